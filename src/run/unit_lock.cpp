@@ -1,0 +1,6 @@
+#include "run/unit_lock.h"
+
+std::mutex& unitLock() {
+  static std::mutex lock;
+  return lock;
+}
