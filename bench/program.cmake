@@ -1,0 +1,2 @@
+# The floor program that the whole-program benchmark compares signfound with.
+add_executable(floor_program ${CMAKE_CURRENT_LIST_DIR}/floor.cpp)
