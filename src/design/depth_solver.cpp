@@ -1,0 +1,194 @@
+// The embedment depth of one sign.
+//
+// For each depth D tried, a cubic in the flange x is built whose coefficients
+// depend on D. The depth is usable when the cubic changes sign between 0 and
+// D, Newton's iteration from D/3 finds a root, and the resistance at that
+// root is positive; otherwise D rises by 1 (at most 1000 times). With a
+// target base, D then moves by 0.1 until the base is within 0.1 of it (at
+// most 1000 moves). Every stored value is single precision and every formula
+// is evaluated in double in the order written, so results are reproducible
+// bit for bit; `Single` carries that rule.
+//
+// Newton's iteration has a bound of its own, kNewtonStepLimit steps. Once a
+// step is NaN every later one is too (a depth of exactly 0, NaN soil terms, a
+// vanishing derivative), and iterates can cycle or stall on a root too large
+// for a step of 0.01 to be representable; none of these ever meet the stop
+// test. A converging iteration needs far fewer steps: the start D/3 lies
+// within the bracket's scale, each step far from a root shrinks the error by
+// at least a third (a triple root is the slowest case), and single precision
+// holds a step of 0.01 only for roots below about 2^17. Reaching the bound,
+// or a NaN step, makes the sign Missed, the report's only failure.
+#include "design/depth_solver.h"
+
+#include <optional>
+
+#include "design/single_math.h"
+#include "design/solve_trace.h"
+
+namespace {
+
+constexpr int kCountLimit = 1000;  // of depth increases and of adjustments
+
+// The stored coefficients at one depth, and the polynomials built on them.
+struct Cubic {
+  Single w, c3, c2, c1, c0;
+
+  double at(double x) const { return ((c3 * x + c2) * x + c1) * x + c0; }
+  double slopeAt(double x) const { return ((3.0 * c3) * x + (c2 + c2)) * x + c1; }
+};
+
+// The soil terms and the sign values that stay fixed through one call.
+struct Terms {
+  Single a, b, h, k;
+};
+
+Cubic cubicAt(const Terms& t, Single d) {
+  using namespace single;
+  Cubic p;
+  p.w = t.h + d;
+  p.c3 = (-kThird * t.b) * (t.k - 1.0);
+  p.c2 = (kSixth - t.k * 0.5) * t.a + (((d - p.w) * (t.k - 1.0)) * 0.5 - d * kThird) * t.b;
+  p.c1 = d * ((t.k * (1.0 - p.w / d) - kThird) * t.a + (kTwoThirds * d - p.w) * t.b);
+  p.c0 = ((d * d) * kSixth) * ((3.0 * p.w - d) * t.b + t.a);
+  return p;
+}
+
+double resistanceAt(const Terms& t, Single d, Single x) {
+  return ((t.a * x) * t.k) - (0.5 * t.b) * ((x - d) * (x - d) - (t.k * x) * x);
+}
+
+// Does nothing: the path of an ordinary solve is not recorded.
+struct NoTrace {
+  void trial(Single, const Cubic&, Single) {}
+  void newtonStart(Single) {}
+  void newtonStep(Single, Single) {}
+  void converged() {}
+  void resistance(Single) {}
+  void base(Single) {}
+  void counts(int, int) {}
+};
+
+class Recorder {
+ public:
+  explicit Recorder(SolveTrace& trace) : trace_(trace) { trace_ = SolveTrace{}; }
+
+  void trial(Single d, const Cubic& p, Single tau) {
+    DepthTrial t;
+    t.depth = d.value();
+    t.w = p.w.value();
+    t.cubic = {p.c3.value(), p.c2.value(), p.c1.value(), p.c0.value()};
+    t.tau = tau.value();
+    trace_.trials.push_back(t);
+  }
+  void newtonStart(Single x) {
+    last().bracketed = true;
+    last().start = x.value();
+  }
+  void newtonStep(Single delta, Single x) { last().steps.push_back({delta.value(), x.value()}); }
+  void converged() { last().converged = true; }
+  void resistance(Single r) {
+    last().r = r.value();
+    last().resisted = !(r <= 0);
+  }
+  void base(Single b) { last().base = b.value(); }
+  void counts(int retryCount, int adjustCount) {
+    trace_.retryCount = retryCount;
+    trace_.adjustCount = adjustCount;
+  }
+
+ private:
+  DepthTrial& last() { return trace_.trials.back(); }
+  SolveTrace& trace_;
+};
+
+// Returns the root that Newton's iteration from D/3 reaches, or nothing when
+// it gives up (a NaN step, or kNewtonStepLimit steps without one of 0.01 or
+// less).
+template <class Trace>
+std::optional<Single> newtonRoot(const Cubic& p, Single d, Trace& trace) {
+  Single x = d * single::kThird;
+  trace.newtonStart(x);
+  for (int step = 0; step < kNewtonStepLimit; ++step) {
+    const Single delta = p.at(x) / p.slopeAt(x);
+    x = x - delta;
+    trace.newtonStep(delta, x);
+    const Single e = magnitude(delta) - 0.01f;
+    if (e <= 0) {
+      trace.converged();
+      return x;
+    }
+    if (e != e) break;  // a NaN step stays NaN for good
+  }
+  return std::nullopt;
+}
+
+template <class Trace>
+SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFactor,
+                         Trace& trace) {
+  const Terms t{soil.cohesionTerm, soil.frictionTerm, sign.height, sign.k};
+  const Single target = sign.targetBase;
+  const double load = (Single{sign.area} * Single{sign.intensity}) * Single{safetyFactor};
+  Single d = sign.depth;
+  int retryCount = 0;
+  int adjustCount = 0;
+
+  for (;;) {
+    const Cubic p = cubicAt(t, d);
+    const Single tau = p.at(d) * p.c0;
+    trace.trial(d, p, tau);
+    // A product of exactly 0 is no sign change; a NaN goes on to Newton.
+    if (!(tau >= 0)) {
+      const std::optional<Single> root = newtonRoot(p, d, trace);
+      if (!root) {
+        trace.counts(retryCount, adjustCount);
+        return {};
+      }
+      const Single x = *root;
+      const Single r = resistanceAt(t, d, x);
+      trace.resistance(r);
+      // r of exactly 0 fails; a NaN goes on to a NaN base.
+      if (!(r <= 0)) {
+        // Fresh in double: the rounded r is only for the test.
+        const Single base = load / resistanceAt(t, d, x);
+        trace.base(base);
+        bool accept = target <= 0 || Single{magnitude(target - base) - 0.1f} <= 0 ||
+                      adjustCount >= kCountLimit;
+        if (!accept) {
+          const Single g = target - base;
+          if (g > 0) {
+            d = d - 0.1f;  // base too small
+          } else if (g < 0) {
+            d = d + 0.1f;  // base too large
+          } else {
+            accept = true;  // g zero or NaN
+          }
+        }
+        if (accept) {
+          trace.counts(retryCount, adjustCount);
+          return {SolveStatus::Solved, {d.value(), x.value(), base.value()}};
+        }
+        ++adjustCount;
+        continue;
+      }
+    }
+    d = d + 1.0;
+    ++retryCount;
+    if (retryCount >= kCountLimit) {
+      trace.counts(retryCount, adjustCount);
+      return {};
+    }
+  }
+}
+
+}  // namespace
+
+SolveOutcome DepthSolver::solve(SignInput sign, SoilCoefficients soil, float safetyFactor) {
+  NoTrace none;
+  return solveTraced(sign, soil, safetyFactor, none);
+}
+
+SolveOutcome solveWithTrace(SignInput sign, SoilCoefficients soil, float safetyFactor,
+                            SolveTrace& trace) {
+  Recorder recorder(trace);
+  return solveTraced(sign, soil, safetyFactor, recorder);
+}
