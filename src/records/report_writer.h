@@ -1,8 +1,13 @@
 // The open report: finished records become bytes by ASA carriage control.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "records/fixed_field_writer.h"
+#include "records/record_layout.h"
 
 class ReportWriter {
  public:
@@ -12,23 +17,42 @@ class ReportWriter {
   ReportWriter(int fd, std::string path, bool readOnly);
   ReportWriter(const ReportWriter&) = delete;
   ReportWriter& operator=(const ReportWriter&) = delete;
+  // Releases a file that was never closed, without the owed line feed.
+  ~ReportWriter();
+
+  // Builds the records of `layout` from `values` (in the order of its fields)
+  // and writes each with writeRecord. Raises what writeRecord raises; throws
+  // std::logic_error when the values do not match the layout's fields.
+  void writeLayout(const RecordLayout& layout, std::span<const FieldValue> values);
 
   // Translates one finished record by its first character and writes its
   // bytes in a single write. The first record after the open also cuts the
-  // file off after it. Raises 38 or 47 on unit 6.
+  // file off after it. Holds unitLock() while it writes, so an end of the run
+  // never sees half a record. Raises 38 or 47 on unit 6; 38 as well once the
+  // report is closed.
   void writeRecord(std::string_view record);
 
   // Writes the owed line feed and closes the file; a second call does
-  // nothing. Raises 28 on unit 6.
+  // nothing. Raises 28 on unit 6. Does not take unitLock(): the run end calls
+  // it with the lock already held.
   void close();
 
   const std::string& path() const { return path_; }
 
  private:
+  // Writes all `size` bytes, retrying after interrupts and partial writes;
+  // returns false on failure.
+  bool writeAll(const char* data, std::size_t size);
+  // Cuts a regular file off at its current offset; returns false on failure.
+  bool truncateHere();
+  [[noreturn]] void raise(int number) const;
+
   int fd_;
   std::string path_;
   bool readOnly_;
   bool newlineOwed_ = false;
   bool wroteRecord_ = false;
   bool closed_ = false;
+  FixedFieldWriter builder_;
+  std::vector<char> bytes_;  // the translated record, reused
 };

@@ -1,0 +1,107 @@
+#include "records/report_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+#include "run/logical_unit.h"
+#include "run/run_error.h"
+#include "run/unit_lock.h"
+
+namespace {
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kFormFeed = '\f';
+}  // namespace
+
+ReportWriter::ReportWriter(int fd, std::string path, bool readOnly)
+    : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {
+  bytes_.reserve(128);
+}
+
+ReportWriter::~ReportWriter() {
+  if (!closed_ && fd_ >= 0) ::close(fd_);
+}
+
+void ReportWriter::raise(int number) const { raiseRunError(number, unit::kReport, path_); }
+
+void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const FieldValue> values) {
+  buildLayout(builder_, layout, values, [this](std::string_view record) { writeRecord(record); });
+}
+
+bool ReportWriter::writeAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    // A write that takes nothing would never finish the record.
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ReportWriter::truncateHere() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return false;
+  // Only a regular file has old content to cut; a device or a pipe has none.
+  if (!S_ISREG(info.st_mode)) return true;
+  const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+  if (offset < 0) return false;
+  while (::ftruncate(fd_, offset) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void ReportWriter::writeRecord(std::string_view record) {
+  std::lock_guard<std::mutex> hold(unitLock());
+  if (closed_) raise(err::kWriteError);
+  if (readOnly_) raise(err::kWriteReadOnly);
+
+  const char control = record.empty() ? ' ' : record.front();
+  const std::string_view body = record.empty() ? std::string_view() : record.substr(1);
+  bytes_.clear();
+  switch (control) {
+    case '0':
+      if (newlineOwed_) bytes_.push_back(kLineFeed);
+      bytes_.push_back(kLineFeed);
+      break;
+    case '1':
+      bytes_.push_back(kFormFeed);
+      break;
+    case '+':
+      break;
+    default:
+      if (newlineOwed_) bytes_.push_back(kLineFeed);
+      break;
+  }
+  bytes_.insert(bytes_.end(), body.begin(), body.end());
+  bytes_.push_back(kCarriageReturn);
+
+  if (!writeAll(bytes_.data(), bytes_.size())) raise(err::kWriteError);
+  newlineOwed_ = true;
+  if (!wroteRecord_) {
+    wroteRecord_ = true;
+    if (!truncateHere()) raise(err::kWriteError);
+  }
+}
+
+void ReportWriter::close() {
+  if (closed_) return;
+  closed_ = true;
+  bool failed = false;
+  if (newlineOwed_) {
+    newlineOwed_ = false;
+    failed = !writeAll(&kLineFeed, 1);
+  }
+  // Linux releases the descriptor even when close reports an interrupt.
+  if (::close(fd_) != 0 && errno != EINTR) failed = true;
+  if (failed) raise(err::kCloseError);
+}
