@@ -1,6 +1,7 @@
 // Records (lines) from the deck file or from standard input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,15 +28,38 @@ class DeckReader {
   int unit() const { return unit_; }
   const std::string& fileName() const { return fileName_; }
 
+  // Caps the record buffer at `bytes`: a line that needs more gives
+  // OutOfMemory, as an allocation failure would. Without a cap the buffer
+  // grows until the allocator refuses.
+  void limitBufferCapacity(size_t bytes) { capacityLimit_ = bytes; }
+
+  // Size of the blocks in which a deck file is read, and the buffer's
+  // initial capacity.
+  static constexpr size_t kBlockSize = 64 * 1024;
+
  private:
+  // Appends at least one byte from the source to the buffer, making room
+  // first. Returns None, EndOfFile (sets atEnd_) or a failure.
+  ReadFailure fill();
+  // Makes room for at least one more byte after end_: moves the unread bytes
+  // to the front, doubling the buffer when they fill it.
+  ReadFailure makeRoom();
+  // One read(2) of up to `count` bytes into buffer_ + end_, retried on EINTR.
+  // Returns the byte count, 0 at the end, -1 on a failure.
+  long readSome(size_t count);
+  // Gives back to a seekable console the bytes read past the returned line.
+  void returnUnusedConsoleBytes();
+
   int fd_;
   DeckSource source_;
   int unit_;
   std::string fileName_;
-  // Buffer state is private to the implementation.
   char* buffer_ = nullptr;
   size_t capacity_ = 0;
-  size_t begin_ = 0;
-  size_t end_ = 0;
+  size_t begin_ = 0;    // first unread byte
+  size_t end_ = 0;      // one past the last byte read
+  size_t scanned_ = 0;  // bytes from begin_ already known to hold no line feed
   bool atEnd_ = false;
+  bool consoleSeekable_ = false;
+  size_t capacityLimit_ = static_cast<size_t>(-1);
 };

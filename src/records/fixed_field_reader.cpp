@@ -1,0 +1,32 @@
+#include "records/fixed_field_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "records/real_conversion.h"
+
+void FixedFieldReader::readText(size_t width, std::span<char> store) {
+  size_t available = position_ < record_.size() ? record_.size() - position_ : 0;
+  size_t taken = std::min({width, available, store.size()});
+  if (taken > 0) std::memcpy(store.data(), record_.data() + position_, taken);
+  std::fill(store.begin() + static_cast<std::ptrdiff_t>(taken), store.end(), ' ');
+  position_ += width;
+}
+
+std::optional<float> FixedFieldReader::readReal(size_t width, int decimals) {
+  size_t available = position_ < record_.size() ? record_.size() - position_ : 0;
+  size_t span = std::min(width, available);
+  std::string_view field = record_.substr(position_ < record_.size() ? position_ : record_.size(), span);
+  size_t comma = field.find(',');
+  if (comma != std::string_view::npos) {
+    // The comma ends the field early and shifts the rest of the card left.
+    field = field.substr(0, comma);
+    position_ += comma + 1;
+    if (field.empty()) return 0.0f;
+  } else {
+    // Positions past the end of the record are blanks, which the grammar
+    // skips, so the field text needs no padding.
+    position_ += width;
+  }
+  return convertRealField(field, decimals);
+}
