@@ -1,4 +1,24 @@
 #include "run/program.h"
 
-// Scaffolding until the run-control code lands: the run does nothing yet.
-int runSignfound() { return 0; }
+#include <new>
+
+#include "run/interrupts.h"
+#include "run/run_end.h"
+#include "run/run_error.h"
+#include "run/start_up.h"
+
+int runSignfound() {
+  // First of all, before any other thread exists: the console events are
+  // taken by a thread of their own from here on.
+  startInterruptHandling();
+  try {
+    OpenRun run = startRun();
+    // ---- deck driver: DeckDriver::run(run.stamp, *run.deck, *run.report); ----
+    (void)run;
+    endRun();
+  } catch (const RunFailure& failure) {
+    failRun(failure.error());
+  } catch (const std::bad_alloc&) {
+    failRun(makeRunError(err::kNoVirtualMemory, 0, ""));
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "run/stack_trace.h"
+
 namespace {
 
 struct CatalogueEntry {
@@ -67,5 +69,7 @@ std::string messageText(const RunError& error) {
 }
 
 void raiseRunError(int number, int unit, std::string fileName) {
+  // The stack is unwound on the way to the report: keep its levels now.
+  rememberRaisePoint(number);
   throw RunFailure(makeRunError(number, unit, std::move(fileName)));
 }
