@@ -21,6 +21,7 @@
 #include "design/depth_solver.h"
 
 #include <optional>
+#include <utility>
 
 #include "design/single_math.h"
 #include "design/solve_trace.h"
@@ -101,13 +102,12 @@ class Recorder {
   SolveTrace& trace_;
 };
 
-// Returns the root that Newton's iteration from D/3 reaches, or nothing when
-// it gives up (a NaN step, or kNewtonStepLimit steps without one of 0.01 or
-// less).
+// Returns the root that Newton's iteration from start reaches, or nothing
+// when it gives up (a NaN step, or kNewtonStepLimit steps without one of 0.01
+// or less).
 template <class Trace>
-std::optional<Single> newtonRoot(const Cubic& p, Single d, Trace& trace) {
-  Single x = d * single::kThird;
-  trace.newtonStart(x);
+std::optional<Single> newtonRoot(const Cubic& p, Single start, Trace& trace) {
+  Single x = start;
   for (int step = 0; step < kNewtonStepLimit; ++step) {
     const Single delta = p.at(x) / p.slopeAt(x);
     x = x - delta;
@@ -138,7 +138,9 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
     trace.trial(d, p, tau);
     // A product of exactly 0 is no sign change; a NaN goes on to Newton.
     if (!(tau >= 0)) {
-      const std::optional<Single> root = newtonRoot(p, d, trace);
+      const Single start = d * single::kThird;
+      trace.newtonStart(start);
+      const std::optional<Single> root = newtonRoot(p, start, trace);
       if (!root) {
         trace.counts(retryCount, adjustCount);
         return {};
@@ -191,4 +193,13 @@ SolveOutcome solveWithTrace(SignInput sign, SoilCoefficients soil, float safetyF
                             SolveTrace& trace) {
   Recorder recorder(trace);
   return solveTraced(sign, soil, safetyFactor, recorder);
+}
+
+NewtonRun newtonWithTrace(CubicCoefficients cubic, float start) {
+  const Cubic p{0, cubic.c3, cubic.c2, cubic.c1, cubic.c0};
+  SolveTrace trace;
+  Recorder recorder(trace);
+  trace.trials.emplace_back();
+  const std::optional<Single> root = newtonRoot(p, start, recorder);
+  return {std::move(trace.trials.back().steps), root.has_value()};
 }

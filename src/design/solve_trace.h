@@ -49,3 +49,13 @@ struct SolveTrace {
 // Same as DepthSolver::solve, and records the path in trace (cleared first).
 SolveOutcome solveWithTrace(SignInput sign, SoilCoefficients soil, float safetyFactor,
                             SolveTrace& trace);
+
+// The steps of one Newton iteration and whether it met the stop test.
+struct NewtonRun {
+  std::vector<NewtonStep> steps;
+  bool converged = false;
+};
+
+// Returns the steps of Newton's iteration on cubic from start, with the
+// solver's stop test and bound. For tests of the iteration alone.
+NewtonRun newtonWithTrace(CubicCoefficients cubic, float start);
