@@ -1,0 +1,1 @@
+signfound_benchmark(design_bench ${CMAKE_CURRENT_LIST_DIR}/design_bench.cpp)
