@@ -165,6 +165,12 @@ std::string shortRoutineName(const char* linkName) {
   constexpr std::string_view kAnonymous = "(anonymous namespace)::";
   for (size_t at = name.find(kAnonymous); at != std::string::npos; at = name.find(kAnonymous))
     name.erase(at, kAnonymous.size());
+  // ABI tags ("[abi:cxx11]") say nothing to the reader of a trace.
+  for (size_t at = name.find("[abi:"); at != std::string::npos; at = name.find("[abi:", at)) {
+    size_t close = name.find(']', at);
+    if (close == std::string::npos) break;
+    name.erase(at, close + 1 - at);
+  }
 
   // Cuts the parameter list: the first parenthesis outside template brackets
   // and lambda braces that does not belong to an "operator()".
