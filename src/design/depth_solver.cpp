@@ -13,11 +13,14 @@
 // step is NaN every later one is too (a depth of exactly 0, NaN soil terms, a
 // vanishing derivative), and iterates can cycle or stall on a root too large
 // for a step of 0.01 to be representable; none of these ever meet the stop
-// test. A converging iteration needs far fewer steps: the start D/3 lies
-// within the bracket's scale, each step far from a root shrinks the error by
-// at least a third (a triple root is the slowest case), and single precision
-// holds a step of 0.01 only for roots below about 2^17. Reaching the bound,
-// or a NaN step, makes the sign Missed, the report's only failure.
+// test. The bound is 100. A converging iteration needs far fewer: the start
+// D/3 lies within the bracket's scale, each step far from a root shrinks the
+// error by at least a third (a triple root is the slowest case), and single
+// precision holds a step of 0.01 only for roots below about 2^17, so even
+// then about 45 steps suffice; plausible signs take at most 10. The cost
+// stays bounded too: 2000 depths x 100 steps at about 12 ns is 2.5 ms.
+// Reaching the bound, or a NaN step, makes the sign Missed, the report's
+// only failure.
 #include "design/depth_solver.h"
 
 #include <optional>
