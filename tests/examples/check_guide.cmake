@@ -1,0 +1,73 @@
+# Checks that the user guide shows the bundled example as the program has it:
+# the deck under "### A complete deck" is DECK line for line, and the report
+# under "One problem gives the report below" is REPORT as printed (carriage
+# returns removed, trailing blanks ignored), after its two ruler lines.
+#
+#   cmake -DGUIDE=... -DDECK=... -DREPORT=... -P check_guide.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+# Returns in out_var the lines of the first fenced block after the line
+# `heading` of the guide.
+function(fenced_block_after guide_lines heading out_var)
+  set(state "seeking")
+  set(block "")
+  foreach(line IN LISTS guide_lines)
+    if(state STREQUAL "seeking")
+      if(line MATCHES "^${heading}")
+        set(state "heading")
+      endif()
+    elseif(state STREQUAL "heading")
+      if(line MATCHES "^```")
+        set(state "inside")
+      endif()
+    elseif(state STREQUAL "inside")
+      if(line MATCHES "^```")
+        set(state "done")
+        break()
+      endif()
+      list(APPEND block "${line}")
+    endif()
+  endforeach()
+  if(NOT state STREQUAL "done")
+    message(FATAL_ERROR "${GUIDE}: no complete fenced block after '${heading}'")
+  endif()
+  set(${out_var} "${block}" PARENT_SCOPE)
+endfunction()
+
+# Lines of a text, carriage returns removed and trailing blanks dropped; the
+# final line feed ends the last line rather than starting an empty one.
+function(text_lines text out_var)
+  string(REPLACE "\r" "" text "${text}")
+  string(REGEX REPLACE " +\n" "\n" text "${text}")
+  string(REGEX REPLACE " +$" "" text "${text}")
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  # Keep backslashes, brackets and semicolons out of the list machinery.
+  string(REPLACE "\\" "<backslash>" text "${text}")
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${GUIDE} guide)
+text_lines("${guide}" guide_lines)
+
+file(READ ${DECK} deck)
+text_lines("${deck}" deck_lines)
+fenced_block_after("${guide_lines}" "### A complete deck" shown_deck)
+if(NOT shown_deck STREQUAL deck_lines)
+  string(REPLACE ";" "\n" shown_deck "${shown_deck}")
+  message(FATAL_ERROR "${GUIDE}: the deck shown under 'A complete deck' is not ${DECK}:\n${shown_deck}")
+endif()
+
+file(READ ${REPORT} report)
+text_lines("${report}" report_lines)
+fenced_block_after("${guide_lines}" "One problem gives the report below" shown_report)
+list(SUBLIST shown_report 2 -1 shown_report)
+if(NOT shown_report STREQUAL report_lines)
+  string(REPLACE ";" "\n" shown_report "${shown_report}")
+  string(REPLACE ";" "\n" report_lines "${report_lines}")
+  message(FATAL_ERROR "${GUIDE}: the report shown is not ${REPORT}.\nShown:\n${shown_report}\nWritten:\n${report_lines}")
+endif()
