@@ -10,13 +10,16 @@
 
 namespace {
 
+// The event signals this run takes. One that the run was started with
+// ignored stays ignored (a run under nohup must survive its terminal).
 sigset_t consoleEventSignals() {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGQUIT);
-  sigaddset(&signals, SIGHUP);
-  sigaddset(&signals, SIGTERM);
+  for (int signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaddset(&signals, signal);
+  }
   return signals;
 }
 

@@ -125,3 +125,21 @@ TEST(RunEndProgramTest, InterruptAtTheQuestionLeavesTheFilesAlone) {
   EXPECT_EQ(folder.read("out.rpt"), "OLD");
   EXPECT_EQ(folder.read("deck.dat"), "*K71   1 TITLE\n");
 }
+
+TEST(RunEndProgramTest, SignalIgnoredAtStartStaysIgnored) {
+  // Started under nohup, the run outlives the closing of its window.
+  TempFolder folder;
+  folder.write("deck.dat", "");
+  ProgramOptions options;
+  options.workDir = folder.path();
+  options.launcher = {"nohup"};
+  ProgramSession session(options);
+  ASSERT_TRUE(session.waitForOutput(kInputPrompt));
+  session.sendSignal(SIGHUP);
+  session.send("deck.dat\nout.rpt\n");
+  session.closeInput();
+  ProgramResult run = session.finish();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, kBothPrompts);
+}
