@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 // Fixed-point editing rounds the exact value of the float, m * 2^e with m
-// below 2^24, to a multiple of 10^-d, ties to even. The fast path forms
-// m * 10^d * 2^e in 128-bit integers and rounds once; it covers every field
-// with d <= 19 and |value| below about 2^64, which is all the report ever
-// needs. The slow path handles the rest exactly: the integer part is at most
+// below 2^24, to a multiple of 10^-d, ties to even. The fast paths form
+// m * 10^d * 2^e as an integer and round once: in 64 bits for d <= 12 and
+// values below 2^23 (all the report ever prints), in 128 bits for d <= 19 and
+// |value| below about 2^64. The slow path handles the rest exactly: the integer part is at most
 // 2^128, and the fraction, a multiple of 2^-149, is expanded digit by digit in
 // a small multi-word integer, so any width and any number of decimals work.
 
@@ -122,6 +122,33 @@ void editNonFinite(char* field, int width, bool isNaN, bool negative) {
   std::memset(field + text.size(), ' ', static_cast<std::size_t>(width) - text.size());
 }
 
+// Writes the rounded magnitude q (in units of 10^-d) into the field from its
+// right end: fraction digits, point, integer digits, the "0" of a lone point
+// when there is room, the sign, then blanks; asterisks when it overflows.
+void emitRounded(char* field, int width, bool negative, std::uint64_t q, int decimals) {
+  const bool showSign = negative && q != 0;
+  char* p = field + width;
+  for (int i = 0; i < decimals; ++i) {  // decimals < width, so these fit
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  *--p = '.';
+  if (q == 0) {
+    if (p - field > (showSign ? 1 : 0)) *--p = '0';
+  } else {
+    do {
+      if (p == field) return fillAsterisks(field, width);
+      *--p = static_cast<char>('0' + q % 10);
+      q /= 10;
+    } while (q != 0);
+  }
+  if (showSign) {
+    if (p == field) return fillAsterisks(field, width);
+    *--p = '-';
+  }
+  while (p > field) *--p = ' ';
+}
+
 // Rounds m * 10^d * 2^e to an integer, ties to even; d <= 19, e <= 40.
 u128 roundScaled(std::uint32_t mantissa, int exponent, int decimals) {
   const u128 scaled = static_cast<u128>(mantissa) * kPow10[decimals];
@@ -135,14 +162,28 @@ u128 roundScaled(std::uint32_t mantissa, int exponent, int decimals) {
   return quotient;
 }
 
+// The common case in 64 bits: d <= 12 keeps m * 10^d below 2^64, and
+// -63 <= e < 0 keeps the shift in range.
+bool editSmall(char* field, const Decoded& v, int width, int decimals) {
+  if (decimals > 12 || v.exponent >= 0 || v.exponent < -63) return false;
+  const std::uint64_t scaled = static_cast<std::uint64_t>(v.mantissa) * kPow10[decimals];
+  const int shift = -v.exponent;
+  std::uint64_t q = scaled >> shift;
+  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
+  emitRounded(field, width, v.negative, q, decimals);
+  return true;
+}
+
 void editFast(char* field, const Decoded& v, int width, int decimals) {
   const u128 rounded = roundScaled(v.mantissa, v.exponent, decimals);
+  if ((rounded >> 64) == 0) return emitRounded(field, width, v.negative, static_cast<std::uint64_t>(rounded), decimals);
   char buffer[kDigitBuffer];
   char* const end = buffer + kDigitBuffer;
   char* first = digitsBackward(end, rounded);
-  while (end - first < decimals) *--first = '0';
   char* const point = end - decimals;
-  assemble(field, width, v.negative && rounded != 0, std::string_view(first, static_cast<std::size_t>(point - first)),
+  assemble(field, width, v.negative, std::string_view(first, static_cast<std::size_t>(point - first)),
            std::string_view(point, static_cast<std::size_t>(decimals)), decimals);
 }
 
@@ -243,6 +284,7 @@ void FixedFieldWriter::editFixedInto(char* field, float value, int width, int de
     return;
   }
   const Decoded v = decode(bits);
+  if (editSmall(field, v, width, decimals)) return;
   if (decimals <= kFastMaxDecimals && v.exponent <= kFastMaxExponent)
     editFast(field, v, width, decimals);
   else
