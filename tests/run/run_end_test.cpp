@@ -2,11 +2,19 @@
 // is closed once, and a failing close becomes the run's error.
 #include "run/run_end.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
+#include "records/report_writer.h"
+#include "run/interrupts.h"
 #include "run/run_error.h"
 #include "run/unit_registry.h"
 
@@ -83,4 +91,40 @@ TEST(RunEndDeathTest, CloseFailureIsReportedAndBecomesTheStatus) {
       testing::ExitedWithCode(28),
       "^runerr: error \\(200\\): program aborting due to window-CLOSE event\n"
       "runerr: severe \\(28\\): CLOSE error, unit 6, file /w/out.rpt\nImage .*\n$");
+}
+
+TEST(RunEndDeathTest, InterruptLeavesWholeRecordsOnly) {
+  char path[] = "/tmp/signfound-interrupt-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  // The run keeps writing records while control-C arrives: the report must
+  // hold whole records, each ended, and nothing after the interrupt began.
+  EXPECT_EXIT(
+      {
+        startInterruptHandling();
+        ReportWriter report(open(path, O_WRONLY), path, false);
+        connectUnit(6, [&report] { report.close(); });
+        for (long i = 0;; ++i) {
+          report.writeRecord(" RECORD " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '.'));
+          if (i == 500) kill(getpid(), SIGINT);
+        }
+      },
+      testing::ExitedWithCode(130), "^runerr: error \\(200\\): program aborting due to control-C event\n$");
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  unlink(path);
+  std::string bytes = content.str();
+  // Records numbered from 0 without a gap, each followed by its carriage
+  // return and the line feed that the next record or the close wrote.
+  long expected = 0;
+  size_t at = 0;
+  for (; at < bytes.size(); ++expected) {
+    std::string whole =
+        "RECORD " + std::to_string(expected) + std::string(static_cast<size_t>(expected % 97), '.') + "\r\n";
+    ASSERT_EQ(bytes.substr(at, whole.size()), whole) << "record " << expected << " at byte " << at;
+    at += whole.size();
+  }
+  EXPECT_GT(expected, 500);
 }
