@@ -10,9 +10,10 @@
 // below 2^24, to a multiple of 10^-d, ties to even. The fast paths form
 // m * 10^d * 2^e as an integer and round once: in 64 bits for d <= 12 and
 // values below 2^23 (all the report ever prints), in 128 bits for d <= 19 and
-// |value| below about 2^64. The slow path handles the rest exactly: the integer part is at most
-// 2^128, and the fraction, a multiple of 2^-149, is expanded digit by digit in
-// a small multi-word integer, so any width and any number of decimals work.
+// |value| below about 2^64. The slow path handles the rest exactly: the
+// integer part is below 2^128, and the fraction, a multiple of 2^-149, is
+// expanded digit by digit in a small multi-word integer, so any width and any
+// number of decimals work.
 
 namespace {
 
