@@ -115,7 +115,8 @@ void describeAddress(std::uintptr_t address, bool atInstruction, const std::stri
   }
 #endif
   if (levels.size() != before) return;
-  if (module.routine.empty() && inModule && info.dli_sname != nullptr) module.routine = shortRoutineName(info.dli_sname);
+  if (module.routine.empty() && inModule && info.dli_sname != nullptr)
+    module.routine = shortRoutineName(info.dli_sname);
   levels.push_back(std::move(module));
 }
 
@@ -126,8 +127,8 @@ __attribute__((noinline)) CapturedTrace captureTrace(size_t skip) {
   // One more level to skip: this function's own.
   WalkState walk{&trace, skip + 1};
   _Unwind_Reason_Code end = _Unwind_Backtrace(collectLevel, &walk);
-  // Stopping a walk early (the list is full) also reads as a failure; only
-  // a walk that ends on its own has listed every level or failed.
+  // A walk stopped because the list is full has listed the innermost levels
+  // and did not fail; any other walk must reach the end of the stack.
   trace.walkFailed = !walk.full && end != _URC_END_OF_STACK;
   return trace;
 }

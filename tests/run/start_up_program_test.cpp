@@ -116,7 +116,7 @@ TEST(StartUpProgramTest, NamesAreNeverCut) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST(StartUpProgramTest, OverLongNameIsRefusedWhole) {
+TEST(StartUpProgramTest, MalformedNamesAreRefusedWhole) {
   TempFolder folder;
   struct Case {
     std::string input;
@@ -127,6 +127,8 @@ TEST(StartUpProgramTest, OverLongNameIsRefusedWhole) {
       {std::string(300, 'd') + "\nr\n", 5, folder.file(std::string(300, 'd'))},
       // A path too long for the system as a whole.
       {"deck\n" + std::string(5000, 'r') + "\n", 6, folder.file(std::string(5000, 'r'))},
+      // A NUL byte would end the name early and open the file "deck".
+      {std::string("deck\0.dat\nr\n", 12), 5, folder.file(std::string("deck\0.dat", 9))},
   };
   folder.write("deck", "");
   for (const Case& c : cases) {
