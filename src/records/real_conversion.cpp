@@ -73,20 +73,19 @@ double scale(std::uint64_t mantissa, long long e) {
   return partial * powerOfTen(static_cast<int>(e - kLowestPowerOfTen));
 }
 
-// Rounds a non-negative double to single precision: ties to even, except an
-// exact tie between two nonzero subnormals, which goes away from zero.
+}  // namespace
+
 float roundToSingle(double v) {
   if (v <= kHalfSmallestSubnormal) return 0.0f;
   if (v < kSmallestNormal) {
-    // Counted in units of the smallest subnormal the value is exact in double.
+    // Counted in units of the smallest subnormal the value stays exact, so a
+    // tie shows as a fraction of exactly one half.
     double units = v / kSmallestSubnormal;
     double whole = std::floor(units);
     if (units - whole == 0.5) return static_cast<float>((whole + 1.0) * kSmallestSubnormal);
   }
   return static_cast<float>(v);
 }
-
-}  // namespace
 
 std::optional<float> convertRealField(std::string_view field, int decimals) {
   Cursor cursor{reinterpret_cast<const unsigned char*>(field.data()),
