@@ -207,6 +207,9 @@ TEST(DeckReaderTest, ResetConnectionOnConsoleIsEndOfFile) {
   int ends[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
   ASSERT_EQ(::write(ends[1], "name\n", 5), 5);
+  // Closing with unread bytes of its own makes the peer's next read fail
+  // with ECONNRESET once the line is through.
+  ASSERT_EQ(::write(ends[0], "x", 1), 1);
   ::close(ends[1]);
   DeckReader reader(ends[0], DeckSource::Console, 5, "CONIN$");
   Outcome outcome = readAll(reader);

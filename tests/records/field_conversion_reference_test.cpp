@@ -313,6 +313,24 @@ TEST(FieldConversionReferenceTest, RandomFieldsOfAllMagnitudesMatch) {
   checkRandomFields(2, 20000, -48, 41, 16);
 }
 
+// Arbitrary bytes, weighted towards the grammar's own characters: NUL, tabs,
+// control bytes and bytes above 127 must give a defined value or an error.
+TEST(FieldConversionReferenceTest, RandomBytesMatch) {
+  const std::string common = "0123456789 .+-EeDdQqINFinfAaTtYy,";
+  std::mt19937_64 random(6);
+  for (int i = 0; i < 100000; ++i) {
+    std::string field;
+    size_t length = random() % 13;
+    for (size_t j = 0; j < length; ++j) {
+      bool anyByte = random() % 6 == 0;
+      field += anyByte ? static_cast<char>(random() % 256) : common[random() % common.size()];
+    }
+    // A comma would end the field early; the reference reads whole fields.
+    if (field.find(',') != std::string::npos) field = field.substr(0, field.find(','));
+    expectMatchesReference(field, static_cast<int>(random() % 5));
+  }
+}
+
 // Around the largest single value, the smallest normal one and the
 // subnormals, including fields whose e falls below the table of powers.
 TEST(FieldConversionReferenceTest, FieldsNearTheSingleLimitsMatch) {
