@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "run/deck_driver.h"
 #include "run/interrupts.h"
 #include "run/run_end.h"
 #include "run/run_error.h"
@@ -13,8 +14,7 @@ int runSignfound() {
   startInterruptHandling();
   try {
     OpenRun run = startRun();
-    // ---- deck driver: DeckDriver::run(run.stamp, *run.deck, *run.report); ----
-    (void)run;
+    DeckDriver::run(run.stamp, *run.deck, *run.report);
     endRun();
   } catch (const RunFailure& failure) {
     failRun(failure.error());
