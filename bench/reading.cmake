@@ -1,0 +1,1 @@
+signfound_benchmark(reading_bench ${CMAKE_CURRENT_LIST_DIR}/reading_bench.cpp)
