@@ -1,5 +1,7 @@
 #include "records/deck_reader.h"
 
+#include "records/deck_test_files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -13,28 +15,7 @@
 
 namespace {
 
-// A temporary file holding `bytes`, opened for reading.
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    char name[] = "/tmp/deck_reader_testXXXXXX";
-    int fd = ::mkstemp(name);
-    path_ = name;
-    size_t done = 0;
-    while (done < bytes.size()) done += static_cast<size_t>(::write(fd, bytes.data() + done, bytes.size() - done));
-    ::close(fd);
-    fd_ = ::open(path_.c_str(), O_RDONLY);
-  }
-  ~TempFile() {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
-  int fd() const { return fd_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
+using TempFile = DeckFile;
 
 // A pipe whose write end is fed `bytes` by a thread and then closed.
 class FedPipe {
