@@ -86,6 +86,16 @@ TEST(FieldReaderTest, RealFieldConversionErrors) {
   }
 }
 
+// Wider than any card's field: digits past the 19th only scale the value.
+TEST(FieldReaderTest, WideRealFieldsStayDefined) {
+  EXPECT_EQ(realField(std::string(25, '1') + ".", 0), 1.111111111111111111111111e24f);
+  EXPECT_EQ(realField("0." + std::string(60, '0') + "1E60", 0), 0.1f);
+  EXPECT_EQ(realField("1" + std::string(39, '0') + ".", 0), std::nullopt);  // 1E39 overflows
+  EXPECT_EQ(realField(std::string(100000, '9'), 0), std::nullopt);
+  EXPECT_EQ(realField("." + std::string(100000, '0') + "1", 0), std::nullopt);  // no exponent sign
+  EXPECT_EQ(realField("." + std::string(100000, '0') + "1E-1", 0), 0.0f);
+}
+
 TEST(FieldReaderTest, CommaEndsOnlyRealFieldsWithinTheirWidth) {
   struct Case {
     std::string record;
