@@ -14,20 +14,49 @@ namespace {
 
 constexpr size_t kBlock = 1 << 20;
 
-bool readAll(const char* path, std::string* bytes, size_t* checksum) {
+// Reads the deck to its end and returns its count of lines, -1 on error.
+long countLines(const char* path) {
+  int fd = open(path, O_RDONLY);
+  if (fd < 0) return -1;
+  std::vector<char> block(kBlock);
+  long lines = 0;
+  for (;;) {
+    ssize_t got = read(fd, block.data(), block.size());
+    if (got < 0) return -1;
+    if (got == 0) break;
+    for (ssize_t i = 0; i < got; ++i) lines += block[i] == '\n';
+  }
+  close(fd);
+  return lines;
+}
+
+// Copies the report to out in the pieces signfound writes: each record up to
+// and including its CR, then the last LF with the close.
+bool copyByRecords(const char* path, int out) {
   int fd = open(path, O_RDONLY);
   if (fd < 0) return false;
   std::vector<char> block(kBlock);
+  std::string pending;
   for (;;) {
     ssize_t got = read(fd, block.data(), block.size());
     if (got < 0) return false;
     if (got == 0) break;
-    // Touch every byte so the read cannot be skipped.
-    for (ssize_t i = 0; i < got; ++i) *checksum += static_cast<unsigned char>(block[i]) == '\n';
-    if (bytes) bytes->append(block.data(), static_cast<size_t>(got));
+    size_t start = 0;
+    for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+      if (block[i] != '\r') continue;
+      if (pending.empty()) {
+        if (write(out, block.data() + start, i + 1 - start) < 0) return false;
+      } else {
+        pending.append(block.data() + start, i + 1 - start);
+        if (write(out, pending.data(), pending.size()) < 0) return false;
+        pending.clear();
+      }
+      start = i + 1;
+    }
+    pending.append(block.data() + start, static_cast<size_t>(got) - start);
   }
   close(fd);
-  return true;
+  return pending.empty() || write(out, pending.data(), pending.size()) >= 0;
 }
 
 }  // namespace
@@ -37,22 +66,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: floor DECK REPORT OUTPUT\n");
     return 2;
   }
-  size_t lines = 0;
-  if (!readAll(argv[1], nullptr, &lines)) return 1;
-  std::string report;
-  size_t reportLines = 0;
-  if (!readAll(argv[2], &report, &reportLines)) return 1;
-  int out = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0) return 1;
-  // signfound writes each record up to and including its CR in one write;
-  // the last LF comes with the close.
-  size_t start = 0;
-  while (start < report.size()) {
-    size_t end = report.find('\r', start);
-    end = end == std::string::npos ? report.size() : end + 1;
-    if (write(out, report.data() + start, end - start) < 0) return 1;
-    start = end;
-  }
-  close(out);
-  return lines == 0 && !report.empty() ? 1 : 0;
+  if (countLines(argv[1]) < 0) return 1;
+  // A new file, as signfound creates its report.
+  unlink(argv[3]);
+  int out = open(argv[3], O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (out < 0 || !copyByRecords(argv[2], out)) return 1;
+  return close(out) == 0 ? 0 : 1;
 }
