@@ -17,8 +17,10 @@ std::optional<float> FixedFieldReader::readReal(size_t width, int decimals) {
   size_t available = position_ < record_.size() ? record_.size() - position_ : 0;
   size_t span = std::min(width, available);
   std::string_view field = record_.substr(position_ < record_.size() ? position_ : record_.size(), span);
-  size_t comma = field.find(',');
-  if (comma != std::string_view::npos) {
+  // Fields are a few characters wide: a plain loop beats a library search.
+  size_t comma = 0;
+  while (comma < field.size() && field[comma] != ',') ++comma;
+  if (comma < field.size()) {
     // The comma ends the field early and shifts the rest of the card left.
     field = field.substr(0, comma);
     position_ += comma + 1;

@@ -103,32 +103,34 @@ std::optional<float> convertRealField(std::string_view field, int decimals) {
     if (c == 'i' || c == 'n') return readSpecialWord(cursor, negative);
   }
 
-  // Mantissa.
+  // Mantissa. Leading zeros leave M at zero; they are counted apart from the
+  // significant digits.
   std::uint64_t mantissa = 0;
-  long long significant = 0;  // s: digits from the first nonzero one
-  long long keptDigits = 0;
-  long long afterPoint = 0;
-  bool point = false;
-  bool zeroDigit = false;
+  long long digitCount = 0;
+  long long leadingZeros = 0;
+  long long digitsBeforePoint = -1;  // -1: no point written
   for (; !cursor.done(); ++cursor.at) {
-    unsigned char c = *cursor.at;
-    if (isDigit(c)) {
-      if (point) ++afterPoint;
-      if (c == '0' && significant == 0) {
-        zeroDigit = true;
-        continue;
+    unsigned digit = static_cast<unsigned>(*cursor.at) - '0';
+    if (digit <= 9) {
+      ++digitCount;
+      if (mantissa == 0 && digit == 0) {
+        ++leadingZeros;
+      } else if (digitCount - leadingZeros <= kMaxKeptDigits) {
+        mantissa = mantissa * 10 + digit;
       }
-      ++significant;
-      if (keptDigits < kMaxKeptDigits) {
-        mantissa = mantissa * 10 + (c - '0');
-        ++keptDigits;
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c != ' ') {
+    } else if (*cursor.at == ' ') {
+      continue;
+    } else if (*cursor.at == '.' && digitsBeforePoint < 0) {
+      digitsBeforePoint = digitCount;
+    } else {
       break;
     }
   }
+  bool point = digitsBeforePoint >= 0;
+  long long afterPoint = point ? digitCount - digitsBeforePoint : 0;
+  long long significant = digitCount - leadingZeros;  // s
+  long long keptDigits = significant < kMaxKeptDigits ? significant : kMaxKeptDigits;
+  bool zeroDigit = leadingZeros > 0;
 
   // Exponent: a letter with an optional sign, or a bare sign.
   bool exponentNegative = false;
