@@ -20,6 +20,8 @@ constexpr char kFormFeed = '\f';
 ReportWriter::ReportWriter(int fd, std::string path, bool readOnly)
     : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {
   bytes_.reserve(128);
+  struct stat info {};
+  if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) offset_ = ::lseek(fd_, 0, SEEK_CUR);
 }
 
 ReportWriter::~ReportWriter() {
@@ -34,7 +36,7 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
+    const ssize_t written = offset_ >= 0 ? ::pwrite(fd_, data, size, offset_) : ::write(fd_, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -43,18 +45,15 @@ bool ReportWriter::writeAll(const char* data, std::size_t size) {
     if (written == 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
+    if (offset_ >= 0) offset_ += written;
   }
   return true;
 }
 
 bool ReportWriter::truncateHere() {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) return false;
   // Only a regular file has old content to cut; a device or a pipe has none.
-  if (!S_ISREG(info.st_mode)) return true;
-  const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-  if (offset < 0) return false;
-  while (::ftruncate(fd_, offset) != 0) {
+  if (offset_ < 0) return true;
+  while (::ftruncate(fd_, offset_) != 0) {
     if (errno != EINTR) return false;
   }
   return true;

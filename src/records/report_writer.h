@@ -1,6 +1,8 @@
 // The open report: finished records become bytes by ASA carriage control.
 #pragma once
 
+#include <sys/types.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +45,8 @@ class ReportWriter {
   // Writes all `size` bytes, retrying after interrupts and partial writes;
   // returns false on failure.
   bool writeAll(const char* data, std::size_t size);
-  // Cuts a regular file off at its current offset; returns false on failure.
+  // Cuts a regular file off at the end of what was written; returns false on
+  // failure.
   bool truncateHere();
   [[noreturn]] void raise(int number) const;
 
@@ -53,6 +56,10 @@ class ReportWriter {
   bool newlineOwed_ = false;
   bool wroteRecord_ = false;
   bool closed_ = false;
+  // Where the next bytes go in a regular file, written with pwrite: the run's
+  // interrupt thread makes every write(2) take the file position lock, which
+  // pwrite does not need. -1 for a pipe or device, written with write(2).
+  off_t offset_ = -1;
   FixedFieldWriter builder_;
   std::vector<char> bytes_;  // the translated record, reused
 };
