@@ -10,6 +10,8 @@ KIND is one of
   adversarial  every sign takes a worst path: 1000 depth increases (K = 0),
                1000 target adjustments (area 0 with a target), or a depth of
                exactly 0 that never lets Newton's iteration settle
+  increases, adjustments, newton
+               one of those three paths only, to price each
 Comment cards stand between problems, as engineers write them.
 """
 import random
@@ -51,6 +53,18 @@ def adversarial_sign(rng):
     return sign_card(100.0, 20.0, 0.0, 30.0, 3.0, 0.0)          # depth 0
 
 
+def increases_sign(rng):
+    return sign_card(100.0, 20.0, 5.0, 30.0, 0.0, 0.0)
+
+
+def adjustments_sign(rng):
+    return sign_card(0.0, 20.0, 5.0, 30.0, 3.0, 4.0)
+
+
+def newton_sign(rng):
+    return sign_card(100.0, 20.0, 0.0, 30.0, 3.0, 0.0)
+
+
 def main():
     args = sys.argv[1:]
     seed = 1
@@ -59,7 +73,8 @@ def main():
         seed = int(args[i + 1])
         del args[i:i + 2]
     kind, signs, output = args[0], int(args[1]), args[2]
-    make = {"typical": typical_sign, "mixed": mixed_sign, "adversarial": adversarial_sign}[kind]
+    make = {"typical": typical_sign, "mixed": mixed_sign, "adversarial": adversarial_sign,
+            "increases": increases_sign, "adjustments": adjustments_sign, "newton": newton_sign}[kind]
     rng = random.Random(seed)
     per_problem = 50
     with open(output, "w") as deck:
