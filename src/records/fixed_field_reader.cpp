@@ -14,6 +14,16 @@ void FixedFieldReader::readText(size_t width, std::span<char> store) {
 }
 
 std::optional<float> FixedFieldReader::readReal(size_t width, int decimals) {
+  // Nearly every field is plain: one pass finds both its value and its end.
+  const size_t start = std::min(position_, record_.size());
+  const char* const first = record_.data() + start;
+  const char* const last = first + std::min(width, record_.size() - start);
+  float plain;
+  if (const char* stop = readPlainField(first, last, decimals, &plain)) {
+    position_ += stop == last ? width : static_cast<size_t>(stop - first) + 1;
+    return plain;
+  }
+
   size_t available = position_ < record_.size() ? record_.size() - position_ : 0;
   size_t span = std::min(width, available);
   std::string_view field = record_.substr(position_ < record_.size() ? position_ : record_.size(), span);

@@ -123,31 +123,72 @@ void editNonFinite(char* field, int width, bool isNaN, bool negative) {
   std::memset(field + text.size(), ' ', static_cast<std::size_t>(width) - text.size());
 }
 
+// "00" to "99": digits two at a time halve the divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the two digits of v < 100 ending just before `end`.
+void pairBackward(char* end, std::uint32_t v) { std::memcpy(end - 2, kDigitPairs + 2 * v, 2); }
+
 // Writes the rounded magnitude q (in units of 10^-d) into the field from its
 // right end: fraction digits, point, integer digits, the "0" of a lone point
-// when there is room, the sign, then blanks; asterisks when it overflows.
-void emitRounded(char* field, int width, bool negative, std::uint64_t q, int decimals) {
+// when there is room, the sign; asterisks over the whole field when it
+// overflows. Returns the first byte written; the bytes before it are the
+// caller's to blank. This is the size of every value the report prints:
+// 32-bit arithmetic, two digits at a time.
+char* emitRounded32(char* field, int width, bool negative, std::uint32_t q, int decimals) {
   const bool showSign = negative && q != 0;
+  char* p = field + width;
+  int k = decimals;  // decimals < width, so these fit
+  for (; k >= 2; k -= 2, p -= 2) {
+    pairBackward(p, q % 100);
+    q /= 100;
+  }
+  if (k == 1) {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  *--p = '.';
+  // Columns left for the integer digits once the sign has its own.
+  const long room = (p - field) - (showSign ? 1 : 0);
+  if (q == 0) {
+    if (room > 0) *--p = '0';
+    if (room < 0) return fillAsterisks(field, width), field;
+  } else {
+    if (room < 10 && (room < 0 || q >= kPow10[room])) return fillAsterisks(field, width), field;
+    for (; q >= 100; q /= 100, p -= 2) pairBackward(p, q % 100);
+    if (q >= 10) {
+      pairBackward(p, q);
+      p -= 2;
+    } else {
+      *--p = static_cast<char>('0' + q);
+    }
+  }
+  if (showSign) *--p = '-';
+  return p;
+}
+
+// The same for any q.
+char* emitRounded(char* field, int width, bool negative, std::uint64_t q, int decimals) {
+  if (q <= 0xFFFFFFFFu) return emitRounded32(field, width, negative, static_cast<std::uint32_t>(q), decimals);
   char* p = field + width;
   for (int i = 0; i < decimals; ++i) {  // decimals < width, so these fit
     *--p = static_cast<char>('0' + q % 10);
     q /= 10;
   }
   *--p = '.';
-  if (q == 0) {
-    if (p - field > (showSign ? 1 : 0)) *--p = '0';
-  } else {
-    do {
-      if (p == field) return fillAsterisks(field, width);
-      *--p = static_cast<char>('0' + q % 10);
-      q /= 10;
-    } while (q != 0);
+  if (q == 0 && p - field > (negative ? 1 : 0)) *--p = '0';
+  for (; q != 0; q /= 10) {
+    if (p == field) return fillAsterisks(field, width), field;
+    *--p = static_cast<char>('0' + q % 10);
   }
-  if (showSign) {
-    if (p == field) return fillAsterisks(field, width);
+  if (negative) {
+    if (p == field) return fillAsterisks(field, width), field;
     *--p = '-';
   }
-  while (p > field) *--p = ' ';
+  return p;
 }
 
 // Rounds m * 10^d * 2^e to an integer, ties to even; d <= 19, e <= 40.
@@ -165,19 +206,21 @@ u128 roundScaled(std::uint32_t mantissa, int exponent, int decimals) {
 
 // The common case in 64 bits: d <= 12 keeps m * 10^d below 2^64, and
 // -63 <= e < 0 keeps the shift in range.
-bool editSmall(char* field, const Decoded& v, int width, int decimals) {
-  if (decimals > 12 || v.exponent >= 0 || v.exponent < -63) return false;
+bool fitsSmall(const Decoded& v, int decimals) { return decimals <= 12 && v.exponent < 0 && v.exponent >= -63; }
+
+// Rounds m * 10^d * 2^e to an integer, ties to even, for fitsSmall values.
+std::uint64_t roundSmall(const Decoded& v, int decimals) {
   const std::uint64_t scaled = static_cast<std::uint64_t>(v.mantissa) * kPow10[decimals];
   const int shift = -v.exponent;
   std::uint64_t q = scaled >> shift;
   const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
-  emitRounded(field, width, v.negative, q, decimals);
-  return true;
+  return q;
 }
 
-void editFast(char* field, const Decoded& v, int width, int decimals) {
+// Returns the first byte written, as emitRounded.
+char* editFast(char* field, const Decoded& v, int width, int decimals) {
   const u128 rounded = roundScaled(v.mantissa, v.exponent, decimals);
   if ((rounded >> 64) == 0) return emitRounded(field, width, v.negative, static_cast<std::uint64_t>(rounded), decimals);
   char buffer[kDigitBuffer];
@@ -186,6 +229,7 @@ void editFast(char* field, const Decoded& v, int width, int decimals) {
   char* const point = end - decimals;
   assemble(field, width, v.negative, std::string_view(first, static_cast<std::size_t>(point - first)),
            std::string_view(point, static_cast<std::size_t>(decimals)), decimals);
+  return field;
 }
 
 // The fraction f / 2^k of a value, k <= 149, with f kept below 2^(k+4) in
@@ -274,22 +318,46 @@ void editExact(char* field, const Decoded& v, int width, int decimals) {
            fraction, decimals);
 }
 
+void checkFixedShape(int width, int decimals) {
+  if (width < 1 || decimals < 0 || decimals >= width)
+    throw std::invalid_argument("fixed field needs width >= 1 and 0 <= decimals < width");
+}
+
+// Everything but the common case of editRight, kept out of line so that the
+// common case needs no large frame.
+[[gnu::noinline]] char* editUncommon(char* field, std::uint32_t bits, int width, int decimals) {
+  if ((bits & 0x7F800000u) == 0x7F800000u) {
+    editNonFinite(field, width, (bits & 0x7FFFFFu) != 0, (bits >> 31) != 0);
+    return field;
+  }
+  const Decoded v = decode(bits);
+  if (fitsSmall(v, decimals)) return emitRounded(field, width, v.negative, roundSmall(v, decimals), decimals);
+  if (decimals <= kFastMaxDecimals && v.exponent <= kFastMaxExponent) return editFast(field, v, width, decimals);
+  editExact(field, v, width, decimals);
+  return field;
+}
+
+// The edit of editFixedInto for a checked shape, except that it may leave the
+// leading blanks unwritten: returns the first byte written.
+char* editRight(char* field, float value, int width, int decimals) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  // What fitsSmall accepts (exponent -63 to -1), read off the bits; then a
+  // rounded value within 32 bits.
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  if (biased >= 87 && biased < 150 && decimals <= 12) {
+    const Decoded v = decode(bits);
+    const std::uint64_t q = roundSmall(v, decimals);
+    if (q <= 0xFFFFFFFFu) return emitRounded32(field, width, v.negative, static_cast<std::uint32_t>(q), decimals);
+  }
+  return editUncommon(field, bits, width, decimals);
+}
+
 }  // namespace
 
 void FixedFieldWriter::editFixedInto(char* field, float value, int width, int decimals) {
-  if (width < 1 || decimals < 0 || decimals >= width)
-    throw std::invalid_argument("fixed field needs width >= 1 and 0 <= decimals < width");
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  if ((bits & 0x7F800000u) == 0x7F800000u) {
-    editNonFinite(field, width, (bits & 0x7FFFFFu) != 0, (bits >> 31) != 0);
-    return;
-  }
-  const Decoded v = decode(bits);
-  if (editSmall(field, v, width, decimals)) return;
-  if (decimals <= kFastMaxDecimals && v.exponent <= kFastMaxExponent)
-    editFast(field, v, width, decimals);
-  else
-    editExact(field, v, width, decimals);
+  checkFixedShape(width, decimals);
+  char* const first = editRight(field, value, width, decimals);
+  std::memset(field, ' ', static_cast<std::size_t>(first - field));
 }
 
 void FixedFieldWriter::editTextInto(char* field, std::string_view item, int width) {
@@ -324,9 +392,11 @@ void FixedFieldWriter::startRecord() {
   column_ = 0;
 }
 
+void FixedFieldWriter::growRecord(std::size_t end) { record_.resize(std::max(end, 2 * record_.size()), ' '); }
+
 char* FixedFieldWriter::claimColumns(std::size_t width) {
   const std::size_t end = column_ + width;
-  if (record_.size() < end) record_.resize(std::max(end, 2 * record_.size()), ' ');
+  if (record_.size() < end) growRecord(end);
   char* first = record_.data() + column_;
   column_ = end;
   if (width > 0) recordLength_ = std::max(recordLength_, end);
@@ -348,7 +418,7 @@ void FixedFieldWriter::placeText(std::string_view item, int width) {
 }
 
 void FixedFieldWriter::placeFixed(float value, int width, int decimals) {
-  if (width < 1 || decimals < 0 || decimals >= width)
-    throw std::invalid_argument("fixed field needs width >= 1 and 0 <= decimals < width");
-  editFixedInto(claimColumns(static_cast<std::size_t>(width)), value, width, decimals);
+  checkFixedShape(width, decimals);
+  // Claimed columns are still blank, so the leading blanks need no writing.
+  editRight(claimColumns(static_cast<std::size_t>(width)), value, width, decimals);
 }

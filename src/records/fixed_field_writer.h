@@ -42,6 +42,8 @@ class FixedFieldWriter {
   // Makes columns [column_, column_ + width) available and returns the first;
   // advances the current column and the record length past them.
   char* claimColumns(std::size_t width);
+  // Makes the record at least `end` columns long; out of line, as it is rare.
+  [[gnu::noinline]] void growRecord(std::size_t end);
 
   // Grows only; every byte past recordLength_ is a blank.
   std::vector<char> record_;

@@ -73,52 +73,6 @@ double scale(std::uint64_t mantissa, long long e) {
   return partial * powerOfTen(static_cast<int>(e - kLowestPowerOfTen));
 }
 
-// The field as engineers nearly always key it: blanks, an optional sign,
-// at most nine digits with at most one point, blanks. Returns false for any
-// other text, which the full scan below then reads; the value is the same as
-// that scan would give.
-bool convertPlainField(std::string_view field, int decimals, float* value) {
-  const char* at = field.data();
-  const char* const end = at + field.size();
-  while (at != end && *at == ' ') ++at;
-  bool negative = false;
-  if (at != end && (*at == '+' || *at == '-')) {
-    negative = *at == '-';
-    ++at;
-  }
-  std::uint32_t mantissa = 0;
-  int significant = 0;
-  int afterPoint = 0;
-  bool point = false;
-  bool anyDigit = false;
-  for (; at != end; ++at) {
-    const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
-    if (digit <= 9) {
-      anyDigit = true;
-      afterPoint += point;
-      if (significant == 0 && digit == 0) continue;
-      if (++significant > 9) return false;
-      mantissa = mantissa * 10 + digit;
-    } else if (*at == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  while (at != end && *at == ' ') ++at;
-  if (at != end) return false;
-  if (significant == 0) {
-    *value = (negative && anyDigit) ? -0.0f : 0.0f;
-    return true;
-  }
-  // At most nine digits and twenty places stay far inside the single range.
-  const int places = point ? afterPoint : decimals;
-  if (places < 0 || places > 20) return false;
-  const float magnitude = static_cast<float>(static_cast<double>(mantissa) * powerOfTen(-places));
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 float roundToSingle(double v) {
@@ -133,9 +87,47 @@ float roundToSingle(double v) {
   return static_cast<float>(v);
 }
 
+const char* readPlainField(const char* at, const char* end, int decimals, float* value) {
+  while (at != end && *at == ' ') ++at;
+  bool negative = false;
+  if (at != end && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
+    ++at;
+  }
+  // Nine digits, leading zeros included, stay below 2^32 and exact in M.
+  const char* const digits = at;
+  const char* point = nullptr;
+  std::uint32_t mantissa = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
+    if (digit <= 9)
+      mantissa = mantissa * 10 + digit;
+    else if (*at == '.' && point == nullptr)
+      point = at;
+    else
+      break;
+  }
+  const long digitCount = (at - digits) - (point != nullptr ? 1 : 0);
+  if (digitCount > 9) return nullptr;
+  const long afterPoint = point != nullptr ? (at - point) - 1 : 0;
+  while (at != end && *at == ' ') ++at;
+  if (at != end && *at != ',') return nullptr;
+  if (mantissa == 0) {
+    *value = (negative && digitCount > 0) ? -0.0f : 0.0f;
+    return at;
+  }
+  // At most nine digits and twenty places stay far inside the single range.
+  const long places = point != nullptr ? afterPoint : decimals;
+  if (places < 0 || places > 20) return nullptr;
+  const float magnitude = static_cast<float>(static_cast<double>(mantissa) * powerOfTen(static_cast<int>(-places)));
+  *value = negative ? -magnitude : magnitude;
+  return at;
+}
+
 std::optional<float> convertRealField(std::string_view field, int decimals) {
   float plain;
-  if (convertPlainField(field, decimals, &plain)) return plain;
+  const char* const end = field.data() + field.size();
+  if (readPlainField(field.data(), end, decimals, &plain) == end) return plain;
 
   Cursor cursor{reinterpret_cast<const unsigned char*>(field.data()),
                 reinterpret_cast<const unsigned char*>(field.data()) + field.size()};

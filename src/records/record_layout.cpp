@@ -17,3 +17,5 @@ void checkLayoutValues(const RecordLayout& layout, std::span<const FieldValue> v
   }
   if (next != values.size()) throw std::logic_error("layout has fewer fields than values");
 }
+
+void throwLayoutMismatch() { throw std::logic_error("layout values do not match its fields in number or kind"); }

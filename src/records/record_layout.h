@@ -50,15 +50,21 @@ void buildLayout(FixedFieldWriter& writer, const RecordLayout& layout, std::span
                  OnRecord&& onRecord);
 
 // Throws std::logic_error unless `values` match the fields of `layout` one
-// for one, in number and kind. Checked before anything is built, so a bad call
-// never writes part of a layout.
+// for one, in number and kind.
 void checkLayoutValues(const RecordLayout& layout, std::span<const FieldValue> values);
+
+// Throws the std::logic_error of a value missing or of the wrong kind for its
+// field, or of values left over.
+[[noreturn]] void throwLayoutMismatch();
 
 template <class OnRecord>
 void buildLayout(FixedFieldWriter& writer, const RecordLayout& layout, std::span<const FieldValue> values,
                  OnRecord&& onRecord) {
-  checkLayoutValues(layout, values);
+  // Each value is checked as its field is met; the whole layout only before
+  // its first record is handed on, so a bad call never writes part of it.
   const FieldValue* next = values.data();
+  const FieldValue* const end = next + values.size();
+  bool allChecked = false;
   writer.startRecord();
   for (const LayoutElement& element : layout.elements) {
     switch (element.kind) {
@@ -69,16 +75,21 @@ void buildLayout(FixedFieldWriter& writer, const RecordLayout& layout, std::span
         writer.placeSkip(element.width);
         break;
       case LayoutElementKind::TextField:
+        if (next == end || next->kind != FieldValue::Kind::Text) throwLayoutMismatch();
         writer.placeText((next++)->text, element.width);
         break;
       case LayoutElementKind::FixedField:
+        if (next == end || next->kind != FieldValue::Kind::Number) throwLayoutMismatch();
         writer.placeFixed((next++)->number, element.width, element.decimals);
         break;
       case LayoutElementKind::RecordBreak:
+        if (!allChecked) checkLayoutValues(layout, values);
+        allChecked = true;
         onRecord(writer.finishRecord());
         writer.startRecord();
         break;
     }
   }
+  if (next != end) throwLayoutMismatch();
   onRecord(writer.finishRecord());
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -19,7 +20,7 @@ constexpr char kFormFeed = '\f';
 
 ReportWriter::ReportWriter(int fd, std::string path, bool readOnly)
     : fd_(fd), path_(std::move(path)), readOnly_(readOnly) {
-  bytes_.reserve(128);
+  bytes_.resize(128);
   struct stat info {};
   if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) offset_ = ::lseek(fd_, 0, SEEK_CUR);
 }
@@ -66,25 +67,29 @@ void ReportWriter::writeRecord(std::string_view record) {
 
   const char control = record.empty() ? ' ' : record.front();
   const std::string_view body = record.empty() ? std::string_view() : record.substr(1);
-  bytes_.clear();
+  // At most two bytes before the body and one after it.
+  if (bytes_.size() < body.size() + 3) bytes_.resize(body.size() + 3);
+  char* const first = bytes_.data();
+  char* out = first;
   switch (control) {
     case '0':
-      if (newlineOwed_) bytes_.push_back(kLineFeed);
-      bytes_.push_back(kLineFeed);
+      if (newlineOwed_) *out++ = kLineFeed;
+      *out++ = kLineFeed;
       break;
     case '1':
-      bytes_.push_back(kFormFeed);
+      *out++ = kFormFeed;
       break;
     case '+':
       break;
     default:
-      if (newlineOwed_) bytes_.push_back(kLineFeed);
+      if (newlineOwed_) *out++ = kLineFeed;
       break;
   }
-  bytes_.insert(bytes_.end(), body.begin(), body.end());
-  bytes_.push_back(kCarriageReturn);
+  if (!body.empty()) std::memcpy(out, body.data(), body.size());
+  out += body.size();
+  *out++ = kCarriageReturn;
 
-  if (!writeAll(bytes_.data(), bytes_.size())) raise(err::kWriteError);
+  if (!writeAll(first, static_cast<std::size_t>(out - first))) raise(err::kWriteError);
   newlineOwed_ = true;
   if (!wroteRecord_) {
     wroteRecord_ = true;

@@ -61,5 +61,5 @@ class ReportWriter {
   // pwrite does not need. -1 for a pipe or device, written with write(2).
   off_t offset_ = -1;
   FixedFieldWriter builder_;
-  std::vector<char> bytes_;  // the translated record, reused
+  std::vector<char> bytes_;  // the translated record, reused; grows only
 };

@@ -12,11 +12,15 @@
 #include "records/deck_reader.h"
 #include "records/deck_test_files.h"
 #include "records/fixed_field_reader.h"
+#include "records/real_conversion.h"
 #include "run/run_error.h"
 
 namespace {
 
 std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::optional<std::uint32_t> bitsIfAny(std::optional<float> value) {
+  return value ? std::optional<std::uint32_t>(bitsOf(*value)) : std::nullopt;
+}
 
 // Reads `field` as one real field of its own width.
 std::optional<float> realField(const std::string& field, int decimals) {
@@ -114,6 +118,36 @@ TEST(FieldReaderTest, CommaEndsOnlyRealFieldsWithinTheirWidth) {
       std::optional<float> value = reader.readReal(widths[i].first, widths[i].second);
       ASSERT_TRUE(value.has_value()) << c.record << " field " << i;
       EXPECT_EQ(*value, c.values[i]) << c.record << " field " << i;
+    }
+  }
+}
+
+// A comma ends any field text at the same value the text has alone, and the
+// next field starts after it; without a comma the field is its width only.
+TEST(FieldReaderTest, CommaOrWidthEndsEveryShortField) {
+  const std::string alphabet = " 09.+-E";
+  std::vector<std::string> texts{""};
+  for (size_t begin = 0, length = 1; length <= 4; ++length) {
+    size_t end = texts.size();
+    for (size_t i = begin; i < end; ++i)
+      for (char c : alphabet) texts.push_back(texts[i] + c);
+    begin = end;
+  }
+  for (const std::string& text : texts) {
+    for (int decimals : {0, 2}) {
+      const std::optional<float> alone = convertRealField(text, decimals);
+      const std::optional<float> expected = text.empty() ? std::optional<float>(0.0f) : alone;
+      const std::string commaRecord = text + ",7.";
+      FixedFieldReader withComma(commaRecord);
+      const std::optional<float> value = withComma.readReal(text.size() + 3, decimals);
+      EXPECT_EQ(bitsIfAny(value), bitsIfAny(expected)) << '"' << text << '"';
+      EXPECT_EQ(withComma.position(), text.size() + 1) << '"' << text << '"';
+
+      const std::string longerRecord = text + "1,";
+      FixedFieldReader byWidth(longerRecord);
+      const std::optional<float> cut = byWidth.readReal(text.size(), decimals);
+      EXPECT_EQ(bitsIfAny(cut), bitsIfAny(alone)) << '"' << text << '"';
+      EXPECT_EQ(byWidth.position(), text.size()) << '"' << text << '"';
     }
   }
 }

@@ -254,6 +254,34 @@ TEST(EditFixed, MatchesTheExactReferenceOnReportSizedValues) {
   }
 }
 
+// editFixedInto writes every column of a used field, and a record's fixed
+// fields read the same as the standalone edit even over columns an earlier
+// record of the writer filled.
+TEST(EditFixed, IntoUsedColumnsGivesTheStandaloneField) {
+  std::mt19937 random(1608);
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 1e9f, -3.4e38f, 0x1p-149f, 12.25f,
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int i = 0; i < 3000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  std::vector<Format> formats(std::begin(kReportFormats), std::end(kReportFormats));
+  formats.insert(formats.end(), {{1, 0}, {3, 2}, {21, 20}, {60, 25}});
+  FixedFieldWriter writer;
+  for (float v : values) {
+    for (Format f : formats) {
+      const std::string expected = FixedFieldWriter::editFixed(v, f.width, f.decimals);
+      std::string used(static_cast<std::size_t>(f.width), '?');
+      FixedFieldWriter::editFixedInto(used.data(), v, f.width, f.decimals);
+      ASSERT_EQ(used, expected) << std::hexfloat << v << " in " << f.width << "." << f.decimals;
+
+      writer.startRecord();
+      writer.placeLiteral(std::string(static_cast<std::size_t>(f.width) + 2, '?'));
+      writer.startRecord();
+      writer.placeLiteral(" ");
+      writer.placeFixed(v, f.width, f.decimals);
+      ASSERT_EQ(writer.finishRecord(), " " + expected) << std::hexfloat << v << " in " << f.width << "." << f.decimals;
+    }
+  }
+}
+
 TEST(EditFixed, BreaksExactTiesToEven) {
   // A tie at d decimals is an odd multiple of 2^-(d+1); every such float with
   // a small odd numerator is checked at that many decimals.

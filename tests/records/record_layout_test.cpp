@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +66,24 @@ TEST(RecordLayout, RefusesValuesThatDoNotMatchTheFields) {
   int handed = 0;
   EXPECT_THROW(buildLayout(writer, RecordLayout{layout}, {}, [&](std::string_view) { ++handed; }), std::logic_error);
   EXPECT_EQ(handed, 0);
+  // A mismatch found after some fields are placed hands nothing on either,
+  // and the writer's next layout starts clean.
+  const LayoutElement line[] = {literal(" "), fixedField(5, 1), fixedField(5, 1), textField(2)};
+  const FieldValue tooMany[] = {FieldValue::ofNumber(1.0f), FieldValue::ofNumber(2.0f), FieldValue::ofText("AB"),
+                                FieldValue::ofText("C")};
+  const FieldValue wrongKind[] = {FieldValue::ofNumber(1.0f), FieldValue::ofNumber(2.0f), FieldValue::ofNumber(3.0f)};
+  const FieldValue tooFew[] = {FieldValue::ofNumber(1.0f)};
+  for (std::span<const FieldValue> values : {std::span<const FieldValue>(tooMany), std::span<const FieldValue>(wrongKind),
+                                             std::span<const FieldValue>(tooFew)}) {
+    EXPECT_THROW(buildLayout(writer, RecordLayout{line}, values, [&](std::string_view) { ++handed; }),
+                 std::logic_error);
+    EXPECT_EQ(handed, 0);
+  }
+  const FieldValue right[] = {FieldValue::ofNumber(-1.5f)};
+  std::string record;
+  buildLayout(writer, RecordLayout{std::span<const LayoutElement>(line, 2)}, right,
+              [&](std::string_view r) { record = r; });
+  EXPECT_EQ(record, "  -1.5");
 }
 
 }  // namespace
