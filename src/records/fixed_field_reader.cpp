@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/plain_real_field.h"
 #include "records/real_conversion.h"
 
 void FixedFieldReader::readText(size_t width, std::span<char> store) {
@@ -18,7 +19,7 @@ std::optional<float> FixedFieldReader::readReal(size_t width, int decimals) {
   const size_t start = std::min(position_, record_.size());
   const char* const first = record_.data() + start;
   const char* const last = first + std::min(width, record_.size() - start);
-  float plain;
+  float plain = 0.0f;
   if (const char* stop = readPlainField(first, last, decimals, &plain)) {
     position_ += stop == last ? width : static_cast<size_t>(stop - first) + 1;
     return plain;

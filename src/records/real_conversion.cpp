@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "records/plain_real_field.h"
 #include "records/powers_of_ten.h"
 
 // The value of a field is M x P(e) in double precision, rounded once more to
@@ -87,45 +88,8 @@ float roundToSingle(double v) {
   return static_cast<float>(v);
 }
 
-const char* readPlainField(const char* at, const char* end, int decimals, float* value) {
-  while (at != end && *at == ' ') ++at;
-  bool negative = false;
-  if (at != end && (*at == '+' || *at == '-')) {
-    negative = *at == '-';
-    ++at;
-  }
-  // Nine digits, leading zeros included, stay below 2^32 and exact in M.
-  const char* const digits = at;
-  const char* point = nullptr;
-  std::uint32_t mantissa = 0;
-  for (; at != end; ++at) {
-    const unsigned digit = static_cast<unsigned char>(*at) - static_cast<unsigned>('0');
-    if (digit <= 9)
-      mantissa = mantissa * 10 + digit;
-    else if (*at == '.' && point == nullptr)
-      point = at;
-    else
-      break;
-  }
-  const long digitCount = (at - digits) - (point != nullptr ? 1 : 0);
-  if (digitCount > 9) return nullptr;
-  const long afterPoint = point != nullptr ? (at - point) - 1 : 0;
-  while (at != end && *at == ' ') ++at;
-  if (at != end && *at != ',') return nullptr;
-  if (mantissa == 0) {
-    *value = (negative && digitCount > 0) ? -0.0f : 0.0f;
-    return at;
-  }
-  // At most nine digits and twenty places stay far inside the single range.
-  const long places = point != nullptr ? afterPoint : decimals;
-  if (places < 0 || places > 20) return nullptr;
-  const float magnitude = static_cast<float>(static_cast<double>(mantissa) * powerOfTen(static_cast<int>(-places)));
-  *value = negative ? -magnitude : magnitude;
-  return at;
-}
-
 std::optional<float> convertRealField(std::string_view field, int decimals) {
-  float plain;
+  float plain = 0.0f;
   const char* const end = field.data() + field.size();
   if (readPlainField(field.data(), end, decimals, &plain) == end) return plain;
 
