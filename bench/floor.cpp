@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (countLines(argv[1]) < 0) return 1;
-  // A new file, as signfound creates its report.
-  unlink(argv[3]);
-  int out = open(argv[3], O_WRONLY | O_CREAT | O_EXCL, 0644);
+  // The bench removes OUTPUT first, so this is a new file, as signfound's
+  // report is.
+  int out = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0 || !copyByRecords(argv[2], out)) return 1;
   return close(out) == 0 ? 0 : 1;
 }

@@ -44,25 +44,20 @@ def mixed_sign(rng):
     return sign_card(rng.uniform(20, 300), 20.0, 5.0, 30.0, 0.0, 0.0)
 
 
-def adversarial_sign(rng):
-    roll = rng.randrange(3)
-    if roll == 0:
-        return sign_card(100.0, 20.0, 5.0, 30.0, 0.0, 0.0)      # 1000 increases
-    if roll == 1:
-        return sign_card(0.0, 20.0, 5.0, 30.0, 3.0, 4.0)        # 1000 adjustments
-    return sign_card(100.0, 20.0, 0.0, 30.0, 3.0, 0.0)          # depth 0
-
-
 def increases_sign(rng):
-    return sign_card(100.0, 20.0, 5.0, 30.0, 0.0, 0.0)
+    return sign_card(100.0, 20.0, 5.0, 30.0, 0.0, 0.0)      # 1000 increases
 
 
 def adjustments_sign(rng):
-    return sign_card(0.0, 20.0, 5.0, 30.0, 3.0, 4.0)
+    return sign_card(0.0, 20.0, 5.0, 30.0, 3.0, 4.0)        # 1000 adjustments
 
 
 def newton_sign(rng):
-    return sign_card(100.0, 20.0, 0.0, 30.0, 3.0, 0.0)
+    return sign_card(100.0, 20.0, 0.0, 30.0, 3.0, 0.0)      # depth 0
+
+
+def adversarial_sign(rng):
+    return rng.choice([increases_sign, adjustments_sign, newton_sign])(rng)
 
 
 def main():
