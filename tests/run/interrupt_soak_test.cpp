@@ -1,0 +1,475 @@
+// Console interrupts sent at random moments of whole runs over a long deck:
+// at each prompt, at the overwrite question and while the deck is solved.
+// Every run must end with the event's status and its one interrupt line, and
+// leave the report holding whole records only, closed. Some of the runs go
+// under strace, whose record of the calls shows each file closed once and
+// nothing written once the interrupt line is out.
+//
+// The moments come from a seeded generator; SIGNFOUND_SOAK_SEED picks other
+// ones, and a failure names the seed that repeats it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue_texts.h"
+#include "program_runner.h"
+#include "syscall_trace.h"
+
+namespace {
+
+constexpr int kRuns = 240;
+constexpr std::uint64_t kDefaultSeed = 20080314;
+// 60000 signs: a run lasts some ten times the longest wait before a signal,
+// even in the release build.
+constexpr int kProblems = 1200;
+constexpr int kSignsPerProblem = 50;
+constexpr std::chrono::microseconds kLongestDialogueWait{1000};
+constexpr std::chrono::microseconds kLongestDeckWait{25000};
+// One run in this many goes under strace.
+constexpr int kTracedOneIn = 8;
+
+struct ConsoleEvent {
+  int signal;
+  const char* name;
+  int status;
+  const char* word;
+};
+
+const ConsoleEvent kEvents[] = {
+    {SIGINT, "SIGINT", 130, "control-C"},
+    {SIGQUIT, "SIGQUIT", 1, "control-BREAK"},
+    {SIGHUP, "SIGHUP", 2, "window-CLOSE"},
+    {SIGTERM, "SIGTERM", 2, "window-CLOSE"},
+};
+
+// Where the signal is sent: after the first prompt, after the first answer,
+// at the overwrite question, or some time after the last answer to a new
+// report or to the question over an old one.
+enum class Moment { FirstPrompt, BetweenAnswers, Question, Deck, DeckOverOld };
+constexpr int kMoments = 5;
+const char* const kMomentNames[kMoments] = {"first prompt", "between answers", "overwrite question", "deck",
+                                            "deck over an old report"};
+
+bool overOldReport(Moment moment) { return moment == Moment::Question || moment == Moment::DeckOverOld; }
+bool inDeck(Moment moment) { return moment == Moment::Deck || moment == Moment::DeckOverOld; }
+
+struct RunPlan {
+  int index = 0;
+  Moment moment = Moment::Deck;
+  const ConsoleEvent* event = nullptr;
+  std::chrono::microseconds wait{0};
+  bool waitForSecondPrompt = false;
+  bool traced = false;
+};
+
+std::string describe(const RunPlan& plan) {
+  return "run " + std::to_string(plan.index) + ": " + plan.event->name + " at " +
+         kMomentNames[static_cast<int>(plan.moment)] + " after " + std::to_string(plan.wait.count()) + " us" +
+         (plan.waitForSecondPrompt ? " (second prompt seen)" : "") + (plan.traced ? ", traced" : "");
+}
+
+// Plans the runs of one soak: mostly in the deck, the rest spread over the
+// dialogue.
+std::vector<RunPlan> planRuns(std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<RunPlan> plans;
+  for (int i = 0; i < kRuns; ++i) {
+    RunPlan plan;
+    plan.index = i;
+    const int roll = static_cast<int>(random() % 10);
+    plan.moment = roll == 0   ? Moment::FirstPrompt
+                  : roll == 1 ? Moment::BetweenAnswers
+                  : roll == 2 ? Moment::Question
+                  : roll < 7  ? Moment::Deck
+                              : Moment::DeckOverOld;
+    plan.event = &kEvents[random() % 4];
+    const auto longest = inDeck(plan.moment) ? kLongestDeckWait : kLongestDialogueWait;
+    plan.wait = std::chrono::microseconds(random() % (longest.count() + 1));
+    plan.waitForSecondPrompt = random() % 2 == 0;
+    plan.traced = random() % kTracedOneIn == 0;
+    plans.push_back(plan);
+  }
+  return plans;
+}
+
+std::uint64_t soakSeed() {
+  const char* text = std::getenv("SIGNFOUND_SOAK_SEED");
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : kDefaultSeed;
+}
+
+std::string card(const char* format, double a, double b, double c, double d, double e = 0, double f = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
+  return text;
+}
+
+// The long deck, the same on every run: problems of 50 signs, most without
+// a target base, a quarter with one, one in twenty missed, comment cards
+// between the problems.
+std::string soakDeck() {
+  std::mt19937 random(71);
+  auto pick = [&random](std::initializer_list<double> values) { return values.begin()[random() % values.size()]; };
+  auto range = [&random](double low, int steps, double step) { return low + static_cast<double>(random() % steps) * step; };
+  std::string deck;
+  for (int problem = 1; problem <= kProblems; ++problem) {
+    char control[81];
+    std::snprintf(control, sizeof control, "*K71%04dSOAK PROBLEM %d", problem % 10000, problem);
+    deck += control;
+    deck += '\n';
+    deck += card("%-7.1f%9.1f%8.1f%6.2f", pick({20.0, 25.0, 28.0, 30.0, 32.5, 35.0, 38.0}),
+                 pick({0.0, 0.0, 0.0, 100.0, 250.0, 500.0}), pick({100.0, 110.0, 115.0, 120.0, 125.0, 130.0}),
+                 pick({1.5, 2.0, 2.0, 2.5, 3.0})) + "\n";
+    for (int sign = 0; sign < kSignsPerProblem; ++sign) {
+      const int kind = static_cast<int>(random() % 20);
+      const char* format = "%5.1f%7.2f%7.2f%8.2f%6.1f%7.2f";
+      if (kind == 0) {
+        deck += card(format, range(20.0, 2800, 0.1), 20.0, 5.0, 30.0, 0.0, 0.0) + "\n";
+        continue;
+      }
+      const double target = kind < 6 ? range(3.0, 2700, 0.01) : 0.0;
+      deck += card(format, range(20.0, 2800, 0.1), range(10.0, 3000, 0.01), range(3.0, 600, 0.01),
+                   range(20.0, 3000, 0.01), pick({2.0, 2.5, 3.0, 3.5, 4.0}), target) +
+              "\n";
+    }
+    deck += "99999\nC END OF PROBLEM " + std::to_string(problem) + "\n";
+  }
+  return deck;
+}
+
+// Blanks out the run's date and time wherever the headers print them, so
+// that reports of runs made at different moments compare.
+void maskStamps(std::string& text) {
+  auto digit = [&text](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  auto upper = [&text](size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
+  for (size_t i = 0; i + 9 <= text.size(); ++i) {
+    const bool date = text[i + 2] == '-' && text[i + 6] == '-' && digit(i) && digit(i + 1) && upper(i + 3) &&
+                      upper(i + 4) && upper(i + 5) && digit(i + 7) && digit(i + 8);
+    const bool time = text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
+                      digit(i + 4) && digit(i + 6) && digit(i + 7);
+    if (date) text.replace(i, 9, 9, '#');
+    if (time) text.replace(i, 8, 8, '#');
+  }
+}
+
+// Why `report` is not the reference's first whole records followed by the
+// closing line feed; empty when it is. Both are compared with their stamps
+// masked.
+std::string notClosedRecordPrefix(std::string report, const std::string& maskedReference) {
+  if (report.size() < 2 || report.substr(report.size() - 2) != "\r\n")
+    return "report of " + std::to_string(report.size()) + " bytes does not end with CR LF";
+  report.pop_back();
+  if (report.size() > maskedReference.size()) return "report longer than the uninterrupted one";
+  maskStamps(report);
+  for (size_t i = 0; i < report.size(); ++i)
+    if (report[i] != maskedReference[i]) return "report differs from the uninterrupted one at byte " + std::to_string(i);
+  return "";
+}
+
+// The console records of the dialogue, each written in one piece.
+std::vector<std::string> dialogueRecords(bool oldReport) {
+  std::vector<std::string> records = {kInputPrompt, "\n", kOutputPrompt, "\n"};
+  if (oldReport) records.push_back(kQuestion);
+  return records;
+}
+
+// The number of whole dialogue records that `out` is made of, or -1 when it
+// is no such prefix.
+int dialogueRecordsShown(const std::string& out, bool oldReport) {
+  std::string shown;
+  const std::vector<std::string> records = dialogueRecords(oldReport);
+  for (size_t count = 0;; ++count) {
+    if (shown == out) return static_cast<int>(count);
+    if (count == records.size()) return -1;
+    shown += records[count];
+  }
+}
+
+std::string interruptLine(const ConsoleEvent& event) {
+  return std::string("runerr: error (200): program aborting due to ") + event.word + " event\n";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+// Waits until the tracer has written the program's end into `path`.
+SyscallTrace readFinishedTrace(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    SyscallTrace trace = parseSyscallTrace(readFile(path));
+    if (trace.ended || std::chrono::steady_clock::now() > deadline) return trace;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool isWrite(const TracedCall& call) { return call.name == "write" || call.name == "pwrite64"; }
+
+bool isClosingLineFeed(const TracedCall& call, int fd) {
+  const std::string start = std::to_string(fd) + ", \"\\n\", 1";
+  return isWrite(call) && (call.args == start || call.args.rfind(start + ", ", 0) == 0);
+}
+
+struct OpenedFile {
+  int fd = -1;
+  size_t at = 0;  // index of its open among the calls
+};
+
+OpenedFile openedFile(const SyscallTrace& trace, const std::string& path) {
+  OpenedFile file;
+  for (size_t i = 0; i < trace.calls.size(); ++i) {
+    const TracedCall& call = trace.calls[i];
+    if (call.name == "openat" && call.result >= 0 && call.args.find("\"" + path + "\"") != std::string::npos)
+      file = OpenedFile{static_cast<int>(call.result), i};
+  }
+  return file;
+}
+
+// What the trace of one run shows wrong; empty when nothing. `interrupt` is
+// the line the run wrote to standard error, empty for a run that finished.
+//
+// A file opened while the interrupt is being handled may never be connected
+// (its owner waits for the unit lock until the process exits), so it need
+// not be closed; one whose later use proves it connected must be closed
+// exactly once, and by the run's end.
+std::string traceFaults(const SyscallTrace& trace, const std::string& deckPath, const std::string& reportPath,
+                        const std::string& interrupt) {
+  std::ostringstream faults;
+  if (!trace.ended) faults << "trace has no end of the program; ";
+  const std::vector<TracedCall>& calls = trace.calls;
+
+  size_t interruptAt = calls.size();
+  int errorWrites = 0;
+  std::string expectedArgs;
+  if (!interrupt.empty())
+    expectedArgs = "2, \"" + interrupt.substr(0, interrupt.size() - 1) + "\\n\", " + std::to_string(interrupt.size());
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (!isWrite(calls[i]) || firstArgumentFd(calls[i]) != 2) continue;
+    ++errorWrites;
+    if (calls[i].args == expectedArgs) interruptAt = std::min(interruptAt, i);
+  }
+  if (errorWrites != (interrupt.empty() ? 0 : 1) || (!interrupt.empty() && interruptAt == calls.size()))
+    faults << errorWrites << " writes to standard error; ";
+
+  const OpenedFile deck = openedFile(trace, deckPath);
+  const OpenedFile report = openedFile(trace, reportPath);
+  bool recordsBeforeInterrupt = false;
+  for (size_t i = 0; i < interruptAt; ++i)
+    if (report.fd >= 0 && i > report.at && isWrite(calls[i]) && firstArgumentFd(calls[i]) == report.fd)
+      recordsBeforeInterrupt = true;
+
+  auto checkClosed = [&](const OpenedFile& file, const char* what, bool connected) {
+    if (file.fd < 0) return;
+    int closes = 0;
+    for (size_t i = file.at + 1; i < calls.size(); ++i) {
+      const TracedCall& call = calls[i];
+      if (firstArgumentFd(call) != file.fd) continue;
+      if (call.name == "close") {
+        ++closes;
+        if (i < interruptAt && !interrupt.empty()) faults << what << " closed before the interrupt report; ";
+      }
+    }
+    if (closes > 1 || (connected && closes != 1)) faults << what << " closed " << closes << " times; ";
+  };
+  // The deck is connected before the main thread's next traced call (the
+  // question or the report's open); the report before its first record.
+  bool deckConnected = interrupt.empty();
+  for (size_t i = deck.at + 1; deck.fd >= 0 && i < calls.size(); ++i)
+    if (calls[i].thread == trace.mainThread) deckConnected = true;
+  checkClosed(deck, "deck", deck.fd >= 0 && deckConnected);
+  checkClosed(report, "report", report.fd >= 0 && (interrupt.empty() || recordsBeforeInterrupt));
+
+  for (size_t i = deck.at + 1; deck.fd >= 0 && i < calls.size(); ++i)
+    if ((isWrite(calls[i]) || calls[i].name == "ftruncate") && firstArgumentFd(calls[i]) == deck.fd)
+      faults << "deck written: " << calls[i].name << "(" << calls[i].args << "); ";
+
+  int lineFeeds = 0;
+  for (size_t i = interruptAt + 1; i < calls.size(); ++i) {
+    const TracedCall& call = calls[i];
+    const bool toReport = report.fd >= 0 && report.at < interruptAt && firstArgumentFd(call) == report.fd;
+    if (toReport && isClosingLineFeed(call, report.fd)) {
+      ++lineFeeds;
+    } else if (isWrite(call) || call.name == "ftruncate") {
+      faults << "after the interrupt report: " << call.name << "(" << call.args << "); ";
+    }
+  }
+  if (lineFeeds != (recordsBeforeInterrupt && !interrupt.empty() ? 1 : 0))
+    faults << lineFeeds << " closing line feeds after the interrupt report; ";
+  return faults.str();
+}
+
+struct Tally {
+  int runs = 0;
+  int bySignal[4] = {};
+  int byMoment[kMoments] = {};
+  int deckBeforeFirstRecord = 0;
+  int deckMidDeck = 0;
+  int deckFinishedFirst = 0;
+  int traced = 0;
+};
+
+std::string summary(std::uint64_t seed, const Tally& tally) {
+  std::ostringstream text;
+  text << "seed " << seed << ": " << tally.runs << " runs (" << tally.traced << " traced);";
+  for (int i = 0; i < 4; ++i) text << " " << kEvents[i].name << " " << tally.bySignal[i];
+  text << "; dialogue: first prompt " << tally.byMoment[0] << ", between answers " << tally.byMoment[1]
+       << ", overwrite question " << tally.byMoment[2] << "; deck (" << tally.byMoment[3] << " new report, "
+       << tally.byMoment[4] << " over an old one): before the first record " << tally.deckBeforeFirstRecord
+       << ", mid-deck " << tally.deckMidDeck << ", finished first " << tally.deckFinishedFirst;
+  return text.str();
+}
+
+class InterruptSoak {
+ public:
+  InterruptSoak() {
+    folder_.write("deck.dat", soakDeck());
+    ProgramOptions options;
+    options.workDir = folder_.path();
+    reference = runProgram("deck.dat\nreference.rpt\n", options);
+    maskedReference = folder_.read("reference.rpt");
+    maskStamps(maskedReference);
+  }
+
+  // Makes one run as planned and checks it; returns what it counts as.
+  void run(const RunPlan& plan, Tally& tally);
+
+  ProgramResult reference;
+  std::string maskedReference;
+
+ private:
+  TempFolder folder_;
+};
+
+const std::string kOldReport = [] {
+  std::string text;
+  for (int line = 0; line < 3000; ++line) text += "OLD REPORT LINE " + std::to_string(line) + "\n";
+  return text;
+}();
+
+void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
+  SCOPED_TRACE(describe(plan));
+  const std::string reportName = "run-" + std::to_string(plan.index) + ".rpt";
+  const std::string tracePath = folder_.file("run-" + std::to_string(plan.index) + ".trace");
+  const bool oldReport = overOldReport(plan.moment);
+  if (oldReport) folder_.write(reportName, kOldReport);
+
+  ProgramOptions options;
+  options.workDir = folder_.path();
+  if (plan.traced)
+    options.launcher = {"strace", "-D", "-q", "-f", "--seccomp-bpf", "-s", "512",
+                        "-e", "trace=openat,write,pwrite64,ftruncate,close", "-o", tracePath};
+  ProgramSession session(options);
+  ASSERT_TRUE(session.waitForOutput(kInputPrompt));
+  const std::string names = "deck.dat\n" + reportName + "\n";
+  switch (plan.moment) {
+    case Moment::FirstPrompt:
+      break;
+    case Moment::BetweenAnswers:
+      session.send("deck.dat\n");
+      if (plan.waitForSecondPrompt) {
+        ASSERT_TRUE(session.waitForOutput(kOutputPrompt));
+      }
+      break;
+    case Moment::Question:
+      session.send(names);
+      ASSERT_TRUE(session.waitForOutput(kQuestion));
+      break;
+    case Moment::Deck:
+      session.send(names);
+      break;
+    case Moment::DeckOverOld:
+      session.send(names);
+      ASSERT_TRUE(session.waitForOutput(kQuestion));
+      session.send("Y\n");
+      break;
+  }
+  std::this_thread::sleep_for(plan.wait);
+  session.sendSignal(plan.event->signal);
+  const ProgramResult result = session.finish(std::chrono::minutes(3));
+
+  ++tally.runs;
+  ++tally.bySignal[plan.event - kEvents];
+  ++tally.byMoment[static_cast<int>(plan.moment)];
+  if (plan.traced) ++tally.traced;
+
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "; standard error: " << result.err;
+  const bool reportExists = folder_.exists(reportName);
+  const std::string report = reportExists ? folder_.read(reportName) : "";
+  const bool finished = result.status == 0 && result.err.empty();
+  if (finished) {
+    ++tally.deckFinishedFirst;
+    EXPECT_TRUE(inDeck(plan.moment)) << "a run that waits for an answer cannot finish";
+    EXPECT_EQ(result.out, kBothPrompts + (oldReport ? kQuestion : ""));
+    EXPECT_EQ(report.size(), maskedReference.size());
+    EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
+  } else {
+    EXPECT_EQ(result.status, plan.event->status);
+    EXPECT_EQ(result.err, interruptLine(*plan.event));
+    const int shown = dialogueRecordsShown(result.out, oldReport);
+    EXPECT_GE(shown, plan.moment == Moment::Question                               ? 5
+                     : plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? 3
+                                                                                        : 1)
+        << "console: " << result.out;
+    const bool holdsRecords = reportExists && report != (oldReport ? kOldReport : "");
+    if (!inDeck(plan.moment)) {
+      if (oldReport) {
+        EXPECT_EQ(report, kOldReport) << "the old report changed at the question";
+      } else {
+        EXPECT_FALSE(reportExists) << "a report was made before its name was given";
+      }
+    } else if (holdsRecords) {
+      ++tally.deckMidDeck;
+      EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
+      EXPECT_EQ(shown, static_cast<int>(dialogueRecords(oldReport).size())) << "console: " << result.out;
+    } else {
+      ++tally.deckBeforeFirstRecord;
+    }
+  }
+  if (plan.traced) {
+    const SyscallTrace trace = readFinishedTrace(tracePath);
+    EXPECT_EQ(traceFaults(trace, folder_.file("deck.dat"), folder_.file(reportName),
+                          finished ? "" : interruptLine(*plan.event)),
+              "")
+        << readFile(tracePath).substr(0, 20000);
+  }
+  std::remove(folder_.file(reportName).c_str());
+  std::remove(tracePath.c_str());
+}
+
+bool straceAvailable() { return std::system("strace -V > /dev/null 2>&1") == 0; }
+
+}  // namespace
+
+TEST(InterruptSoakTest, SignalsAtRandomMomentsLeaveWholeRecordsAndOneReport) {
+  ASSERT_TRUE(straceAvailable()) << "strace is missing: tools/install-deps installs it";
+  const std::uint64_t seed = soakSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (SIGNFOUND_SOAK_SEED=" + std::to_string(seed) + " repeats it)");
+  InterruptSoak soak;
+  ASSERT_TRUE(soak.reference.exited && soak.reference.status == 0) << soak.reference.err;
+  ASSERT_EQ(soak.maskedReference.substr(soak.maskedReference.size() - 2), "\r\n");
+
+  Tally tally;
+  for (const RunPlan& plan : planRuns(seed)) {
+    soak.run(plan, tally);
+    if (HasFailure()) break;
+  }
+  std::cout << summary(seed, tally) << std::endl;
+  ASSERT_FALSE(HasFailure()) << summary(seed, tally);
+  // Most runs in the deck must really be cut mid-deck, or the soak proves little.
+  const int deckRuns = tally.byMoment[3] + tally.byMoment[4];
+  EXPECT_GT(2 * tally.deckMidDeck, deckRuns) << summary(seed, tally);
+}
