@@ -76,7 +76,7 @@ struct RunPlan {
 std::string describe(const RunPlan& plan) {
   return "run " + std::to_string(plan.index) + ": " + plan.event->name + " at " +
          kMomentNames[static_cast<int>(plan.moment)] + " after " + std::to_string(plan.wait.count()) + " us" +
-         (plan.waitForSecondPrompt ? " (second prompt seen)" : "") + (plan.traced ? ", traced" : "");
+         (plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? " (second prompt seen)" : "") + (plan.traced ? ", traced" : "");
 }
 
 // Plans the runs of one soak: mostly in the deck, the rest spread over the
