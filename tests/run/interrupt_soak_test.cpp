@@ -55,14 +55,17 @@ const ConsoleEvent kEvents[] = {
 
 // Where the signal is sent: after the first prompt, after the first answer,
 // at the overwrite question, or some time after the last answer to a new
-// report or to the question over an old one.
-enum class Moment { FirstPrompt, BetweenAnswers, Question, Deck, DeckOverOld };
-constexpr int kMoments = 5;
-const char* const kMomentNames[kMoments] = {"first prompt", "between answers", "overwrite question", "deck",
-                                            "deck over an old report"};
+// report or to the question over an old one, or about when an uninterrupted
+// run ends, so that the interrupt meets the normal end.
+enum class Moment { FirstPrompt, BetweenAnswers, Question, Deck, DeckOverOld, NearTheEnd };
+constexpr int kMoments = 6;
+const char* const kMomentNames[kMoments] = {"first prompt", "between answers", "overwrite question",
+                                            "deck",         "deck over an old report", "near the end"};
 
 bool overOldReport(Moment moment) { return moment == Moment::Question || moment == Moment::DeckOverOld; }
-bool inDeck(Moment moment) { return moment == Moment::Deck || moment == Moment::DeckOverOld; }
+bool inDeck(Moment moment) {
+  return moment == Moment::Deck || moment == Moment::DeckOverOld || moment == Moment::NearTheEnd;
+}
 
 struct RunPlan {
   int index = 0;
@@ -80,22 +83,26 @@ std::string describe(const RunPlan& plan) {
 }
 
 // Plans the runs of one soak: mostly in the deck, the rest spread over the
-// dialogue.
-std::vector<RunPlan> planRuns(std::uint64_t seed) {
+// dialogue and the end. `runLength` is how long an uninterrupted run took.
+std::vector<RunPlan> planRuns(std::uint64_t seed, std::chrono::microseconds runLength) {
   std::mt19937_64 random(seed);
   std::vector<RunPlan> plans;
   for (int i = 0; i < kRuns; ++i) {
     RunPlan plan;
     plan.index = i;
-    const int roll = static_cast<int>(random() % 10);
-    plan.moment = roll == 0   ? Moment::FirstPrompt
-                  : roll == 1 ? Moment::BetweenAnswers
-                  : roll == 2 ? Moment::Question
-                  : roll < 7  ? Moment::Deck
-                              : Moment::DeckOverOld;
+    const int roll = static_cast<int>(random() % 20);
+    plan.moment = roll < 2    ? Moment::FirstPrompt
+                  : roll < 4  ? Moment::BetweenAnswers
+                  : roll < 6  ? Moment::Question
+                  : roll < 13 ? Moment::Deck
+                  : roll < 19 ? Moment::DeckOverOld
+                              : Moment::NearTheEnd;
     plan.event = &kEvents[random() % 4];
     const auto longest = inDeck(plan.moment) ? kLongestDeckWait : kLongestDialogueWait;
     plan.wait = std::chrono::microseconds(random() % (longest.count() + 1));
+    // From 70 % to 130 % of the uninterrupted run.
+    if (plan.moment == Moment::NearTheEnd)
+      plan.wait = runLength * 7 / 10 + runLength * static_cast<long>(random() % 601) / 1000;
     plan.waitForSecondPrompt = random() % 2 == 0;
     plan.traced = random() % kTracedOneIn == 0;
     plans.push_back(plan);
@@ -315,9 +322,10 @@ struct Tally {
   int runs = 0;
   int bySignal[4] = {};
   int byMoment[kMoments] = {};
-  int deckBeforeFirstRecord = 0;
-  int deckMidDeck = 0;
-  int deckFinishedFirst = 0;
+  // Per moment: interrupted before the first record, interrupted with
+  // records written, finished before the signal.
+  enum Outcome { BeforeFirstRecord, WithRecords, FinishedFirst };
+  int outcomes[kMoments][3] = {};
   int traced = 0;
 };
 
@@ -326,9 +334,13 @@ std::string summary(std::uint64_t seed, const Tally& tally) {
   text << "seed " << seed << ": " << tally.runs << " runs (" << tally.traced << " traced);";
   for (int i = 0; i < 4; ++i) text << " " << kEvents[i].name << " " << tally.bySignal[i];
   text << "; dialogue: first prompt " << tally.byMoment[0] << ", between answers " << tally.byMoment[1]
-       << ", overwrite question " << tally.byMoment[2] << "; deck (" << tally.byMoment[3] << " new report, "
-       << tally.byMoment[4] << " over an old one): before the first record " << tally.deckBeforeFirstRecord
-       << ", mid-deck " << tally.deckMidDeck << ", finished first " << tally.deckFinishedFirst;
+       << ", overwrite question " << tally.byMoment[2];
+  for (int moment = 3; moment < kMoments; ++moment) {
+    const int* outcome = tally.outcomes[moment];
+    text << "; " << kMomentNames[moment] << " " << tally.byMoment[moment] << ": before the first record "
+         << outcome[Tally::BeforeFirstRecord] << ", mid-deck " << outcome[Tally::WithRecords] << ", finished first "
+         << outcome[Tally::FinishedFirst];
+  }
   return text.str();
 }
 
@@ -338,7 +350,9 @@ class InterruptSoak {
     folder_.write("deck.dat", soakDeck());
     ProgramOptions options;
     options.workDir = folder_.path();
+    const auto start = std::chrono::steady_clock::now();
     reference = runProgram("deck.dat\nreference.rpt\n", options);
+    runLength = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     maskedReference = folder_.read("reference.rpt");
     maskStamps(maskedReference);
   }
@@ -348,6 +362,7 @@ class InterruptSoak {
 
   ProgramResult reference;
   std::string maskedReference;
+  std::chrono::microseconds runLength{0};
 
  private:
   TempFolder folder_;
@@ -388,6 +403,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
       ASSERT_TRUE(session.waitForOutput(kQuestion));
       break;
     case Moment::Deck:
+    case Moment::NearTheEnd:
       session.send(names);
       break;
     case Moment::DeckOverOld:
@@ -411,7 +427,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   const std::string report = reportExists ? folder_.read(reportName) : "";
   const bool finished = result.status == 0 && result.err.empty();
   if (finished) {
-    ++tally.deckFinishedFirst;
+    ++tally.outcomes[static_cast<int>(plan.moment)][Tally::FinishedFirst];
     EXPECT_TRUE(inDeck(plan.moment)) << "a run that waits for an answer cannot finish";
     EXPECT_EQ(result.out, kBothPrompts + (oldReport ? kQuestion : ""));
     EXPECT_EQ(report.size(), maskedReference.size());
@@ -432,11 +448,11 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
         EXPECT_FALSE(reportExists) << "a report was made before its name was given";
       }
     } else if (holdsRecords) {
-      ++tally.deckMidDeck;
+      ++tally.outcomes[static_cast<int>(plan.moment)][Tally::WithRecords];
       EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
       EXPECT_EQ(shown, static_cast<int>(dialogueRecords(oldReport).size())) << "console: " << result.out;
     } else {
-      ++tally.deckBeforeFirstRecord;
+      ++tally.outcomes[static_cast<int>(plan.moment)][Tally::BeforeFirstRecord];
     }
   }
   if (plan.traced) {
@@ -463,7 +479,7 @@ TEST(InterruptSoakTest, SignalsAtRandomMomentsLeaveWholeRecordsAndOneReport) {
   ASSERT_EQ(soak.maskedReference.substr(soak.maskedReference.size() - 2), "\r\n");
 
   Tally tally;
-  for (const RunPlan& plan : planRuns(seed)) {
+  for (const RunPlan& plan : planRuns(seed, soak.runLength)) {
     soak.run(plan, tally);
     if (HasFailure()) break;
   }
@@ -471,5 +487,6 @@ TEST(InterruptSoakTest, SignalsAtRandomMomentsLeaveWholeRecordsAndOneReport) {
   ASSERT_FALSE(HasFailure()) << summary(seed, tally);
   // Most runs in the deck must really be cut mid-deck, or the soak proves little.
   const int deckRuns = tally.byMoment[3] + tally.byMoment[4];
-  EXPECT_GT(2 * tally.deckMidDeck, deckRuns) << summary(seed, tally);
+  const int midDeck = tally.outcomes[3][Tally::WithRecords] + tally.outcomes[4][Tally::WithRecords];
+  EXPECT_GT(2 * midDeck, deckRuns) << summary(seed, tally);
 }
