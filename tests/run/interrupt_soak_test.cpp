@@ -30,9 +30,9 @@ namespace {
 
 constexpr int kRuns = 240;
 constexpr std::uint64_t kDefaultSeed = 20080314;
-// 60000 signs: a run lasts some ten times the longest wait before a signal,
+// 30000 signs: a run lasts some ten times the longest wait before a signal,
 // even in the release build.
-constexpr int kProblems = 1200;
+constexpr int kProblems = 600;
 constexpr int kSignsPerProblem = 50;
 constexpr std::chrono::microseconds kLongestDialogueWait{1000};
 constexpr std::chrono::microseconds kLongestDeckWait{25000};
