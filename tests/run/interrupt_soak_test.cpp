@@ -24,6 +24,7 @@
 
 #include "dialogue_texts.h"
 #include "program_runner.h"
+#include "run_end_trace.h"
 #include "syscall_trace.h"
 
 namespace {
@@ -79,7 +80,8 @@ struct RunPlan {
 std::string describe(const RunPlan& plan) {
   return "run " + std::to_string(plan.index) + ": " + plan.event->name + " at " +
          kMomentNames[static_cast<int>(plan.moment)] + " after " + std::to_string(plan.wait.count()) + " us" +
-         (plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? " (second prompt seen)" : "") + (plan.traced ? ", traced" : "");
+         (plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? " (second prompt seen)" : "") +
+         (plan.traced ? ", traced" : "");
 }
 
 // Plans the runs of one soak: mostly in the deck, the rest spread over the
@@ -115,39 +117,41 @@ std::uint64_t soakSeed() {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : kDefaultSeed;
 }
 
-std::string card(const char* format, double a, double b, double c, double d, double e = 0, double f = 0) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
-  return text;
-}
-
-// The long deck, the same on every run: problems of 50 signs, most without
-// a target base, a quarter with one, one in twenty missed, comment cards
-// between the problems.
+// The long deck, the same on every run and every build: problems of 50
+// signs, most without a target base, a quarter with one, one in twenty
+// missed, comment cards between the problems. Every value is drawn in a
+// statement of its own, as the order in which arguments are worked out is
+// left to the compiler.
 std::string soakDeck() {
   std::mt19937 random(71);
   auto pick = [&random](std::initializer_list<double> values) { return values.begin()[random() % values.size()]; };
-  auto range = [&random](double low, int steps, double step) { return low + static_cast<double>(random() % steps) * step; };
+  auto steps = [&random](double low, int count, double step) {
+    return low + static_cast<double>(random() % static_cast<unsigned>(count)) * step;
+  };
   std::string deck;
+  char card[96];
   for (int problem = 1; problem <= kProblems; ++problem) {
-    char control[81];
-    std::snprintf(control, sizeof control, "*K71%04dSOAK PROBLEM %d", problem % 10000, problem);
-    deck += control;
-    deck += '\n';
-    deck += card("%-7.1f%9.1f%8.1f%6.2f", pick({20.0, 25.0, 28.0, 30.0, 32.5, 35.0, 38.0}),
-                 pick({0.0, 0.0, 0.0, 100.0, 250.0, 500.0}), pick({100.0, 110.0, 115.0, 120.0, 125.0, 130.0}),
-                 pick({1.5, 2.0, 2.0, 2.5, 3.0})) + "\n";
+    std::snprintf(card, sizeof card, "*K71%04dSOAK PROBLEM %d\n", problem % 10000, problem);
+    deck += card;
+    const double angle = pick({20.0, 25.0, 28.0, 30.0, 32.5, 35.0, 38.0});
+    const double cohesion = pick({0.0, 0.0, 0.0, 100.0, 250.0, 500.0});
+    const double weight = pick({100.0, 110.0, 115.0, 120.0, 125.0, 130.0});
+    const double safety = pick({1.5, 2.0, 2.0, 2.5, 3.0});
+    std::snprintf(card, sizeof card, "%-7.1f%9.1f%8.1f%6.2f\n", angle, cohesion, weight, safety);
+    deck += card;
     for (int sign = 0; sign < kSignsPerProblem; ++sign) {
-      const int kind = static_cast<int>(random() % 20);
-      const char* format = "%5.1f%7.2f%7.2f%8.2f%6.1f%7.2f";
-      if (kind == 0) {
-        deck += card(format, range(20.0, 2800, 0.1), 20.0, 5.0, 30.0, 0.0, 0.0) + "\n";
-        continue;
+      const unsigned kind = random() % 20;
+      const double area = steps(20.0, 2800, 0.1);
+      double height = 20.0, depth = 5.0, intensity = 30.0, k = 0.0, target = 0.0;
+      if (kind != 0) {  // kind 0: K = 0, so the depth never satisfies the checks
+        height = steps(10.0, 3000, 0.01);
+        depth = steps(3.0, 600, 0.01);
+        intensity = steps(20.0, 3000, 0.01);
+        k = pick({2.0, 2.5, 3.0, 3.5, 4.0});
+        if (kind < 6) target = steps(3.0, 2700, 0.01);
       }
-      const double target = kind < 6 ? range(3.0, 2700, 0.01) : 0.0;
-      deck += card(format, range(20.0, 2800, 0.1), range(10.0, 3000, 0.01), range(3.0, 600, 0.01),
-                   range(20.0, 3000, 0.01), pick({2.0, 2.5, 3.0, 3.5, 4.0}), target) +
-              "\n";
+      std::snprintf(card, sizeof card, "%5.1f%7.2f%7.2f%8.2f%6.1f%7.2f\n", area, height, depth, intensity, k, target);
+      deck += card;
     }
     deck += "99999\nC END OF PROBLEM " + std::to_string(problem) + "\n";
   }
@@ -159,9 +163,9 @@ std::string soakDeck() {
 void maskStamps(std::string& text) {
   auto digit = [&text](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
   auto upper = [&text](size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
-  for (size_t i = 0; i + 9 <= text.size(); ++i) {
-    const bool date = text[i + 2] == '-' && text[i + 6] == '-' && digit(i) && digit(i + 1) && upper(i + 3) &&
-                      upper(i + 4) && upper(i + 5) && digit(i + 7) && digit(i + 8);
+  for (size_t i = 0; i + 8 <= text.size(); ++i) {
+    const bool date = i + 9 <= text.size() && text[i + 2] == '-' && text[i + 6] == '-' && digit(i) &&
+                      digit(i + 1) && upper(i + 3) && upper(i + 4) && upper(i + 5) && digit(i + 7) && digit(i + 8);
     const bool time = text[i + 2] == ':' && text[i + 5] == ':' && digit(i) && digit(i + 1) && digit(i + 3) &&
                       digit(i + 4) && digit(i + 6) && digit(i + 7);
     if (date) text.replace(i, 9, 9, '#');
@@ -178,8 +182,10 @@ std::string notClosedRecordPrefix(std::string report, const std::string& maskedR
   report.pop_back();
   if (report.size() > maskedReference.size()) return "report longer than the uninterrupted one";
   maskStamps(report);
-  for (size_t i = 0; i < report.size(); ++i)
-    if (report[i] != maskedReference[i]) return "report differs from the uninterrupted one at byte " + std::to_string(i);
+  for (size_t i = 0; i < report.size(); ++i) {
+    if (report[i] != maskedReference[i])
+      return "report differs from the uninterrupted one at byte " + std::to_string(i);
+  }
   return "";
 }
 
@@ -221,101 +227,6 @@ SyscallTrace readFinishedTrace(const std::string& path) {
     if (trace.ended || std::chrono::steady_clock::now() > deadline) return trace;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-}
-
-bool isWrite(const TracedCall& call) { return call.name == "write" || call.name == "pwrite64"; }
-
-bool isClosingLineFeed(const TracedCall& call, int fd) {
-  const std::string start = std::to_string(fd) + ", \"\\n\", 1";
-  return isWrite(call) && (call.args == start || call.args.rfind(start + ", ", 0) == 0);
-}
-
-struct OpenedFile {
-  int fd = -1;
-  size_t at = 0;  // index of its open among the calls
-};
-
-OpenedFile openedFile(const SyscallTrace& trace, const std::string& path) {
-  OpenedFile file;
-  for (size_t i = 0; i < trace.calls.size(); ++i) {
-    const TracedCall& call = trace.calls[i];
-    if (call.name == "openat" && call.result >= 0 && call.args.find("\"" + path + "\"") != std::string::npos)
-      file = OpenedFile{static_cast<int>(call.result), i};
-  }
-  return file;
-}
-
-// What the trace of one run shows wrong; empty when nothing. `interrupt` is
-// the line the run wrote to standard error, empty for a run that finished.
-//
-// A file opened while the interrupt is being handled may never be connected
-// (its owner waits for the unit lock until the process exits), so it need
-// not be closed; one whose later use proves it connected must be closed
-// exactly once, and by the run's end.
-std::string traceFaults(const SyscallTrace& trace, const std::string& deckPath, const std::string& reportPath,
-                        const std::string& interrupt) {
-  std::ostringstream faults;
-  if (!trace.ended) faults << "trace has no end of the program; ";
-  const std::vector<TracedCall>& calls = trace.calls;
-
-  size_t interruptAt = calls.size();
-  int errorWrites = 0;
-  std::string expectedArgs;
-  if (!interrupt.empty())
-    expectedArgs = "2, \"" + interrupt.substr(0, interrupt.size() - 1) + "\\n\", " + std::to_string(interrupt.size());
-  for (size_t i = 0; i < calls.size(); ++i) {
-    if (!isWrite(calls[i]) || firstArgumentFd(calls[i]) != 2) continue;
-    ++errorWrites;
-    if (calls[i].args == expectedArgs) interruptAt = std::min(interruptAt, i);
-  }
-  if (errorWrites != (interrupt.empty() ? 0 : 1) || (!interrupt.empty() && interruptAt == calls.size()))
-    faults << errorWrites << " writes to standard error; ";
-
-  const OpenedFile deck = openedFile(trace, deckPath);
-  const OpenedFile report = openedFile(trace, reportPath);
-  bool recordsBeforeInterrupt = false;
-  for (size_t i = 0; i < interruptAt; ++i)
-    if (report.fd >= 0 && i > report.at && isWrite(calls[i]) && firstArgumentFd(calls[i]) == report.fd)
-      recordsBeforeInterrupt = true;
-
-  auto checkClosed = [&](const OpenedFile& file, const char* what, bool connected) {
-    if (file.fd < 0) return;
-    int closes = 0;
-    for (size_t i = file.at + 1; i < calls.size(); ++i) {
-      const TracedCall& call = calls[i];
-      if (firstArgumentFd(call) != file.fd) continue;
-      if (call.name == "close") {
-        ++closes;
-        if (i < interruptAt && !interrupt.empty()) faults << what << " closed before the interrupt report; ";
-      }
-    }
-    if (closes > 1 || (connected && closes != 1)) faults << what << " closed " << closes << " times; ";
-  };
-  // The deck is connected before the main thread's next traced call (the
-  // question or the report's open); the report before its first record.
-  bool deckConnected = interrupt.empty();
-  for (size_t i = deck.at + 1; deck.fd >= 0 && i < calls.size(); ++i)
-    if (calls[i].thread == trace.mainThread) deckConnected = true;
-  checkClosed(deck, "deck", deck.fd >= 0 && deckConnected);
-  checkClosed(report, "report", report.fd >= 0 && (interrupt.empty() || recordsBeforeInterrupt));
-
-  for (size_t i = deck.at + 1; deck.fd >= 0 && i < calls.size(); ++i)
-    if ((isWrite(calls[i]) || calls[i].name == "ftruncate") && firstArgumentFd(calls[i]) == deck.fd)
-      faults << "deck written: " << calls[i].name << "(" << calls[i].args << "); ";
-
-  int lineFeeds = 0;
-  for (size_t i = interruptAt + 1; i < calls.size(); ++i) {
-    const TracedCall& call = calls[i];
-    const bool toReport = report.fd >= 0 && report.at < interruptAt && firstArgumentFd(call) == report.fd;
-    if (toReport && isClosingLineFeed(call, report.fd)) {
-      ++lineFeeds;
-    } else if (isWrite(call) || call.name == "ftruncate") {
-      faults << "after the interrupt report: " << call.name << "(" << call.args << "); ";
-    }
-  }
-  if (lineFeeds != (recordsBeforeInterrupt && !interrupt.empty() ? 1 : 0))
-    faults << lineFeeds << " closing line feeds after the interrupt report; ";
-  return faults.str();
 }
 
 struct Tally {
@@ -457,7 +368,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   }
   if (plan.traced) {
     const SyscallTrace trace = readFinishedTrace(tracePath);
-    EXPECT_EQ(traceFaults(trace, folder_.file("deck.dat"), folder_.file(reportName),
+    EXPECT_EQ(runEndFaults(trace, folder_.file("deck.dat"), folder_.file(reportName),
                           finished ? "" : interruptLine(*plan.event)),
               "")
         << readFile(tracePath).substr(0, 20000);
