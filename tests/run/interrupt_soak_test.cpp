@@ -75,12 +75,18 @@ struct RunPlan {
   std::chrono::microseconds wait{0};
   bool waitForSecondPrompt = false;
   bool traced = false;
+  // Sent soon after the first, while its end may be under way; or none.
+  const ConsoleEvent* second = nullptr;
+  std::chrono::microseconds secondWait{0};
 };
 
 std::string describe(const RunPlan& plan) {
   return "run " + std::to_string(plan.index) + ": " + plan.event->name + " at " +
          kMomentNames[static_cast<int>(plan.moment)] + " after " + std::to_string(plan.wait.count()) + " us" +
          (plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? " (second prompt seen)" : "") +
+         (plan.second != nullptr ? ", then " + std::string(plan.second->name) + " after " +
+                                       std::to_string(plan.secondWait.count()) + " us"
+                                 : "") +
          (plan.traced ? ", traced" : "");
 }
 
@@ -107,6 +113,10 @@ std::vector<RunPlan> planRuns(std::uint64_t seed, std::chrono::microseconds runL
       plan.wait = runLength * 7 / 10 + runLength * static_cast<long>(random() % 601) / 1000;
     plan.waitForSecondPrompt = random() % 2 == 0;
     plan.traced = random() % kTracedOneIn == 0;
+    if (random() % 6 == 0) {
+      plan.second = &kEvents[random() % 4];
+      plan.secondWait = std::chrono::microseconds(random() % 301);
+    }
     plans.push_back(plan);
   }
   return plans;
@@ -238,11 +248,13 @@ struct Tally {
   enum Outcome { BeforeFirstRecord, WithRecords, FinishedFirst };
   int outcomes[kMoments][3] = {};
   int traced = 0;
+  int secondSignals = 0;
 };
 
 std::string summary(std::uint64_t seed, const Tally& tally) {
   std::ostringstream text;
-  text << "seed " << seed << ": " << tally.runs << " runs (" << tally.traced << " traced);";
+  text << "seed " << seed << ": " << tally.runs << " runs (" << tally.traced << " traced, " << tally.secondSignals
+       << " with a second signal);";
   for (int i = 0; i < 4; ++i) text << " " << kEvents[i].name << " " << tally.bySignal[i];
   text << "; dialogue: first prompt " << tally.byMoment[0] << ", between answers " << tally.byMoment[1]
        << ", overwrite question " << tally.byMoment[2];
@@ -325,12 +337,17 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   }
   std::this_thread::sleep_for(plan.wait);
   session.sendSignal(plan.event->signal);
+  if (plan.second != nullptr) {
+    std::this_thread::sleep_for(plan.secondWait);
+    session.sendSignal(plan.second->signal);
+  }
   const ProgramResult result = session.finish(std::chrono::minutes(3));
 
   ++tally.runs;
   ++tally.bySignal[plan.event - kEvents];
   ++tally.byMoment[static_cast<int>(plan.moment)];
   if (plan.traced) ++tally.traced;
+  if (plan.second != nullptr) ++tally.secondSignals;
 
   ASSERT_FALSE(result.timedOut);
   ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "; standard error: " << result.err;
@@ -344,8 +361,11 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
     EXPECT_EQ(report.size(), maskedReference.size());
     EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
   } else {
-    EXPECT_EQ(result.status, plan.event->status);
-    EXPECT_EQ(result.err, interruptLine(*plan.event));
+    // Two signals close together: the one taken first ends the run alone.
+    const ConsoleEvent& taken =
+        plan.second != nullptr && result.err == interruptLine(*plan.second) ? *plan.second : *plan.event;
+    EXPECT_EQ(result.status, taken.status);
+    EXPECT_EQ(result.err, interruptLine(taken));
     const int shown = dialogueRecordsShown(result.out, oldReport);
     EXPECT_GE(shown, plan.moment == Moment::Question                               ? 5
                      : plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? 3
@@ -369,7 +389,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   if (plan.traced) {
     const SyscallTrace trace = readFinishedTrace(tracePath);
     EXPECT_EQ(runEndFaults(trace, folder_.file("deck.dat"), folder_.file(reportName),
-                          finished ? "" : interruptLine(*plan.event)),
+                          finished ? "" : result.err),
               "")
         << readFile(tracePath).substr(0, 20000);
   }
