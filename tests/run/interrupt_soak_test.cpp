@@ -57,13 +57,17 @@ const ConsoleEvent kEvents[] = {
 // Where the signal is sent: after the first prompt, after the first answer,
 // at the overwrite question, or some time after the last answer to a new
 // report or to the question over an old one, or about when an uninterrupted
-// run ends, so that the interrupt meets the normal end.
-enum class Moment { FirstPrompt, BetweenAnswers, Question, Deck, DeckOverOld, NearTheEnd };
-constexpr int kMoments = 6;
-const char* const kMomentNames[kMoments] = {"first prompt", "between answers", "overwrite question",
-                                            "deck",         "deck over an old report", "near the end"};
+// run ends, so that the interrupt meets the normal end; or just after the
+// overwrite is declined, so that it meets the quiet stop.
+enum class Moment { FirstPrompt, BetweenAnswers, Question, Deck, DeckOverOld, NearTheEnd, Declined };
+constexpr int kMoments = 7;
+const char* const kMomentNames[kMoments] = {
+    "first prompt", "between answers", "overwrite question", "deck", "deck over an old report", "near the end",
+    "declined overwrite"};
 
-bool overOldReport(Moment moment) { return moment == Moment::Question || moment == Moment::DeckOverOld; }
+bool overOldReport(Moment moment) {
+  return moment == Moment::Question || moment == Moment::DeckOverOld || moment == Moment::Declined;
+}
 bool inDeck(Moment moment) {
   return moment == Moment::Deck || moment == Moment::DeckOverOld || moment == Moment::NearTheEnd;
 }
@@ -74,6 +78,7 @@ struct RunPlan {
   const ConsoleEvent* event = nullptr;
   std::chrono::microseconds wait{0};
   bool waitForSecondPrompt = false;
+  bool signalBeforeReply = false;  // declined: the "N" follows the signal at once
   bool traced = false;
   // Sent soon after the first, while its end may be under way; or none.
   const ConsoleEvent* second = nullptr;
@@ -84,6 +89,7 @@ std::string describe(const RunPlan& plan) {
   return "run " + std::to_string(plan.index) + ": " + plan.event->name + " at " +
          kMomentNames[static_cast<int>(plan.moment)] + " after " + std::to_string(plan.wait.count()) + " us" +
          (plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? " (second prompt seen)" : "") +
+         (plan.moment == Moment::Declined && plan.signalBeforeReply ? " (before the reply)" : "") +
          (plan.second != nullptr ? ", then " + std::string(plan.second->name) + " after " +
                                        std::to_string(plan.secondWait.count()) + " us"
                                  : "") +
@@ -103,7 +109,8 @@ std::vector<RunPlan> planRuns(std::uint64_t seed, std::chrono::microseconds runL
                   : roll < 4  ? Moment::BetweenAnswers
                   : roll < 6  ? Moment::Question
                   : roll < 13 ? Moment::Deck
-                  : roll < 19 ? Moment::DeckOverOld
+                  : roll < 18 ? Moment::DeckOverOld
+                  : roll < 19 ? Moment::Declined
                               : Moment::NearTheEnd;
     plan.event = &kEvents[random() % 4];
     const auto longest = inDeck(plan.moment) ? kLongestDeckWait : kLongestDialogueWait;
@@ -111,6 +118,9 @@ std::vector<RunPlan> planRuns(std::uint64_t seed, std::chrono::microseconds runL
     // From 70 % to 130 % of the uninterrupted run.
     if (plan.moment == Moment::NearTheEnd)
       plan.wait = runLength * 7 / 10 + runLength * static_cast<long>(random() % 601) / 1000;
+    // The quiet stop takes microseconds: the signal must come close to the reply.
+    if (plan.moment == Moment::Declined) plan.wait = std::chrono::microseconds(random() % 51);
+    plan.signalBeforeReply = random() % 2 == 0;
     plan.waitForSecondPrompt = random() % 2 == 0;
     plan.traced = random() % kTracedOneIn == 0;
     if (random() % 6 == 0) {
@@ -199,18 +209,19 @@ std::string notClosedRecordPrefix(std::string report, const std::string& maskedR
   return "";
 }
 
-// The console records of the dialogue, each written in one piece.
-std::vector<std::string> dialogueRecords(bool oldReport) {
+// The console records of the dialogue at `moment`, each written in one piece.
+std::vector<std::string> dialogueRecords(Moment moment) {
   std::vector<std::string> records = {kInputPrompt, "\n", kOutputPrompt, "\n"};
-  if (oldReport) records.push_back(kQuestion);
+  if (overOldReport(moment)) records.push_back(kQuestion);
+  if (moment == Moment::Declined) records.push_back(kExiting);
   return records;
 }
 
 // The number of whole dialogue records that `out` is made of, or -1 when it
 // is no such prefix.
-int dialogueRecordsShown(const std::string& out, bool oldReport) {
+int dialogueRecordsShown(const std::string& out, Moment moment) {
   std::string shown;
-  const std::vector<std::string> records = dialogueRecords(oldReport);
+  const std::vector<std::string> records = dialogueRecords(moment);
   for (size_t count = 0;; ++count) {
     if (shown == out) return static_cast<int>(count);
     if (count == records.size()) return -1;
@@ -258,12 +269,15 @@ std::string summary(std::uint64_t seed, const Tally& tally) {
   for (int i = 0; i < 4; ++i) text << " " << kEvents[i].name << " " << tally.bySignal[i];
   text << "; dialogue: first prompt " << tally.byMoment[0] << ", between answers " << tally.byMoment[1]
        << ", overwrite question " << tally.byMoment[2];
-  for (int moment = 3; moment < kMoments; ++moment) {
+  for (int moment = 3; moment < static_cast<int>(Moment::Declined); ++moment) {
     const int* outcome = tally.outcomes[moment];
     text << "; " << kMomentNames[moment] << " " << tally.byMoment[moment] << ": before the first record "
          << outcome[Tally::BeforeFirstRecord] << ", mid-deck " << outcome[Tally::WithRecords] << ", finished first "
          << outcome[Tally::FinishedFirst];
   }
+  const int* declined = tally.outcomes[static_cast<int>(Moment::Declined)];
+  text << "; declined overwrite " << tally.byMoment[static_cast<int>(Moment::Declined)] << ": interrupted "
+       << declined[Tally::BeforeFirstRecord] << ", stopped first " << declined[Tally::FinishedFirst];
   return text.str();
 }
 
@@ -329,6 +343,11 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
     case Moment::NearTheEnd:
       session.send(names);
       break;
+    case Moment::Declined:
+      session.send(names);
+      ASSERT_TRUE(session.waitForOutput(kQuestion));
+      if (!plan.signalBeforeReply) session.send("N\n");
+      break;
     case Moment::DeckOverOld:
       session.send(names);
       ASSERT_TRUE(session.waitForOutput(kQuestion));
@@ -341,6 +360,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
     std::this_thread::sleep_for(plan.secondWait);
     session.sendSignal(plan.second->signal);
   }
+  if (plan.moment == Moment::Declined && plan.signalBeforeReply) session.send("N\n");
   const ProgramResult result = session.finish(std::chrono::minutes(3));
 
   ++tally.runs;
@@ -356,18 +376,24 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   const bool finished = result.status == 0 && result.err.empty();
   if (finished) {
     ++tally.outcomes[static_cast<int>(plan.moment)][Tally::FinishedFirst];
-    EXPECT_TRUE(inDeck(plan.moment)) << "a run that waits for an answer cannot finish";
-    EXPECT_EQ(result.out, kBothPrompts + (oldReport ? kQuestion : ""));
-    EXPECT_EQ(report.size(), maskedReference.size());
-    EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
+    EXPECT_TRUE(inDeck(plan.moment) || plan.moment == Moment::Declined)
+        << "a run that waits for an answer cannot finish";
+    EXPECT_EQ(dialogueRecordsShown(result.out, plan.moment), static_cast<int>(dialogueRecords(plan.moment).size()))
+        << "console: " << result.out;
+    if (plan.moment == Moment::Declined) {
+      EXPECT_EQ(report, kOldReport) << "the old report changed though the overwrite was declined";
+    } else {
+      EXPECT_EQ(report.size(), maskedReference.size());
+      EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
+    }
   } else {
     // Two signals close together: the one taken first ends the run alone.
     const ConsoleEvent& taken =
         plan.second != nullptr && result.err == interruptLine(*plan.second) ? *plan.second : *plan.event;
     EXPECT_EQ(result.status, taken.status);
     EXPECT_EQ(result.err, interruptLine(taken));
-    const int shown = dialogueRecordsShown(result.out, oldReport);
-    EXPECT_GE(shown, plan.moment == Moment::Question                               ? 5
+    const int shown = dialogueRecordsShown(result.out, plan.moment);
+    EXPECT_GE(shown, plan.moment == Moment::Question || plan.moment == Moment::Declined ? 5
                      : plan.moment == Moment::BetweenAnswers && plan.waitForSecondPrompt ? 3
                                                                                         : 1)
         << "console: " << result.out;
@@ -375,13 +401,14 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
     if (!inDeck(plan.moment)) {
       if (oldReport) {
         EXPECT_EQ(report, kOldReport) << "the old report changed at the question";
+        ++tally.outcomes[static_cast<int>(plan.moment)][Tally::BeforeFirstRecord];
       } else {
         EXPECT_FALSE(reportExists) << "a report was made before its name was given";
       }
     } else if (holdsRecords) {
       ++tally.outcomes[static_cast<int>(plan.moment)][Tally::WithRecords];
       EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
-      EXPECT_EQ(shown, static_cast<int>(dialogueRecords(oldReport).size())) << "console: " << result.out;
+      EXPECT_EQ(shown, static_cast<int>(dialogueRecords(plan.moment).size())) << "console: " << result.out;
     } else {
       ++tally.outcomes[static_cast<int>(plan.moment)][Tally::BeforeFirstRecord];
     }
