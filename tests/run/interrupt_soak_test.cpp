@@ -31,12 +31,14 @@ namespace {
 
 constexpr int kRuns = 240;
 constexpr std::uint64_t kDefaultSeed = 20080314;
-// 30000 signs: a run lasts some ten times the longest wait before a signal,
-// even in the release build.
+// 30000 signs: a quarter of a second in the release build, longer than the
+// start of a run by far.
 constexpr int kProblems = 600;
 constexpr int kSignsPerProblem = 50;
 constexpr std::chrono::microseconds kLongestDialogueWait{1000};
-constexpr std::chrono::microseconds kLongestDeckWait{25000};
+// The signal in the deck comes within the first tenth of an uninterrupted
+// run, however fast the build and the machine: nearly every one mid-deck.
+constexpr int kDeckWaitShare = 10;
 // One run in this many goes under strace.
 constexpr int kTracedOneIn = 8;
 
@@ -113,7 +115,7 @@ std::vector<RunPlan> planRuns(std::uint64_t seed, std::chrono::microseconds runL
                   : roll < 19 ? Moment::Declined
                               : Moment::NearTheEnd;
     plan.event = &kEvents[random() % 4];
-    const auto longest = inDeck(plan.moment) ? kLongestDeckWait : kLongestDialogueWait;
+    const auto longest = inDeck(plan.moment) ? runLength / kDeckWaitShare : kLongestDialogueWait;
     plan.wait = std::chrono::microseconds(random() % (longest.count() + 1));
     // From 70 % to 130 % of the uninterrupted run.
     if (plan.moment == Moment::NearTheEnd)
