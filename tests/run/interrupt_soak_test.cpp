@@ -256,9 +256,9 @@ struct Tally {
   int runs = 0;
   int bySignal[4] = {};
   int byMoment[kMoments] = {};
-  // Per moment: interrupted before the first record, interrupted with
-  // records written, finished before the signal.
-  enum Outcome { BeforeFirstRecord, WithRecords, FinishedFirst };
+  // Per moment: interrupted with no record written, interrupted with
+  // records written, finished (or stopped) before the signal.
+  enum Outcome { NoRecord, WithRecords, FinishedFirst };
   int outcomes[kMoments][3] = {};
   int traced = 0;
   int secondSignals = 0;
@@ -274,12 +274,12 @@ std::string summary(std::uint64_t seed, const Tally& tally) {
   for (int moment = 3; moment < static_cast<int>(Moment::Declined); ++moment) {
     const int* outcome = tally.outcomes[moment];
     text << "; " << kMomentNames[moment] << " " << tally.byMoment[moment] << ": before the first record "
-         << outcome[Tally::BeforeFirstRecord] << ", mid-deck " << outcome[Tally::WithRecords] << ", finished first "
+         << outcome[Tally::NoRecord] << ", mid-deck " << outcome[Tally::WithRecords] << ", finished first "
          << outcome[Tally::FinishedFirst];
   }
   const int* declined = tally.outcomes[static_cast<int>(Moment::Declined)];
   text << "; declined overwrite " << tally.byMoment[static_cast<int>(Moment::Declined)] << ": interrupted "
-       << declined[Tally::BeforeFirstRecord] << ", stopped first " << declined[Tally::FinishedFirst];
+       << declined[Tally::NoRecord] << ", stopped first " << declined[Tally::FinishedFirst];
   return text.str();
 }
 
@@ -296,7 +296,7 @@ class InterruptSoak {
     maskStamps(maskedReference);
   }
 
-  // Makes one run as planned and checks it; returns what it counts as.
+  // Makes one run as planned, checks it and counts it in `tally`.
   void run(const RunPlan& plan, Tally& tally);
 
   ProgramResult reference;
@@ -322,6 +322,8 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
 
   ProgramOptions options;
   options.workDir = folder_.path();
+  // -D keeps the program the session's own child, so that the signals reach
+  // it; the tracer holds standard error open until its record is written.
   if (plan.traced)
     options.launcher = {"strace", "-D", "-q", "-f", "--seccomp-bpf", "-s", "512",
                         "-e", "trace=openat,write,pwrite64,ftruncate,close", "-o", tracePath};
@@ -403,7 +405,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
     if (!inDeck(plan.moment)) {
       if (oldReport) {
         EXPECT_EQ(report, kOldReport) << "the old report changed at the question";
-        ++tally.outcomes[static_cast<int>(plan.moment)][Tally::BeforeFirstRecord];
+        ++tally.outcomes[static_cast<int>(plan.moment)][Tally::NoRecord];
       } else {
         EXPECT_FALSE(reportExists) << "a report was made before its name was given";
       }
@@ -412,7 +414,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
       EXPECT_EQ(notClosedRecordPrefix(report, maskedReference), "");
       EXPECT_EQ(shown, static_cast<int>(dialogueRecords(plan.moment).size())) << "console: " << result.out;
     } else {
-      ++tally.outcomes[static_cast<int>(plan.moment)][Tally::BeforeFirstRecord];
+      ++tally.outcomes[static_cast<int>(plan.moment)][Tally::NoRecord];
     }
   }
   if (plan.traced) {
