@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/system_calls.h"
 #include "run/failure_report.h"
 #include "run/stack_trace.h"
 #include "run/unit_registry.h"
@@ -17,7 +18,7 @@ namespace {
 // lost and the run ends all the same.
 void writeToStandardError(std::string_view text) {
   while (!text.empty()) {
-    ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    ssize_t written = systemCalls().write(STDERR_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     text.remove_prefix(static_cast<size_t>(written));
