@@ -90,12 +90,13 @@ TEST(RealFaultsProgramTest, DeckLineLargerThanTheMemory) {
 
 TEST(RealFaultsProgramTest, FileNameLargerThanTheMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "address limits do not apply under the address sanitizer";
-  // A name of 100 MiB read from a file: it fits the line buffer, but the run
-  // has no room left to make a path of it.
+  // A name of 100 MiB read from a file: it fits the line buffer (128 MiB),
+  // but the run has no room left to copy it and make a path of it. The limit
+  // sits midway between the ones that fail the buffer and that fit it all.
   TempFolder folder;
   folder.write("answers", std::string(size_t{100} << 20, 'A') + "\nout.rpt\n");
   ProgramResult run =
-      runProgram("", inFolder(folder, withMemoryLimit(size_t{256} << 20, withRedirection("< answers"))));
+      runProgram("", inFolder(folder, withMemoryLimit(size_t{224} << 20, withRedirection("< answers"))));
   EXPECT_EQ(run.status, 41) << run.err.substr(0, 200);
   EXPECT_EQ(firstLine(run.err), "runerr: severe (41): insufficient virtual memory\n");
   EXPECT_FALSE(folder.exists("out.rpt"));
