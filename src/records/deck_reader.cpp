@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "records/system_calls.h"
+
 namespace {
 
 // A console that is a regular file can be read in blocks and rewound to the
@@ -101,7 +103,7 @@ ReadFailure DeckReader::makeRoom() {
 
 long DeckReader::readSome(size_t count) {
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_ + end_, count);
+    ssize_t got = systemCalls().read(fd_, buffer_ + end_, count);
     if (got >= 0) return static_cast<long>(got);
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {

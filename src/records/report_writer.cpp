@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "records/system_calls.h"
 #include "run/logical_unit.h"
 #include "run/run_error.h"
 #include "run/unit_lock.h"
@@ -26,7 +27,7 @@ ReportWriter::ReportWriter(int fd, std::string path, bool readOnly)
 }
 
 ReportWriter::~ReportWriter() {
-  if (!closed_ && fd_ >= 0) ::close(fd_);
+  if (!closed_ && fd_ >= 0) systemCalls().close(fd_);
 }
 
 void ReportWriter::raise(int number) const { raiseRunError(number, unit::kReport, path_); }
@@ -37,7 +38,7 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = offset_ >= 0 ? ::pwrite(fd_, data, size, offset_) : ::write(fd_, data, size);
+    const ssize_t written = offset_ >= 0 ? systemCalls().pwrite(fd_, data, size, offset_) : systemCalls().write(fd_, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -54,7 +55,7 @@ bool ReportWriter::writeAll(const char* data, std::size_t size) {
 bool ReportWriter::truncateHere() {
   // Only a regular file has old content to cut; a device or a pipe has none.
   if (offset_ < 0) return true;
-  while (::ftruncate(fd_, offset_) != 0) {
+  while (systemCalls().ftruncate(fd_, offset_) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
@@ -106,6 +107,6 @@ void ReportWriter::close() {
     failed = !writeAll(&kLineFeed, 1);
   }
   // Linux releases the descriptor even when close reports an interrupt.
-  if (::close(fd_) != 0 && errno != EINTR) failed = true;
+  if (systemCalls().close(fd_) != 0 && errno != EINTR) failed = true;
   if (failed) raise(err::kCloseError);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "records/system_calls.h"
 #include "run/logical_unit.h"
 #include "run/run_error.h"
 #include "run/unit_lock.h"
@@ -14,7 +15,7 @@ void writeConsoleRecord(int unit, std::string_view record) {
   std::lock_guard<std::mutex> hold(unitLock());
   // One write per record; the loop only finishes a write the system cut short.
   while (!record.empty()) {
-    ssize_t written = ::write(STDOUT_FILENO, record.data(), record.size());
+    ssize_t written = systemCalls().write(STDOUT_FILENO, record.data(), record.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) raiseRunError(err::kWriteError, unit, std::string(unit::kConsoleOutName));
     record.remove_prefix(static_cast<size_t>(written));

@@ -28,11 +28,15 @@ std::string hexAddress(std::uint32_t address) {
 }  // namespace
 
 std::string formatMessageLine(const RunError& error) {
+  // No more than the limit is ever printed. The name is cut before it is
+  // copied, so that a name which took most of the memory still gets its report.
+  RunError shown{error.number, error.severity, error.unit, error.fileName.substr(0, kMaxReportLength)};
   std::string line = error.severity == ErrorSeverity::Error ? "runerr: error (" : "runerr: severe (";
   line += std::to_string(error.number);
   line += "): ";
-  line += messageText(error);
+  line += messageText(shown);
   line += '\n';
+  if (line.size() > kMaxReportLength) line.resize(kMaxReportLength);
   return line;
 }
 

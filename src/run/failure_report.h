@@ -11,7 +11,8 @@
 // The message line and the block together never exceed this many characters.
 inline constexpr size_t kMaxReportLength = 16383;
 
-// Returns "runerr: severe (N): text" (or "runerr: error ...") and a line break.
+// Returns "runerr: severe (N): text" (or "runerr: error ...") and a line break,
+// cut at kMaxReportLength.
 std::string formatMessageLine(const RunError& error);
 
 // Returns the heading line of the stack-trace block, 79 characters and a line

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "records/system_calls.h"
 #include "run/logical_unit.h"
 #include "run/run_error.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 int openFile(const std::string& path, int flags) {
   for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = systemCalls().open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
   }
 }
@@ -69,7 +70,7 @@ int openDeckFile(const std::string& path) {
   if (fd < 0) raiseOpenError(errno, unit::kDeck, path);
   // Linux opens a directory for reading; a directory is no deck.
   if (isDirectory(fd)) {
-    ::close(fd);
+    systemCalls().close(fd);
     raiseRunError(err::kOpenFailure, unit::kDeck, path);
   }
   return fd;
@@ -116,7 +117,7 @@ OpenedReport openReportFile(const std::string& path, bool existing, FileIdentity
   // (by any of its names) must never be written as the report.
   bool directory = isDirectory(report.fd);
   if (directory || (deck.inode != 0 && sameFile(identityOf(report.fd), deck))) {
-    ::close(report.fd);
+    systemCalls().close(report.fd);
     raiseRunError(directory ? err::kOpenFailure : err::kCannotOverwrite, unit::kReport, path);
   }
   return report;

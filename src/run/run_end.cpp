@@ -6,18 +6,32 @@
 #include <string>
 #include <string_view>
 
+#include "records/system_calls.h"
 #include "run/failure_report.h"
 #include "run/stack_trace.h"
 #include "run/unit_registry.h"
 
+#ifdef SIGNFOUND_COVERAGE
+extern "C" void __gcov_dump();
+#endif
+
 namespace {
+
+// Ends the process at once. A coverage build first writes its counts, which
+// would otherwise wait for an exit that _exit skips.
+[[noreturn]] void exitProcess(int status) {
+#ifdef SIGNFOUND_COVERAGE
+  __gcov_dump();
+#endif
+  _exit(status);
+}
 
 // Writes the report in one write; the system may only cut it short when
 // interrupted, and then the rest follows. A report that cannot be written is
 // lost and the run ends all the same.
 void writeToStandardError(std::string_view text) {
   while (!text.empty()) {
-    ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    ssize_t written = systemCalls().write(STDERR_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     text.remove_prefix(static_cast<size_t>(written));
@@ -47,11 +61,11 @@ void reportError(const RunError& error) {
     closeAllUnits();
   } catch (const RunFailure& closeFailure) {
     reportError(closeFailure.error());
-    _exit(closeFailure.error().number);
+    exitProcess(closeFailure.error().number);
   }
   // _exit: nothing is buffered (every write went straight to its file), and
   // the interrupt thread must not race static destructors.
-  _exit(status);
+  exitProcess(status);
 }
 
 }  // namespace

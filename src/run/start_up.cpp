@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/card_reads.h"
+#include "records/system_calls.h"
 #include "run/console_output.h"
 #include "run/file_names.h"
 #include "run/file_opening.h"
@@ -69,7 +70,7 @@ DeckReader* openDeck(const std::string& path) {
   static std::optional<DeckReader> deck;
   int fd = openDeckFile(path);
   connectUnit(unit::kDeck, [fd, path] {
-    if (::close(fd) != 0 && errno != EINTR) raiseRunError(err::kCloseError, unit::kDeck, path);
+    if (systemCalls().close(fd) != 0 && errno != EINTR) raiseRunError(err::kCloseError, unit::kDeck, path);
   });
   deckIdentity() = identityOf(fd);
   deck.emplace(fd, DeckSource::File, unit::kDeck, path);

@@ -77,6 +77,9 @@ TEST(FailureReportTest, ReportIsCutAt16383Characters) {
 
   std::string huge = formatFailureReport(makeRunError(43, 5, "/" + std::string(20000, 'n')), traceOf(levels));
   EXPECT_EQ(huge.size(), kMaxReportLength);
+  // The message line alone, written when memory is short, keeps the limit too.
+  std::string line = formatMessageLine(makeRunError(43, 5, "/" + std::string(20000, 'n')));
+  EXPECT_EQ(line, huge);
 
   // A report under the limit is kept whole.
   std::vector<CallLevel> few(3, CallLevel{"signfound", 1, "routine", 1, "s.cpp"});
