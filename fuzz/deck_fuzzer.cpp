@@ -1,0 +1,189 @@
+// Whole decks processed in memory: the deck reader, the driver, the solver
+// and the report writer, the deck and the report held in memory files.
+//
+// Checked for every deck: the records the reader delivers, with and without
+// a cap on its buffer; that a run fails only as a deck can make it fail; that
+// the report holds whole records only; that a second run gives the same
+// bytes; that a capped run gives the same report or stops early with 98; and
+// that no descriptor outlives the input. The timeout of the run catches a
+// solver that does not end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memory_file.h"
+#include "records/deck_reader.h"
+#include "records/report_writer.h"
+#include "run/deck_driver.h"
+#include "run/logical_unit.h"
+#include "run/run_error.h"
+#include "run/run_stamp.h"
+
+namespace {
+
+constexpr const char* kDeckName = "/fuzz/deck.dat";
+constexpr const char* kReportName = "/fuzz/report.rpt";
+const RunStamp kStamp{{'1', '4', '-', 'M', 'A', 'R', '-', '0', '8'}, {'0', '9', ':', '4', '1', ':', '2', '7'}};
+// No layout of the report is wider than this, the title line included.
+constexpr size_t kWidestLine = 132;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "WRONG RESULT: %s\n", what.c_str());
+  std::abort();
+}
+
+struct RunResult {
+  std::string report;  // the report's bytes after its close
+  int error = 0;       // the failure's number; 0 when the deck ended normally
+  bool operator==(const RunResult&) const = default;
+};
+
+// Runs the driver over the deck and closes the report as a run end would.
+RunResult runDeck(const MemoryDeck& deck, size_t bufferCap) {
+  const int reportFd = createMemoryFile("fuzz-report");
+  const int keep = ::dup(reportFd);
+  if (keep < 0) std::abort();
+  RunResult result;
+  {
+    DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+    if (bufferCap != 0) reader.limitBufferCapacity(bufferCap);
+    ReportWriter writer(reportFd, kReportName, false);
+    try {
+      DeckDriver::run(kStamp, reader, writer);
+    } catch (const RunFailure& failure) {
+      const RunError& error = failure.error();
+      result.error = error.number;
+      if (error.number != err::kEndOfFile && error.number != err::kConversionError &&
+          error.number != err::kReadError && error.number != err::kBufferOutOfMemory)
+        fail("the deck raised " + std::to_string(error.number));
+      if (error.unit != unit::kDeck || error.fileName != kDeckName)
+        fail("failure " + std::to_string(error.number) + " names unit " + std::to_string(error.unit) + " " +
+             error.fileName);
+    }
+    writer.close();
+    // The writer owns the report's descriptor and must have released it.
+    if (::fcntl(reportFd, F_GETFD) != -1 || errno != EBADF) fail("the report's descriptor is still open");
+  }
+  result.report = readMemoryFile(keep);
+  ::close(keep);
+  return result;
+}
+
+// The deck's records as a reader must deliver them: lines ended by a line
+// feed, less one carriage return before it; a last line without line feed is
+// a record when it is not empty.
+std::vector<std::string_view> modelRecords(std::string_view deck) {
+  std::vector<std::string_view> records;
+  while (!deck.empty()) {
+    const size_t end = deck.find('\n');
+    std::string_view line = deck.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    records.push_back(line);
+    if (end == std::string_view::npos) break;
+    deck.remove_prefix(end + 1);
+  }
+  return records;
+}
+
+// Reads every record with a buffer of at most `cap` bytes: each must match
+// the model, and the read must run out of memory exactly at the first line
+// (carriage return included) of `cap` bytes or more.
+void checkRecords(const MemoryDeck& deck, std::string_view bytes, size_t cap) {
+  DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+  reader.limitBufferCapacity(cap);
+  const std::vector<std::string_view> want = modelRecords(bytes);
+  std::string_view rest = bytes;
+  for (size_t i = 0;; ++i) {
+    const size_t lineLength = std::min(rest.find('\n'), rest.size());
+    std::string_view record;
+    const ReadFailure got = reader.readRecord(&record);
+    if (i < want.size() && lineLength >= cap) {
+      if (got != ReadFailure::OutOfMemory)
+        fail("record " + std::to_string(i) + " of " + std::to_string(lineLength) + " bytes read with a cap of " +
+             std::to_string(cap));
+      return;
+    }
+    if (i == want.size()) {
+      if (got != ReadFailure::EndOfFile) fail("no end after " + std::to_string(i) + " records");
+      return;
+    }
+    if (got != ReadFailure::None || record != want[i]) fail("record " + std::to_string(i) + " differs");
+    rest.remove_prefix(std::min(lineLength + 1, rest.size()));
+  }
+}
+
+// A report is whole records: each one ends with a carriage return, the
+// report with the owed line feed. When no card holds a carriage return or a
+// form feed, every record is also checked to be prefixed only as carriage
+// control allows (nothing, LF, LF LF or FF) and to hold no control byte.
+void checkWholeRecords(const std::string& report, std::string_view deck) {
+  if (report.empty()) return;
+  if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0)
+    fail("the report does not end with CR LF");
+  if (deck.find_first_of("\r\f") != std::string_view::npos) return;
+  std::string_view rest(report.data(), report.size() - 1);
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\r');
+    if (end == std::string_view::npos) fail("bytes after the last record");
+    std::string_view record = rest.substr(0, end);
+    if (record.starts_with("\n\n")) {
+      if (first) fail("two line feeds before the first record");
+      record.remove_prefix(2);
+    } else if (record.starts_with('\n') || record.starts_with('\f')) {
+      record.remove_prefix(1);
+    }
+    if (record.find_first_of("\n\f") != std::string_view::npos) fail("a control byte within a record");
+    if (record.size() > kWidestLine) fail("a record of " + std::to_string(record.size()) + " columns");
+    rest.remove_prefix(end + 1);
+    first = false;
+  }
+}
+
+// The lowest free descriptor: the same before and after an input, or one
+// leaked.
+int lowestFreeDescriptor() {
+  const int probe = ::dup(2);
+  if (probe < 0) std::abort();
+  ::close(probe);
+  return probe;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  static MemoryDeck deck;
+  const int freeDescriptor = lowestFreeDescriptor();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  deck.load(bytes);
+  // The cap on the reader's buffer comes from the first byte: an ordinary
+  // card text gives one wider than its cards.
+  const size_t cap = 48 + (size > 0 ? data[0] : 0);
+
+  checkRecords(deck, bytes, cap);
+  const RunResult once = runDeck(deck, 0);
+  checkWholeRecords(once.report, bytes);
+  if (!(runDeck(deck, 0) == once)) fail("a second run differs");
+
+  const RunResult capped = runDeck(deck, cap);
+  if (capped.error == err::kBufferOutOfMemory) {
+    // Stopped early: what it wrote is the start of the full report.
+    std::string_view part(capped.report);
+    if (part.ends_with('\n')) part.remove_suffix(1);
+    if (!once.report.starts_with(part)) fail("the capped report is not the start of the full one");
+  } else if (!(capped == once)) {
+    fail("a capped run that did not run out of memory differs");
+  }
+  if (const int now = lowestFreeDescriptor(); now != freeDescriptor)
+    fail("a descriptor leaked: the lowest free one went from " + std::to_string(freeDescriptor) + " to " +
+         std::to_string(now));
+  return 0;
+}
