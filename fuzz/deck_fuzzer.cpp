@@ -1,8 +1,8 @@
 // Whole decks processed in memory: the deck reader, the driver, the solver
 // and the report writer, the deck and the report held in memory files.
 //
-// Checked for every deck: the records the reader delivers, with and without
-// a cap on its buffer; that a run fails only as a deck can make it fail; that
+// Checked for every deck: the records the reader delivers from a file, a
+// seekable console and a pipe, with a cap on its buffer; that a run fails only as a deck can make it fail; that
 // the report holds whole records only; that a second run gives the same
 // bytes; that a capped run gives the same report or stops early with 98; and
 // that no descriptor outlives the input. The timeout of the run catches a
@@ -93,31 +93,48 @@ std::vector<std::string_view> modelRecords(std::string_view deck) {
   return records;
 }
 
-// Reads every record with a buffer of at most `cap` bytes: each must match
-// the model, and the read must run out of memory exactly at the first line
-// (carriage return included) of `cap` bytes or more.
-void checkRecords(const MemoryDeck& deck, std::string_view bytes, size_t cap) {
-  DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+// Reads every record from fd with a buffer of at most `cap` bytes: each must
+// match the model, and the read must run out of memory exactly at the first
+// line (carriage return included) of `cap` bytes or more. A seekable console
+// must also stand right after the line it returned.
+void checkRecords(int fd, DeckSource source, std::string_view bytes, size_t cap, const char* what) {
+  DeckReader reader(fd, source, unit::kDeck, kDeckName);
   reader.limitBufferCapacity(cap);
+  const bool checkOffset = source == DeckSource::Console && ::lseek(fd, 0, SEEK_CUR) == 0;
   const std::vector<std::string_view> want = modelRecords(bytes);
   std::string_view rest = bytes;
   for (size_t i = 0;; ++i) {
     const size_t lineLength = std::min(rest.find('\n'), rest.size());
     std::string_view record;
     const ReadFailure got = reader.readRecord(&record);
+    const std::string where = std::string(what) + ": record " + std::to_string(i);
     if (i < want.size() && lineLength >= cap) {
       if (got != ReadFailure::OutOfMemory)
-        fail("record " + std::to_string(i) + " of " + std::to_string(lineLength) + " bytes read with a cap of " +
-             std::to_string(cap));
+        fail(where + " of " + std::to_string(lineLength) + " bytes read with a cap of " + std::to_string(cap));
       return;
     }
     if (i == want.size()) {
-      if (got != ReadFailure::EndOfFile) fail("no end after " + std::to_string(i) + " records");
+      if (got != ReadFailure::EndOfFile) fail(where + " read past the end");
       return;
     }
-    if (got != ReadFailure::None || record != want[i]) fail("record " + std::to_string(i) + " differs");
+    if (got != ReadFailure::None || record != want[i]) fail(where + " differs");
     rest.remove_prefix(std::min(lineLength + 1, rest.size()));
+    if (checkOffset && ::lseek(fd, 0, SEEK_CUR) != static_cast<off_t>(bytes.size() - rest.size()))
+      fail(where + ": the console read past its line");
   }
+}
+
+// The same records through a pipe, as a console that cannot seek is read.
+void checkPipeRecords(std::string_view bytes, size_t cap) {
+  int ends[2];
+  if (::pipe(ends) != 0) std::abort();
+  // A deck fits the pipe's buffer, so one write before the reads suffices.
+  if (::fcntl(ends[1], F_SETPIPE_SZ, 1 << 16) < 0 || bytes.size() > (1 << 16)) std::abort();
+  if (!bytes.empty() && ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  ::close(ends[1]);
+  checkRecords(ends[0], DeckSource::Console, bytes, cap, "pipe console");
+  ::close(ends[0]);
 }
 
 // A report is whole records: each one ends with a carriage return, the
@@ -168,7 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // card text gives one wider than its cards.
   const size_t cap = 48 + (size > 0 ? data[0] : 0);
 
-  checkRecords(deck, bytes, cap);
+  checkRecords(deck.rewound(), DeckSource::File, bytes, cap, "deck");
+  checkRecords(deck.rewound(), DeckSource::Console, bytes, cap, "console");
+  checkPipeRecords(bytes, cap);
   const RunResult once = runDeck(deck, 0);
   checkWholeRecords(once.report, bytes);
   if (!(runDeck(deck, 0) == once)) fail("a second run differs");
