@@ -2,25 +2,31 @@
 // and the report writer, the deck and the report held in memory files.
 //
 // Checked for every deck: the records the reader delivers from a file, a
-// seekable console and a pipe, with a cap on its buffer; that a run fails only as a deck can make it fail; that
-// the report holds whole records only; that a second run gives the same
-// bytes; that a capped run gives the same report or stops early with 98; and
-// that no descriptor outlives the input. The timeout of the run catches a
+// seekable console and a pipe, with a cap on its buffer; that a run fails
+// only as a deck can make it fail, and exactly where a model of the driver
+// fails, with as many report records; that the report holds whole records
+// only; that a second run gives the same bytes; that a capped run gives the
+// same report or stops early with 98; and that no descriptor outlives the
+// input. The timeout of the run catches a
 // solver that does not end.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "card_model.h"
 #include "memory_file.h"
 #include "records/deck_reader.h"
+#include "records/real_field_reference.h"
 #include "records/report_writer.h"
 #include "run/deck_driver.h"
 #include "run/logical_unit.h"
@@ -137,6 +143,67 @@ void checkPipeRecords(std::string_view bytes, size_t cap) {
   ::close(ends[0]);
 }
 
+// What a deck must give by the driver's rules, with the card values from the
+// exact reference: the failure, and the count of report records (six per
+// problem heading, one per sign, one soil line per sentinel). Whether a sign
+// is solved or missed is left to the run: either is one record.
+struct ModelRun {
+  int error = 0;
+  size_t records = 0;
+};
+
+constexpr size_t kHeadingRecords = 6;
+
+ModelRun modelDriver(std::string_view deck) {
+  const std::vector<std::string_view> cards = modelRecords(deck);
+  enum class State { FirstCard, Scanning, SoilExpected, SignExpected } state = State::FirstCard;
+  ModelRun run;
+  for (std::string_view card : cards) {
+    CursorModel fields{card};
+    switch (state) {
+      case State::FirstCard:
+      case State::Scanning:
+        // The first card must carry the program code; later an asterisk alone
+        // opens a problem.
+        if (fields.takeText(1) == "*" && (state == State::Scanning || fields.takeText(3) == "K71")) {
+          run.records += kHeadingRecords;
+          state = State::SoilExpected;
+        } else {
+          state = State::Scanning;
+        }
+        break;
+      case State::SoilExpected:
+        for (const CardField& field : kSoilFields) {
+          if (field_reference::reference(fields.takeReal(field.width), field.decimals).error) {
+            run.error = err::kConversionError;
+            return run;
+          }
+        }
+        state = State::SignExpected;
+        break;
+      case State::SignExpected: {
+        float area = 0;
+        for (size_t i = 0; i < std::size(kSignFields); ++i) {
+          const field_reference::Expected value =
+              field_reference::reference(fields.takeReal(kSignFields[i].width), kSignFields[i].decimals);
+          if (value.error) {
+            run.error = err::kConversionError;
+            return run;
+          }
+          if (i == 0) area = std::bit_cast<float>(value.bits);
+        }
+        // The sentinel: the area less 9999.9, stored, is not below zero.
+        ++run.records;
+        if (static_cast<float>(static_cast<double>(area) - static_cast<double>(9999.9f)) >= 0.0f)
+          state = State::Scanning;
+        break;
+      }
+    }
+  }
+  if (state == State::SoilExpected || state == State::SignExpected) run.error = err::kEndOfFile;
+  return run;
+}
+
 // A report is whole records: each one ends with a carriage return, the
 // report with the owed line feed. When no card holds a carriage return or a
 // form feed, every record is also checked to be prefixed only as carriage
@@ -190,6 +257,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   checkPipeRecords(bytes, cap);
   const RunResult once = runDeck(deck, 0);
   checkWholeRecords(once.report, bytes);
+  const ModelRun model = modelDriver(bytes);
+  if (once.error != model.error)
+    fail("the run ended with " + std::to_string(once.error) + ", expected " + std::to_string(model.error));
+  // A carriage return within a card could stand in a title.
+  if (bytes.find('\r') == std::string_view::npos &&
+      static_cast<size_t>(std::count(once.report.begin(), once.report.end(), '\r')) != model.records)
+    fail("the report holds " + std::to_string(std::count(once.report.begin(), once.report.end(), '\r')) +
+         " records, expected " + std::to_string(model.records));
   if (!(runDeck(deck, 0) == once)) fail("a second run differs");
 
   const RunResult capped = runDeck(deck, cap);

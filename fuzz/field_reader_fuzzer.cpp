@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card_model.h"
 #include "memory_file.h"
 #include "records/card_reads.h"
 #include "records/deck_reader.h"
@@ -75,35 +76,6 @@ void checkValue(std::optional<float> got, std::string_view field, int decimals, 
     fail(std::string(where) + ": bits " + hex(a) + ", expected about " + hex(b), field, decimals);
 }
 
-// The field cursor as the card layouts define it: a real field ends early at
-// a comma within its width and consumes it; positions past the record are
-// blanks.
-struct CursorModel {
-  std::string_view record;
-  size_t position = 0;
-
-  std::string takeReal(size_t width) {
-    std::string text;
-    for (size_t i = 0; i < width; ++i) {
-      const size_t at = position + i;
-      const char c = at < record.size() ? record[at] : ' ';
-      if (c == ',') {
-        position += i + 1;
-        return text;
-      }
-      text += c;
-    }
-    position += width;
-    return text;
-  }
-  std::string takeText(size_t width) {
-    std::string text;
-    for (size_t i = 0; i < width; ++i) text += position + i < record.size() ? record[position + i] : ' ';
-    position += width;
-    return text;
-  }
-};
-
 // Field reads chosen by the input on one record, against the cursor model.
 void checkFieldReads(std::string_view record, std::string_view reads, int decimals) {
   FixedFieldReader reader(record);
@@ -126,15 +98,6 @@ void checkFieldReads(std::string_view record, std::string_view reads, int decima
            decimals);
   }
 }
-
-struct CardField {
-  size_t width;
-  int decimals;
-};
-
-// The sign and soil card layouts: widths and implied decimals, left to right.
-constexpr CardField kSignFields[] = {{5, 1}, {7, 2}, {7, 2}, {8, 2}, {6, 1}, {7, 2}};
-constexpr CardField kSoilFields[] = {{7, 4}, {9, 2}, {8, 2}, {6, 2}};
 
 // Returns the first record of the deck as the reader delivers it: up to the
 // first line feed, less one carriage return before it.
