@@ -1,0 +1,283 @@
+// Whole decks processed in memory: the deck reader, the driver, the solver
+// and the report writer, the deck and the report held in memory files.
+//
+// Checked for every deck: the records the reader delivers from a file, a
+// seekable console and a pipe, with a cap on its buffer; that a run fails
+// only as a deck can make it fail, and exactly where a model of the driver
+// fails, with as many report records; that the report holds whole records
+// only; that a second run gives the same bytes; that a capped run gives the
+// same report or stops early with 98; and that no descriptor outlives the
+// input. The timeout of the run catches a
+// solver that does not end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "card_model.h"
+#include "memory_file.h"
+#include "records/deck_reader.h"
+#include "records/real_field_reference.h"
+#include "records/report_writer.h"
+#include "run/deck_driver.h"
+#include "run/logical_unit.h"
+#include "run/run_error.h"
+#include "run/run_stamp.h"
+
+namespace {
+
+constexpr const char* kDeckName = "/fuzz/deck.dat";
+constexpr const char* kReportName = "/fuzz/report.rpt";
+const RunStamp kStamp{{'1', '4', '-', 'M', 'A', 'R', '-', '0', '8'}, {'0', '9', ':', '4', '1', ':', '2', '7'}};
+// No layout of the report is wider than this, the title line included.
+constexpr size_t kWidestLine = 132;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "WRONG RESULT: %s\n", what.c_str());
+  std::abort();
+}
+
+struct RunResult {
+  std::string report;  // the report's bytes after its close
+  int error = 0;       // the failure's number; 0 when the deck ended normally
+  bool operator==(const RunResult&) const = default;
+};
+
+// Runs the driver over the deck and closes the report as a run end would.
+RunResult runDeck(const MemoryDeck& deck, size_t bufferCap) {
+  const int reportFd = createMemoryFile("fuzz-report");
+  const int keep = ::dup(reportFd);
+  if (keep < 0) std::abort();
+  RunResult result;
+  {
+    DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+    if (bufferCap != 0) reader.limitBufferCapacity(bufferCap);
+    ReportWriter writer(reportFd, kReportName, false);
+    try {
+      DeckDriver::run(kStamp, reader, writer);
+    } catch (const RunFailure& failure) {
+      const RunError& error = failure.error();
+      result.error = error.number;
+      if (error.number != err::kEndOfFile && error.number != err::kConversionError &&
+          error.number != err::kReadError && error.number != err::kBufferOutOfMemory)
+        fail("the deck raised " + std::to_string(error.number));
+      if (error.unit != unit::kDeck || error.fileName != kDeckName)
+        fail("failure " + std::to_string(error.number) + " names unit " + std::to_string(error.unit) + " " +
+             error.fileName);
+    }
+    writer.close();
+    // The writer owns the report's descriptor and must have released it.
+    if (::fcntl(reportFd, F_GETFD) != -1 || errno != EBADF) fail("the report's descriptor is still open");
+  }
+  result.report = readMemoryFile(keep);
+  ::close(keep);
+  return result;
+}
+
+// The deck's records as a reader must deliver them: lines ended by a line
+// feed, less one carriage return before it; a last line without line feed is
+// a record when it is not empty.
+std::vector<std::string_view> modelRecords(std::string_view deck) {
+  std::vector<std::string_view> records;
+  while (!deck.empty()) {
+    const size_t end = deck.find('\n');
+    std::string_view line = deck.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    records.push_back(line);
+    if (end == std::string_view::npos) break;
+    deck.remove_prefix(end + 1);
+  }
+  return records;
+}
+
+// Reads every record from fd with a buffer of at most `cap` bytes: each must
+// match the model, and the read must run out of memory exactly at the first
+// line (carriage return included) of `cap` bytes or more. A seekable console
+// must also stand right after the line it returned.
+void checkRecords(int fd, DeckSource source, std::string_view bytes, size_t cap, const char* what) {
+  DeckReader reader(fd, source, unit::kDeck, kDeckName);
+  reader.limitBufferCapacity(cap);
+  const bool checkOffset = source == DeckSource::Console && ::lseek(fd, 0, SEEK_CUR) == 0;
+  const std::vector<std::string_view> want = modelRecords(bytes);
+  std::string_view rest = bytes;
+  for (size_t i = 0;; ++i) {
+    const size_t lineLength = std::min(rest.find('\n'), rest.size());
+    std::string_view record;
+    const ReadFailure got = reader.readRecord(&record);
+    const std::string where = std::string(what) + ": record " + std::to_string(i);
+    if (i < want.size() && lineLength >= cap) {
+      if (got != ReadFailure::OutOfMemory)
+        fail(where + " of " + std::to_string(lineLength) + " bytes read with a cap of " + std::to_string(cap));
+      return;
+    }
+    if (i == want.size()) {
+      if (got != ReadFailure::EndOfFile) fail(where + " read past the end");
+      return;
+    }
+    if (got != ReadFailure::None || record != want[i]) fail(where + " differs");
+    rest.remove_prefix(std::min(lineLength + 1, rest.size()));
+    if (checkOffset && ::lseek(fd, 0, SEEK_CUR) != static_cast<off_t>(bytes.size() - rest.size()))
+      fail(where + ": the console read past its line");
+  }
+}
+
+// The same records through a pipe, as a console that cannot seek is read.
+void checkPipeRecords(std::string_view bytes, size_t cap) {
+  int ends[2];
+  if (::pipe(ends) != 0) std::abort();
+  // A deck fits the pipe's buffer, so one write before the reads suffices.
+  if (::fcntl(ends[1], F_SETPIPE_SZ, 1 << 16) < 0 || bytes.size() > (1 << 16)) std::abort();
+  if (!bytes.empty() && ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    std::abort();
+  ::close(ends[1]);
+  checkRecords(ends[0], DeckSource::Console, bytes, cap, "pipe console");
+  ::close(ends[0]);
+}
+
+// What a deck must give by the driver's rules, with the card values from the
+// exact reference: the failure, and the count of report records (six per
+// problem heading, one per sign, one soil line per sentinel). Whether a sign
+// is solved or missed is left to the run: either is one record.
+struct ModelRun {
+  int error = 0;
+  size_t records = 0;
+};
+
+constexpr size_t kHeadingRecords = 6;
+
+ModelRun modelDriver(std::string_view deck) {
+  const std::vector<std::string_view> cards = modelRecords(deck);
+  enum class State { FirstCard, Scanning, SoilExpected, SignExpected } state = State::FirstCard;
+  ModelRun run;
+  for (std::string_view card : cards) {
+    CursorModel fields{card};
+    switch (state) {
+      case State::FirstCard:
+      case State::Scanning:
+        // The first card must carry the program code; later an asterisk alone
+        // opens a problem.
+        if (fields.takeText(1) == "*" && (state == State::Scanning || fields.takeText(3) == "K71")) {
+          run.records += kHeadingRecords;
+          state = State::SoilExpected;
+        } else {
+          state = State::Scanning;
+        }
+        break;
+      case State::SoilExpected:
+        for (const CardField& field : kSoilFields) {
+          if (field_reference::reference(fields.takeReal(field.width), field.decimals).error) {
+            run.error = err::kConversionError;
+            return run;
+          }
+        }
+        state = State::SignExpected;
+        break;
+      case State::SignExpected: {
+        float area = 0;
+        for (size_t i = 0; i < std::size(kSignFields); ++i) {
+          const field_reference::Expected value =
+              field_reference::reference(fields.takeReal(kSignFields[i].width), kSignFields[i].decimals);
+          if (value.error) {
+            run.error = err::kConversionError;
+            return run;
+          }
+          if (i == 0) area = std::bit_cast<float>(value.bits);
+        }
+        // The sentinel: the area less 9999.9, stored, is not below zero.
+        ++run.records;
+        if (static_cast<float>(static_cast<double>(area) - static_cast<double>(9999.9f)) >= 0.0f)
+          state = State::Scanning;
+        break;
+      }
+    }
+  }
+  if (state == State::SoilExpected || state == State::SignExpected) run.error = err::kEndOfFile;
+  return run;
+}
+
+// A report is whole records: each one ends with a carriage return, the
+// report with the owed line feed. When no card holds a carriage return or a
+// form feed, every record is also checked to be prefixed only as carriage
+// control allows (nothing, LF, LF LF or FF) and to hold no control byte.
+void checkWholeRecords(const std::string& report, std::string_view deck) {
+  if (report.empty()) return;
+  if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0)
+    fail("the report does not end with CR LF");
+  if (deck.find_first_of("\r\f") != std::string_view::npos) return;
+  std::string_view rest(report.data(), report.size() - 1);
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\r');
+    if (end == std::string_view::npos) fail("bytes after the last record");
+    std::string_view record = rest.substr(0, end);
+    if (record.starts_with("\n\n")) {
+      if (first) fail("two line feeds before the first record");
+      record.remove_prefix(2);
+    } else if (record.starts_with('\n') || record.starts_with('\f')) {
+      record.remove_prefix(1);
+    }
+    if (record.find_first_of("\n\f") != std::string_view::npos) fail("a control byte within a record");
+    if (record.size() > kWidestLine) fail("a record of " + std::to_string(record.size()) + " columns");
+    rest.remove_prefix(end + 1);
+    first = false;
+  }
+}
+
+// The lowest free descriptor: the same before and after an input, or one
+// leaked.
+int lowestFreeDescriptor() {
+  const int probe = ::dup(2);
+  if (probe < 0) std::abort();
+  ::close(probe);
+  return probe;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  static MemoryDeck deck;
+  const int freeDescriptor = lowestFreeDescriptor();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  deck.load(bytes);
+  // The cap on the reader's buffer comes from the first byte: an ordinary
+  // card text gives one wider than its cards.
+  const size_t cap = 48 + (size > 0 ? data[0] : 0);
+
+  checkRecords(deck.rewound(), DeckSource::File, bytes, cap, "deck");
+  checkRecords(deck.rewound(), DeckSource::Console, bytes, cap, "console");
+  checkPipeRecords(bytes, cap);
+  const RunResult once = runDeck(deck, 0);
+  checkWholeRecords(once.report, bytes);
+  const ModelRun model = modelDriver(bytes);
+  if (once.error != model.error)
+    fail("the run ended with " + std::to_string(once.error) + ", expected " + std::to_string(model.error));
+  // A carriage return within a card could stand in a title.
+  if (bytes.find('\r') == std::string_view::npos &&
+      static_cast<size_t>(std::count(once.report.begin(), once.report.end(), '\r')) != model.records)
+    fail("the report holds " + std::to_string(std::count(once.report.begin(), once.report.end(), '\r')) +
+         " records, expected " + std::to_string(model.records));
+  if (!(runDeck(deck, 0) == once)) fail("a second run differs");
+
+  const RunResult capped = runDeck(deck, cap);
+  if (capped.error == err::kBufferOutOfMemory) {
+    // Stopped early: what it wrote is the start of the full report.
+    std::string_view part(capped.report);
+    if (part.ends_with('\n')) part.remove_suffix(1);
+    if (!once.report.starts_with(part)) fail("the capped report is not the start of the full one");
+  } else if (!(capped == once)) {
+    fail("a capped run that did not run out of memory differs");
+  }
+  if (const int now = lowestFreeDescriptor(); now != freeDescriptor)
+    fail("a descriptor leaked: the lowest free one went from " + std::to_string(freeDescriptor) + " to " +
+         std::to_string(now));
+  return 0;
+}
