@@ -55,7 +55,9 @@ void checkValue(std::optional<float> got, std::string_view field, int decimals, 
   const Expected want = field_reference::reference(std::string(field), decimals);
   if (want.error && !got) return;
   if (want.mantissaExact) {
-    if (want.error) fail(std::string(where) + ": value " + hex(std::bit_cast<std::uint32_t>(*got)) + " for an error", field, decimals);
+    if (want.error)
+      fail(std::string(where) + ": value " + hex(std::bit_cast<std::uint32_t>(*got)) + " for an error", field,
+           decimals);
     if (!got) fail(std::string(where) + ": error, expected " + hex(want.bits), field, decimals);
     if (std::bit_cast<std::uint32_t>(*got) != want.bits)
       fail(std::string(where) + ": bits " + hex(std::bit_cast<std::uint32_t>(*got)) + ", expected " + hex(want.bits),
