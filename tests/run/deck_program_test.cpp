@@ -124,3 +124,16 @@ TEST(DeckProgramTest, LongCrLfDeckRunsInMemoryThatDoesNotGrow) {
 }
 
 }  // namespace
+
+TEST(DeckProgramTest, ReportOnAPipeHoldsTheSameBytes) {
+  // A report that is no regular file is written in order and never cut: here
+  // it is the program's own standard output, a pipe, named as an existing file.
+  TempFolder folder;
+  const std::string deck = deckText({"*K710008SECOND", kWorkedSoilCard, kWorkedSign, kMissedSign, kSentinelCard});
+  folder.write("deck.dat", deck);
+  ProgramResult run = runProgram("deck.dat\n/dev/stdout\ny\n", fixedClock(folder));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, kBothPrompts + kQuestion +
+                         reportBytes(headerRecords("0008", "SECOND") + kWorkedResult + kMissedLine + kWorkedSoilLine));
+}
