@@ -108,37 +108,30 @@ int faultyOpen(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
-ssize_t faultyRead(int fd, void* buffer, size_t count) {
+// Moves at most `count` bytes through `fd` with `transfer(count)`, unless the
+// fault decides otherwise; counts the bytes moved.
+template <typename Transfer>
+ssize_t moveBytes(const char* call, int fd, size_t count, Transfer transfer) {
   Descriptor* d = described(fd);
-  Verdict verdict = judge("read", nameOf(fd), d ? d->moved : 0);
+  Verdict verdict = judge(call, nameOf(fd), d ? d->moved : 0);
   if (verdict == Verdict::Fail) return failWith(fault.error);
   if (verdict == Verdict::Interrupt) return failWith(EINTR);
   if (verdict == Verdict::Short && count > 1) count = 1;
-  ssize_t got = plain.read(fd, buffer, count);
-  if (got > 0 && d) d->moved += got;
-  return got;
+  ssize_t moved = transfer(count);
+  if (moved > 0 && d) d->moved += moved;
+  return moved;
+}
+
+ssize_t faultyRead(int fd, void* buffer, size_t count) {
+  return moveBytes("read", fd, count, [&](size_t n) { return plain.read(fd, buffer, n); });
 }
 
 ssize_t faultyWrite(int fd, const void* data, size_t count) {
-  Descriptor* d = described(fd);
-  Verdict verdict = judge("write", nameOf(fd), d ? d->moved : 0);
-  if (verdict == Verdict::Fail) return failWith(fault.error);
-  if (verdict == Verdict::Interrupt) return failWith(EINTR);
-  if (verdict == Verdict::Short && count > 1) count = 1;
-  ssize_t put = plain.write(fd, data, count);
-  if (put > 0 && d) d->moved += put;
-  return put;
+  return moveBytes("write", fd, count, [&](size_t n) { return plain.write(fd, data, n); });
 }
 
 ssize_t faultyPwrite(int fd, const void* data, size_t count, off_t offset) {
-  Descriptor* d = described(fd);
-  Verdict verdict = judge("write", nameOf(fd), d ? d->moved : 0);
-  if (verdict == Verdict::Fail) return failWith(fault.error);
-  if (verdict == Verdict::Interrupt) return failWith(EINTR);
-  if (verdict == Verdict::Short && count > 1) count = 1;
-  ssize_t put = plain.pwrite(fd, data, count, offset);
-  if (put > 0 && d) d->moved += put;
-  return put;
+  return moveBytes("write", fd, count, [&](size_t n) { return plain.pwrite(fd, data, n, offset); });
 }
 
 int faultyTruncate(int fd, off_t length) {
