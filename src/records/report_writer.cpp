@@ -38,7 +38,8 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = offset_ >= 0 ? systemCalls().pwrite(fd_, data, size, offset_) : systemCalls().write(fd_, data, size);
+    const ssize_t written =
+        offset_ >= 0 ? systemCalls().pwrite(fd_, data, size, offset_) : systemCalls().write(fd_, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
