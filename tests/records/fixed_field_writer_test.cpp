@@ -32,14 +32,16 @@ constexpr Format kExtremeFormats[] = {{1, 0},   {2, 0},   {2, 1},    {3, 2},    
 
 // ---------------------------------------------------------------------------
 
+// A value, its field and what editFixed must give.
+struct EditCase {
+  float value;
+  int width;
+  int decimals;
+  const char* field;
+};
+
 TEST(EditFixed, GivesTheDocumentedFields) {
-  struct Case {
-    float value;
-    int width;
-    int decimals;
-    const char* field;
-  };
-  const Case cases[] = {
+  const EditCase cases[] = {
       {0.125f, 5, 2, " 0.12"},  {0.375f, 5, 2, " 0.38"},   {12.25f, 5, 1, " 12.2"},  {0.5f, 5, 1, "  0.5"},
       {0.5f, 3, 1, "0.5"},      {0.5f, 2, 1, ".5"},        {-0.5f, 4, 1, "-0.5"},    {-0.5f, 3, 1, "-.5"},
       {-0.5f, 2, 1, "**"},      {0.05f, 5, 1, "  0.1"},    {-0.004f, 8, 2, "    0.00"},
@@ -54,7 +56,7 @@ TEST(EditFixed, GivesTheDocumentedFields) {
       {-7.4505806e-08f, 13, 2, "         0.00"}, {1200.0f, 5, 1, "*****"}, {-99.96f, 5, 1, "*****"},
       {-99.94f, 5, 1, "-99.9"},
   };
-  for (const Case& c : cases)
+  for (const EditCase& c : cases)
     EXPECT_EQ(FixedFieldWriter::editFixed(c.value, c.width, c.decimals), c.field)
         << c.value << " in " << c.width << "." << c.decimals;
 }
@@ -62,20 +64,14 @@ TEST(EditFixed, GivesTheDocumentedFields) {
 TEST(EditFixed, WritesNonFiniteValuesOrAsterisksWhenTooNarrow) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Case {
-    float value;
-    int width;
-    int decimals;
-    const char* field;
-  };
-  const Case cases[] = {
+  const EditCase cases[] = {
       {nan, 4, 2, " NaN"},           {nan, 8, 2, " NaN    "},        {-nan, 8, 2, " NaN    "},
       {nan, 3, 1, "***"},            {nan, 1, 0, "*"},                {inf, 9, 2, " Infinity"},
       {inf, 12, 2, " Infinity   "},  {-inf, 10, 2, " -Infinity"},     {-inf, 13, 2, " -Infinity   "},
       {inf, 8, 2, "********"},       {-inf, 9, 2, "*********"},       {inf, 5, 1, "*****"},
       {-inf, 7, 2, "*******"},
   };
-  for (const Case& c : cases)
+  for (const EditCase& c : cases)
     EXPECT_EQ(FixedFieldWriter::editFixed(c.value, c.width, c.decimals), c.field)
         << c.value << " in " << c.width << "." << c.decimals;
   // A signalling NaN with any payload is still a NaN.

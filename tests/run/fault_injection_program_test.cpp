@@ -41,7 +41,7 @@ struct Scenario {
   std::string input() const { return existing ? "deck.dat\nout.rpt\ny\n" : "deck.dat\nout.rpt\n"; }
 };
 
-struct FaultSpec {
+struct FaultPlan {
   const char* call;
   const char* mode;
   int error;
@@ -118,33 +118,33 @@ std::string catalogueText(int number) {
 class FaultInjectionTest : public ::testing::Test {
  protected:
   // Runs the scenario with each call of the fault's kind failing in turn.
-  void sweep(const Scenario& scenario, const FaultSpec& spec) {
+  void sweep(const Scenario& scenario, const FaultPlan& plan) {
     const FaultyRun good = runWithFault(scenario, "");
     ASSERT_EQ(good.result.status, 0) << good.result.err;
     ASSERT_GT(good.report.size(), 1000u);
     long nth = 1;
     for (;; ++nth) {
       std::ostringstream text;
-      text << spec.call << ' ' << nth << ' ' << spec.mode << ' ' << spec.error;
+      text << plan.call << ' ' << nth << ' ' << plan.mode << ' ' << plan.error;
       const std::string what = std::string(scenario.name) + ", " + text.str();
       FaultyRun run = runWithFault(scenario, text.str());
       ASSERT_TRUE(run.result.exited) << what;
       if (!run.met) {
         // Past the last call of this kind: the run is the plain run.
         expectSameAsGood(run, good, what);
-        outcomes_[spec.call + std::string(" ") + spec.mode] += "ok ";
+        note(plan, "ok");
         break;
       }
       ASSERT_LT(nth, 400) << what;
-      if (spec.transparent()) {
+      if (plan.transparent()) {
         expectSameAsGood(run, good, what);
-        outcomes_[spec.call + std::string(" ") + spec.mode] += "0 ";
+        note(plan, "0");
         continue;
       }
-      check(scenario, spec, run, good, what);
+      check(scenario, plan, run, good, what);
     }
     // The run made at least one call of this kind, and it was failed.
-    EXPECT_GT(nth, 1) << scenario.name << ", " << spec.call;
+    EXPECT_GT(nth, 1) << scenario.name << ", " << plan.call;
   }
 
   static void expectSameAsGood(const FaultyRun& run, const FaultyRun& good, const std::string& what) {
@@ -154,13 +154,13 @@ class FaultInjectionTest : public ::testing::Test {
     EXPECT_EQ(run.report, good.report) << what;
   }
 
-  void check(const Scenario& scenario, const FaultSpec& spec, const FaultyRun& run, const FaultyRun& good,
+  void check(const Scenario& scenario, const FaultPlan& plan, const FaultyRun& run, const FaultyRun& good,
              const std::string& what) {
     const MetCall& met = run.metCall;
-    const bool onDeck = met.target.size() >= 9 && met.target.compare(met.target.size() - 9, 9, "/deck.dat") == 0;
-    const bool onReport = met.target.size() >= 8 && met.target.compare(met.target.size() - 8, 8, "/out.rpt") == 0;
+    const bool onDeck = met.target.ends_with("/deck.dat");
+    const bool onReport = met.target.ends_with("/out.rpt");
     const std::string call = met.call;
-    const std::string mode = spec.mode;
+    const std::string mode = plan.mode;
     const size_t namesLength = std::string("deck.dat\nout.rpt\n").size();
 
     Expected expected;
@@ -169,15 +169,15 @@ class FaultInjectionTest : public ::testing::Test {
     if (call == "open") {
       reportOpened = false;
       if (onDeck) {
-        expected = {spec.error == EACCES ? 9 : 30, 5, met.target};
+        expected = {plan.error == EACCES ? 9 : 30, 5, met.target};
       } else {
         ASSERT_TRUE(onReport) << what << " met " << met.target;
-        if (spec.error == EACCES && scenario.existing && mode == "once") {
+        if (plan.error == EACCES && scenario.existing && mode == "once") {
           // Writing is refused, reading is not: the report opens read-only
           // and its first record is the failure.
           expected = {47, 6, met.target};
         } else {
-          expected = {spec.error == EACCES ? 9 : 30, 6, met.target};
+          expected = {plan.error == EACCES ? 9 : 30, 6, met.target};
         }
       }
     } else if (call == "read") {
@@ -227,7 +227,7 @@ class FaultInjectionTest : public ::testing::Test {
     EXPECT_EQ(good.result.out.compare(0, run.result.out.size(), run.result.out), 0) << what;
 
     expectWholeRecords(scenario, call, run, good, reportOpened, closeFailsToo, what);
-    outcomes_[spec.call + std::string(" ") + spec.mode] += std::to_string(run.result.status) + " ";
+    note(plan, std::to_string(run.result.status));
   }
 
   static void expectWholeRecords(const Scenario& scenario, const std::string& call, const FaultyRun& run,
@@ -264,9 +264,12 @@ class FaultInjectionTest : public ::testing::Test {
 
   // Exit statuses met per kind of fault, in call order, for the record.
   std::map<std::string, std::string> outcomes_;
+  void note(const FaultPlan& plan, const std::string& outcome) {
+    outcomes_[std::string(plan.call) + " " + plan.mode] += outcome + " ";
+  }
 
   void TearDown() override {
-    for (const auto& [spec, statuses] : outcomes_) std::printf("  %-16s %s\n", spec.c_str(), statuses.c_str());
+    for (const auto& [kind, statuses] : outcomes_) std::printf("  %-16s %s\n", kind.c_str(), statuses.c_str());
   }
 };
 
@@ -274,9 +277,9 @@ const Scenario kScenarios[] = {{"new report", false}, {"confirmed overwrite", tr
 
 TEST_F(FaultInjectionTest, EachFailedOpen) {
   for (const Scenario& scenario : kScenarios)
-    for (FaultSpec spec : {FaultSpec{"open", "once", EACCES}, FaultSpec{"open", "stuck", EACCES},
-                           FaultSpec{"open", "once", EMFILE}})
-      sweep(scenario, spec);
+    for (FaultPlan plan : {FaultPlan{"open", "once", EACCES}, FaultPlan{"open", "stuck", EACCES},
+                           FaultPlan{"open", "once", EMFILE}})
+      sweep(scenario, plan);
 }
 
 TEST_F(FaultInjectionTest, EachFailedRead) {
@@ -285,23 +288,23 @@ TEST_F(FaultInjectionTest, EachFailedRead) {
 
 TEST_F(FaultInjectionTest, EachFailedWrite) {
   for (const Scenario& scenario : kScenarios)
-    for (FaultSpec spec : {FaultSpec{"write", "once", ENOSPC}, FaultSpec{"write", "stuck", ENOSPC}})
-      sweep(scenario, spec);
+    for (FaultPlan plan : {FaultPlan{"write", "once", ENOSPC}, FaultPlan{"write", "stuck", ENOSPC}})
+      sweep(scenario, plan);
 }
 
 TEST_F(FaultInjectionTest, FailedCutAndClose) {
   for (const Scenario& scenario : kScenarios)
-    for (FaultSpec spec : {FaultSpec{"truncate", "once", EIO}, FaultSpec{"close", "once", EIO}})
-      sweep(scenario, spec);
+    for (FaultPlan plan : {FaultPlan{"truncate", "once", EIO}, FaultPlan{"close", "once", EIO}})
+      sweep(scenario, plan);
 }
 
 TEST_F(FaultInjectionTest, InterruptedAndShortCallsChangeNothing) {
   const Scenario& scenario = kScenarios[1];
-  for (FaultSpec spec : {FaultSpec{"open", "interrupt", 0}, FaultSpec{"read", "interrupt", 0},
-                         FaultSpec{"read", "short", 0}, FaultSpec{"write", "interrupt", 0},
-                         FaultSpec{"write", "short", 0}, FaultSpec{"truncate", "interrupt", 0},
-                         FaultSpec{"close", "interrupt", 0}})
-    sweep(scenario, spec);
+  for (FaultPlan plan : {FaultPlan{"open", "interrupt", 0}, FaultPlan{"read", "interrupt", 0},
+                         FaultPlan{"read", "short", 0}, FaultPlan{"write", "interrupt", 0},
+                         FaultPlan{"write", "short", 0}, FaultPlan{"truncate", "interrupt", 0},
+                         FaultPlan{"close", "interrupt", 0}})
+    sweep(scenario, plan);
 }
 
 }  // namespace
