@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "records/card_reads.h"
-#include "records/deck_reader.h"
-#include "records/fixed_field_reader.h"
+#include "deck/card_reads.h"
+#include "deck/deck_reader.h"
+#include "deck/fixed_field_reader.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "records/fixed_field_writer.h"
-#include "records/record_layout.h"
-#include "records/report_layouts.h"
-#include "records/report_writer.h"
+#include "report/fixed_field_writer.h"
+#include "report/record_layout.h"
+#include "report/report_layouts.h"
+#include "report/report_writer.h"
 
 namespace {
 

@@ -25,13 +25,14 @@
 
 #include "card_model.h"
 #include "memory_file.h"
-#include "records/deck_reader.h"
-#include "records/real_field_reference.h"
-#include "records/report_writer.h"
-#include "run/deck_driver.h"
-#include "run/logical_unit.h"
-#include "run/run_error.h"
-#include "run/run_stamp.h"
+#include "deck/deck_reader.h"
+#include "deck/real_field_reference.h"
+#include "report/report_writer.h"
+#include "deck/deck_driver.h"
+#include "report/report_consumer.h"
+#include "base/logical_unit.h"
+#include "base/run_error.h"
+#include "report/run_stamp.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ RunResult runDeck(const MemoryDeck& deck, size_t bufferCap) {
     if (bufferCap != 0) reader.limitBufferCapacity(bufferCap);
     ReportWriter writer(reportFd, kReportName, false);
     try {
-      DeckDriver::run(kStamp, reader, writer);
+      ReportConsumer consumer(kStamp, writer);
+      DeckDriver::run(reader, consumer);
     } catch (const RunFailure& failure) {
       const RunError& error = failure.error();
       result.error = error.number;

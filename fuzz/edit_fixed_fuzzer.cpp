@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/fixed_edit_reference.h"
-#include "records/fixed_field_writer.h"
+#include "report/fixed_edit_reference.h"
+#include "report/fixed_field_writer.h"
 
 namespace {
 

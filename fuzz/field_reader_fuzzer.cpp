@@ -17,13 +17,13 @@
 
 #include "card_model.h"
 #include "memory_file.h"
-#include "records/card_reads.h"
-#include "records/deck_reader.h"
-#include "records/fixed_field_reader.h"
-#include "records/real_conversion.h"
-#include "records/real_field_reference.h"
-#include "run/logical_unit.h"
-#include "run/run_error.h"
+#include "deck/card_reads.h"
+#include "deck/deck_reader.h"
+#include "deck/fixed_field_reader.h"
+#include "deck/real_conversion.h"
+#include "deck/real_field_reference.h"
+#include "base/logical_unit.h"
+#include "base/run_error.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "records/system_calls.h"
-#include "run/logical_unit.h"
-#include "run/run_error.h"
+#include "base/system_calls.h"
+#include "base/logical_unit.h"
+#include "base/run_error.h"
 #include "run/unit_lock.h"
 
 void writeConsoleRecord(int unit, std::string_view record) {

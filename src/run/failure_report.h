@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "run/stack_trace.h"
 
 // The message line and the block together never exceed this many characters.

@@ -2,19 +2,23 @@
 
 #include <new>
 
-#include "run/deck_driver.h"
+#include "base/run_error.h"
+#include "deck/deck_driver.h"
+#include "report/report_consumer.h"
 #include "run/interrupts.h"
 #include "run/run_end.h"
-#include "run/run_error.h"
+#include "run/stack_trace.h"
 #include "run/start_up.h"
 
 int runSignfound() {
   // First of all, before any other thread exists: the console events are
   // taken by a thread of their own from here on.
   startInterruptHandling();
+  setRaiseObserver(rememberRaisePoint);
   try {
     OpenRun run = startRun();
-    DeckDriver::run(run.stamp, *run.deck, *run.report);
+    ReportConsumer report(run.stamp, *run.report);
+    DeckDriver::run(*run.deck, report);
     endRun();
   } catch (const RunFailure& failure) {
     failRun(failure.error());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/system_calls.h"
+#include "base/system_calls.h"
 #include "run/failure_report.h"
 #include "run/stack_trace.h"
 #include "run/unit_registry.h"

@@ -1,7 +1,7 @@
 // The ends of a run. None of them returns.
 #pragma once
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 // Normal end: closes every unit, exits with status 0.
 [[noreturn]] void endRun();

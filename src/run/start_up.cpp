@@ -6,14 +6,15 @@
 #include <optional>
 #include <string_view>
 
-#include "records/card_reads.h"
-#include "records/system_calls.h"
+#include "deck/card_reads.h"
+#include "base/system_calls.h"
 #include "run/console_output.h"
 #include "run/file_names.h"
 #include "run/file_opening.h"
-#include "run/logical_unit.h"
+#include "base/logical_unit.h"
 #include "run/run_end.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "run/unit_lock.h"
 #include "run/unit_registry.h"
 
 namespace {
@@ -80,7 +81,7 @@ DeckReader* openDeck(const std::string& path) {
 ReportWriter* openReport(const std::string& path, bool existing) {
   static std::optional<ReportWriter> report;
   OpenedReport opened = openReportFile(path, existing, deckIdentity());
-  report.emplace(opened.fd, path, opened.readOnly);
+  report.emplace(opened.fd, path, opened.readOnly, &unitLock());
   ReportWriter* writer = &*report;
   connectUnit(unit::kReport, [writer] { writer->close(); });
   return writer;

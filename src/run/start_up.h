@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "records/deck_reader.h"
-#include "records/report_writer.h"
-#include "run/run_stamp.h"
+#include "deck/deck_reader.h"
+#include "report/report_writer.h"
+#include "run/clock_stamp.h"
 
 struct OpenRun {
   RunStamp stamp;

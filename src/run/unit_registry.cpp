@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 #include "run/unit_lock.h"
 
 namespace {

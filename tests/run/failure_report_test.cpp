@@ -106,6 +106,8 @@ TEST(StackTraceTest, RoutineNamesAreShortAndReadable) {
 }
 
 TEST(StackTraceTest, RaisePointIsReportedNotTheCatchSite) {
+  // As a run sets it up: the library tells the trace where it raised.
+  setRaiseObserver(rememberRaisePoint);
   CapturedTrace captured;
   try {
     raiseRunError(29, 5, "/x");

@@ -24,7 +24,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/system_calls.h"
+#include "base/system_calls.h"
 #include "run/program.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "records/report_writer.h"
+#include "report/report_writer.h"
 #include "run/interrupts.h"
-#include "run/run_error.h"
+#include "base/run_error.h"
+#include "run/unit_lock.h"
 #include "run/unit_registry.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(RunEndDeathTest, InterruptLeavesWholeRecordsOnly) {
   EXPECT_EXIT(
       {
         startInterruptHandling();
-        ReportWriter report(open(path, O_WRONLY), path, false);
+        ReportWriter report(open(path, O_WRONLY), path, false, &unitLock());
         connectUnit(6, [&report] { report.close(); });
         for (long i = 0;; ++i) {
           report.writeRecord(" RECORD " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '.'));

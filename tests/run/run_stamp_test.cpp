@@ -1,4 +1,4 @@
-#include "run/run_stamp.h"
+#include "run/clock_stamp.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_stamp.h"
+#include "report/run_stamp.h"
 
 inline const RunStamp kStamp{{'1', '4', '-', 'M', 'A', 'R', '-', '0', '8'}, {'0', '9', ':', '4', '1', ':', '2', '7'}};
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "run/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 

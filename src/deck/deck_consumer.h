@@ -1,0 +1,53 @@
+// What the walk of a deck hands on, card by card, in deck order. Both
+// programs walk a deck the same way; only what they do with each step
+// differs: one writes the report, the other collects findings and rows.
+#pragma once
+
+#include <string_view>
+
+#include "base/run_error.h"
+#include "deck/card_words.h"
+#include "design/sign.h"
+#include "design/soil.h"
+
+// One record of the deck as the walk read it. The text is valid only during
+// the call that receives it.
+struct DeckCard {
+  long line = 0;  // counted from 1
+  std::string_view text;
+};
+
+// Why a card read while looking for a problem opened none.
+enum class SkipReason {
+  BeforeFirstProblem,  // no problem has been opened yet
+  BetweenProblems,     // after a sentinel
+};
+
+// What the walk expected when the deck failed.
+enum class ExpectedCard { Control, Soil, Sign };
+
+// The failure that ends a run: its catalogue number on the deck's unit, the
+// line it happened at (one past the last line at the end of the deck), the
+// card expected there and, for a conversion error, the first bad field.
+struct DeckFailure {
+  RunError error;
+  long line = 0;
+  ExpectedCard expected = ExpectedCard::Control;
+  int field = -1;  // index in the card's layout; -1 when no field is to blame
+};
+
+class DeckConsumer {
+ public:
+  virtual ~DeckConsumer() = default;
+  virtual void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) = 0;
+  // The control card that opens a problem; the soil card is read next.
+  virtual void problemOpened(const DeckCard& card, const CardWords& words) = 0;
+  virtual void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) = 0;
+  virtual void signSolved(const DeckCard& card, const SignInput& sign, const SolveOutcome& outcome) = 0;
+  // The sentinel card that ends the problem's signs.
+  virtual void sentinelRead(const DeckCard& card, const SignInput& sign) = 0;
+  // The end of the deck while looking for a problem: the normal end.
+  virtual void deckEnded(long lines) = 0;
+  // The failure that ends the walk; nothing follows it.
+  virtual void walkFailed(const DeckFailure& failure) = 0;
+};

@@ -1,0 +1,147 @@
+#include "report/report_layouts.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "report/record_layout.h"
+
+// The six report layouts as data. Each record ends at its last element; the
+// widths and columns are those of the printed report and must not drift.
+
+namespace {
+
+constexpr LayoutElement kHeaderBlock[] = {
+    // Record 1: date, agency, problem number (82 columns).
+    literal("0"),
+    textField(1), textField(1), textField(1), textField(1), textField(1),
+    textField(1), textField(1), textField(1), textField(1),
+    skip(15),
+    literal("VANTREL DEPARTMENT OF TRANSPORTATION"),
+    skip(7),
+    literal("PROB. NO. "),
+    textField(4),
+    recordBreak(),
+    // Record 2: time, office (74 columns).
+    literal(" "),
+    textField(1), textField(1), textField(1), textField(1),
+    textField(1), textField(1), textField(1), textField(1),
+    skip(3),
+    literal("KELMSWORTHIANS DIVISION - OFFICE OF BRIDGE &"),
+    literal(" STRUCTURAL DESIGN"),
+    recordBreak(),
+    // Record 3: subject (65 columns).
+    literal(" "),
+    skip(21),
+    literal("THE DESIGN OF FOUNDATIONS FOR HIGHWAY SIGNS"),
+    recordBreak(),
+    // Record 4: revision; its carriage control is the skipped blank (55 columns).
+    skip(32),
+    literal("REVISED:  JUNE 30, 2008"),
+};
+
+constexpr LayoutElement kTitleLine[] = {
+    literal("0"),
+    skip(9),
+    textField(4), textField(4), textField(4), textField(4), textField(4), textField(4),
+    textField(4), textField(4), textField(4), textField(4), textField(4), textField(4),
+    textField(4), textField(4), textField(4), textField(4), textField(4), textField(4),
+};
+
+constexpr LayoutElement kHeadingsLine[] = {
+    literal("0"),
+    literal(" AREA"),
+    skip(7),
+    literal("HEIGHT"),
+    skip(8),
+    literal("DEPTH"),
+    skip(7),
+    literal("INTEN."),
+    skip(7),
+    literal("K"),
+    skip(8),
+    literal("FLANGE"),
+    skip(8),
+    literal("BASE"),
+};
+
+constexpr LayoutElement kResultLine[] = {
+    literal(" "),
+    fixedField(5, 1),   // area
+    fixedField(12, 2),  // height
+    fixedField(13, 2),  // final depth
+    fixedField(13, 2),  // intensity
+    fixedField(10, 1),  // K
+    fixedField(12, 2),  // flange
+    fixedField(13, 2),  // base
+};
+
+constexpr LayoutElement kFailureLine[] = {
+    literal("0"),
+    literal("YOU MISSED IT"),
+};
+
+constexpr LayoutElement kSoilLine[] = {
+    literal("0"),
+    literal("ANG. I.F.="),
+    fixedField(8, 4),
+    skip(4),
+    literal("COHESION="),
+    fixedField(8, 2),
+    literal("PSF"),
+    skip(4),
+    literal("UNIT WT.="),
+    fixedField(7, 2),
+    literal("PCF"),
+    skip(4),
+    literal("S.F.="),
+    fixedField(5, 2),
+};
+
+// One text value per character of `text`, appended at `out`; returns the next.
+template <std::size_t N>
+FieldValue* eachCharacter(FieldValue* out, const std::array<char, N>& text) {
+  for (const char& c : text) *out++ = FieldValue::ofText(std::string_view(&c, 1));
+  return out;
+}
+
+}  // namespace
+
+void writeHeaderBlock(ReportWriter& report, const RunStamp& stamp, const ProblemHeader& header) {
+  std::array<FieldValue, 9 + 1 + 8> values;
+  FieldValue* out = eachCharacter(values.data(), stamp.dateText);
+  *out++ = FieldValue::ofText(std::string_view(header.problemNumber.data(), header.problemNumber.size()));
+  eachCharacter(out, stamp.timeText);
+  report.writeLayout(RecordLayout{kHeaderBlock}, values);
+}
+
+void writeTitleLine(ReportWriter& report, const ProblemHeader& header) {
+  constexpr std::size_t kWords = 72 / 4;
+  std::array<FieldValue, kWords> values;
+  for (std::size_t i = 0; i < kWords; ++i)
+    values[i] = FieldValue::ofText(std::string_view(header.title.data() + 4 * i, 4));
+  report.writeLayout(RecordLayout{kTitleLine}, values);
+}
+
+void writeHeadingsLine(ReportWriter& report) { report.writeLayout(RecordLayout{kHeadingsLine}, {}); }
+
+void writeResultLine(ReportWriter& report, const SignInput& sign, const SignResult& result) {
+  const FieldValue values[] = {
+      FieldValue::ofNumber(sign.area),      FieldValue::ofNumber(sign.height), FieldValue::ofNumber(result.depth),
+      FieldValue::ofNumber(sign.intensity), FieldValue::ofNumber(sign.k),      FieldValue::ofNumber(result.flange),
+      FieldValue::ofNumber(result.base),
+  };
+  report.writeLayout(RecordLayout{kResultLine}, values);
+}
+
+void writeFailureLine(ReportWriter& report) { report.writeLayout(RecordLayout{kFailureLine}, {}); }
+
+void writeSoilLine(ReportWriter& report, const SoilParameters& soil, const SoilCoefficients& coefficients) {
+  const FieldValue values[] = {
+      FieldValue::ofNumber(coefficients.reportedFrictionAngle),
+      FieldValue::ofNumber(soil.cohesion),
+      FieldValue::ofNumber(soil.unitWeight),
+      FieldValue::ofNumber(soil.safetyFactor),
+  };
+  report.writeLayout(RecordLayout{kSoilLine}, values);
+}

@@ -1,0 +1,113 @@
+#include "report/report_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "base/system_calls.h"
+#include "base/logical_unit.h"
+#include "base/run_error.h"
+
+namespace {
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kFormFeed = '\f';
+}  // namespace
+
+ReportWriter::ReportWriter(int fd, std::string path, bool readOnly, std::mutex* recordLock)
+    : fd_(fd), path_(std::move(path)), readOnly_(readOnly), recordLock_(recordLock) {
+  bytes_.resize(128);
+  struct stat info {};
+  if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) offset_ = ::lseek(fd_, 0, SEEK_CUR);
+}
+
+ReportWriter::~ReportWriter() {
+  if (!closed_ && fd_ >= 0) systemCalls().close(fd_);
+}
+
+void ReportWriter::raise(int number) const { raiseRunError(number, unit::kReport, path_); }
+
+void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const FieldValue> values) {
+  buildLayout(builder_, layout, values, [this](std::string_view record) { writeRecord(record); });
+}
+
+bool ReportWriter::writeAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written =
+        offset_ >= 0 ? systemCalls().pwrite(fd_, data, size, offset_) : systemCalls().write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    // A write that takes nothing would never finish the record.
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    if (offset_ >= 0) offset_ += written;
+  }
+  return true;
+}
+
+bool ReportWriter::truncateHere() {
+  // Only a regular file has old content to cut; a device or a pipe has none.
+  if (offset_ < 0) return true;
+  while (systemCalls().ftruncate(fd_, offset_) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void ReportWriter::writeRecord(std::string_view record) {
+  std::unique_lock<std::mutex> hold;
+  if (recordLock_ != nullptr) hold = std::unique_lock<std::mutex>(*recordLock_);
+  if (closed_) raise(err::kWriteError);
+  if (readOnly_) raise(err::kWriteReadOnly);
+
+  const char control = record.empty() ? ' ' : record.front();
+  const std::string_view body = record.empty() ? std::string_view() : record.substr(1);
+  // At most two bytes before the body and one after it.
+  if (bytes_.size() < body.size() + 3) bytes_.resize(body.size() + 3);
+  char* const first = bytes_.data();
+  char* out = first;
+  switch (control) {
+    case '0':
+      if (newlineOwed_) *out++ = kLineFeed;
+      *out++ = kLineFeed;
+      break;
+    case '1':
+      *out++ = kFormFeed;
+      break;
+    case '+':
+      break;
+    default:
+      if (newlineOwed_) *out++ = kLineFeed;
+      break;
+  }
+  if (!body.empty()) std::memcpy(out, body.data(), body.size());
+  out += body.size();
+  *out++ = kCarriageReturn;
+
+  if (!writeAll(first, static_cast<std::size_t>(out - first))) raise(err::kWriteError);
+  newlineOwed_ = true;
+  if (!wroteRecord_) {
+    wroteRecord_ = true;
+    if (!truncateHere()) raise(err::kWriteError);
+  }
+}
+
+void ReportWriter::close() {
+  if (closed_) return;
+  closed_ = true;
+  bool failed = false;
+  if (newlineOwed_) {
+    newlineOwed_ = false;
+    failed = !writeAll(&kLineFeed, 1);
+  }
+  // Linux releases the descriptor even when close reports an interrupt.
+  if (systemCalls().close(fd_) != 0 && errno != EINTR) failed = true;
+  if (failed) raise(err::kCloseError);
+}
