@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kCountLimit = 1000;  // of depth increases and of adjustments
+constexpr int kCountLimit = kSolverCountLimit;
 
 // The stored coefficients at one depth, and the polynomials built on them.
 struct Cubic {
@@ -109,9 +109,10 @@ class Recorder {
 // when it gives up (a NaN step, or kNewtonStepLimit steps without one of 0.01
 // or less).
 template <class Trace>
-std::optional<Single> newtonRoot(const Cubic& p, Single start, Trace& trace) {
+std::optional<Single> newtonRoot(const Cubic& p, Single start, Trace& trace, int& stepsTaken) {
   Single x = start;
   for (int step = 0; step < kNewtonStepLimit; ++step) {
+    ++stepsTaken;
     const Single delta = p.at(x) / p.slopeAt(x);
     x = x - delta;
     trace.newtonStep(delta, x);
@@ -134,6 +135,11 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
   Single d = sign.depth;
   int retryCount = 0;
   int adjustCount = 0;
+  int newtonSteps = 0;
+  const auto outcome = [&](SolveStatus status, SignResult result, MissCause cause) {
+    trace.counts(retryCount, adjustCount);
+    return SolveOutcome{status, result, cause, retryCount, adjustCount, newtonSteps};
+  };
 
   for (;;) {
     const Cubic p = cubicAt(t, d);
@@ -143,11 +149,8 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
     if (!(tau >= 0)) {
       const Single start = d * single::kThird;
       trace.newtonStart(start);
-      const std::optional<Single> root = newtonRoot(p, start, trace);
-      if (!root) {
-        trace.counts(retryCount, adjustCount);
-        return {};
-      }
+      const std::optional<Single> root = newtonRoot(p, start, trace, newtonSteps);
+      if (!root) return outcome(SolveStatus::Missed, {}, MissCause::NewtonFailed);
       const Single x = *root;
       const Single r = resistanceAt(t, d, x);
       trace.resistance(r);
@@ -168,20 +171,14 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
             accept = true;  // g zero or NaN
           }
         }
-        if (accept) {
-          trace.counts(retryCount, adjustCount);
-          return {SolveStatus::Solved, {d.value(), x.value(), base.value()}};
-        }
+        if (accept) return outcome(SolveStatus::Solved, {d.value(), x.value(), base.value()}, MissCause::None);
         ++adjustCount;
         continue;
       }
     }
     d = d + 1.0;
     ++retryCount;
-    if (retryCount >= kCountLimit) {
-      trace.counts(retryCount, adjustCount);
-      return {};
-    }
+    if (retryCount >= kCountLimit) return outcome(SolveStatus::Missed, {}, MissCause::DepthLimit);
   }
 }
 
@@ -203,6 +200,7 @@ NewtonRun newtonWithTrace(CubicCoefficients cubic, float start) {
   SolveTrace trace;
   Recorder recorder(trace);
   trace.trials.emplace_back();
-  const std::optional<Single> root = newtonRoot(p, start, recorder);
+  int steps = 0;
+  const std::optional<Single> root = newtonRoot(p, start, recorder, steps);
   return {std::move(trace.trials.back().steps), root.has_value()};
 }

@@ -4,6 +4,9 @@
 #include "design/sign.h"
 #include "design/soil.h"
 
+// The limit of depth increases, and of target moves, for one sign.
+inline constexpr int kSolverCountLimit = 1000;
+
 class DepthSolver {
  public:
   // Returns Solved with the final depth, root and base, or Missed. Pure.

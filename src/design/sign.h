@@ -18,7 +18,19 @@ struct SignResult {
 
 enum class SolveStatus { Solved, Missed };
 
+// Why a sign was missed.
+enum class MissCause {
+  None,          // solved
+  DepthLimit,    // 1000 depth increases without a usable root
+  NewtonFailed,  // Newton's iteration gave up (a NaN step, or its step limit)
+};
+
 struct SolveOutcome {
   SolveStatus status = SolveStatus::Missed;
   SignResult result;  // meaningful when Solved
+  MissCause cause = MissCause::None;
+  // The path taken: depth increases of 1, target moves of 0.1, Newton steps.
+  int depthIncreases = 0;
+  int targetMoves = 0;
+  int newtonSteps = 0;
 };

@@ -278,3 +278,40 @@ TEST(DepthSolver, SameInputsSameBits) {
 }
 
 }  // namespace
+
+// The counts an outcome carries are those of the path the trace records, and
+// a missed sign says which limit ended it.
+TEST(DepthSolver, OutcomeCarriesItsCountsAndCause) {
+  struct Case {
+    const char* name;
+    SignInput sign;
+    SoilCoefficients soil;
+    SolveStatus status;
+    MissCause cause;
+  };
+  const Case cases[] = {
+      {"worked sign", workedSign(), kSoil, SolveStatus::Solved, MissCause::None},
+      {"target 4.00", {100.0f, 20.0f, 5.0f, 30.0f, 3.0f, 4.0f}, kSoil, SolveStatus::Solved, MissCause::None},
+      {"negative start", {100.0f, 20.0f, -2.5f, 30.0f, 3.0f, 0.0f}, kSoil, SolveStatus::Solved, MissCause::None},
+      {"K zero", {100.0f, 20.0f, 5.0f, 30.0f, 0.0f, 0.0f}, kSoil, SolveStatus::Missed, MissCause::DepthLimit},
+      {"depth zero", {100.0f, 20.0f, 0.0f, 30.0f, 3.0f, 0.0f}, kSoil, SolveStatus::Missed, MissCause::NewtonFailed},
+  };
+  for (const Case& c : cases) {
+    SolveTrace trace;
+    const SolveOutcome outcome = solveTraced(c.sign, trace, c.soil);
+    EXPECT_EQ(outcome.status, c.status) << c.name;
+    EXPECT_EQ(outcome.cause, c.cause) << c.name;
+    EXPECT_EQ(outcome.depthIncreases, trace.retryCount) << c.name;
+    EXPECT_EQ(outcome.targetMoves, trace.adjustCount) << c.name;
+    size_t steps = 0;
+    for (const DepthTrial& trial : trace.trials) steps += trial.steps.size();
+    EXPECT_EQ(static_cast<size_t>(outcome.newtonSteps), steps) << c.name;
+  }
+  SolveTrace trace;
+  EXPECT_EQ(solveTraced(workedSign(), trace).newtonSteps, 2);
+  SignInput matched = workedSign();
+  matched.targetBase = 4.0f;
+  EXPECT_EQ(solveTraced(matched, trace).targetMoves, 45);
+  EXPECT_EQ(solveTraced({100.0f, 20.0f, -2.5f, 30.0f, 3.0f, 0.0f}, trace).depthIncreases, 3);
+  EXPECT_EQ(solveTraced({100.0f, 20.0f, 5.0f, 30.0f, 0.0f, 0.0f}, trace).depthIncreases, 1000);
+}
