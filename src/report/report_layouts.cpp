@@ -65,15 +65,17 @@ constexpr LayoutElement kHeadingsLine[] = {
     literal("BASE"),
 };
 
+constexpr LayoutElement fixedField(FixedFieldFormat format) { return fixedField(format.width, format.decimals); }
+
 constexpr LayoutElement kResultLine[] = {
     literal(" "),
-    fixedField(5, 1),   // area
-    fixedField(12, 2),  // height
-    fixedField(13, 2),  // final depth
-    fixedField(13, 2),  // intensity
-    fixedField(10, 1),  // K
-    fixedField(12, 2),  // flange
-    fixedField(13, 2),  // base
+    fixedField(kResultLineFields[0]),  // area
+    fixedField(kResultLineFields[1]),  // height
+    fixedField(kResultLineFields[2]),  // final depth
+    fixedField(kResultLineFields[3]),  // intensity
+    fixedField(kResultLineFields[4]),  // K
+    fixedField(kResultLineFields[5]),  // flange
+    fixedField(kResultLineFields[6]),  // base
 };
 
 constexpr LayoutElement kFailureLine[] = {
@@ -84,18 +86,18 @@ constexpr LayoutElement kFailureLine[] = {
 constexpr LayoutElement kSoilLine[] = {
     literal("0"),
     literal("ANG. I.F.="),
-    fixedField(8, 4),
+    fixedField(kSoilLineFields[0]),
     skip(4),
     literal("COHESION="),
-    fixedField(8, 2),
+    fixedField(kSoilLineFields[1]),
     literal("PSF"),
     skip(4),
     literal("UNIT WT.="),
-    fixedField(7, 2),
+    fixedField(kSoilLineFields[2]),
     literal("PCF"),
     skip(4),
     literal("S.F.="),
-    fixedField(5, 2),
+    fixedField(kSoilLineFields[3]),
 };
 
 // One text value per character of `text`, appended at `out`; returns the next.
@@ -103,6 +105,26 @@ template <std::size_t N>
 FieldValue* eachCharacter(FieldValue* out, const std::array<char, N>& text) {
   for (const char& c : text) *out++ = FieldValue::ofText(std::string_view(&c, 1));
   return out;
+}
+
+// The values of the result line and the soil line, in the order of their fields.
+std::array<FieldValue, 7> resultLineValues(const SignInput& sign, const SignResult& result) {
+  return {FieldValue::ofNumber(sign.area),      FieldValue::ofNumber(sign.height), FieldValue::ofNumber(result.depth),
+          FieldValue::ofNumber(sign.intensity), FieldValue::ofNumber(sign.k),      FieldValue::ofNumber(result.flange),
+          FieldValue::ofNumber(result.base)};
+}
+
+std::array<FieldValue, 4> soilLineValues(const SoilParameters& soil, const SoilCoefficients& coefficients) {
+  return {FieldValue::ofNumber(coefficients.reportedFrictionAngle), FieldValue::ofNumber(soil.cohesion),
+          FieldValue::ofNumber(soil.unitWeight), FieldValue::ofNumber(soil.safetyFactor)};
+}
+
+// The one record of a single-record layout, as text.
+std::string layoutText(const RecordLayout& layout, std::span<const FieldValue> values) {
+  thread_local FixedFieldWriter builder;  // its row is reused from line to line
+  std::string text;
+  buildLayout(builder, layout, values, [&text](std::string_view record) { text.assign(record); });
+  return text;
 }
 
 }  // namespace
@@ -126,22 +148,21 @@ void writeTitleLine(ReportWriter& report, const ProblemHeader& header) {
 void writeHeadingsLine(ReportWriter& report) { report.writeLayout(RecordLayout{kHeadingsLine}, {}); }
 
 void writeResultLine(ReportWriter& report, const SignInput& sign, const SignResult& result) {
-  const FieldValue values[] = {
-      FieldValue::ofNumber(sign.area),      FieldValue::ofNumber(sign.height), FieldValue::ofNumber(result.depth),
-      FieldValue::ofNumber(sign.intensity), FieldValue::ofNumber(sign.k),      FieldValue::ofNumber(result.flange),
-      FieldValue::ofNumber(result.base),
-  };
-  report.writeLayout(RecordLayout{kResultLine}, values);
+  report.writeLayout(RecordLayout{kResultLine}, resultLineValues(sign, result));
 }
 
 void writeFailureLine(ReportWriter& report) { report.writeLayout(RecordLayout{kFailureLine}, {}); }
 
 void writeSoilLine(ReportWriter& report, const SoilParameters& soil, const SoilCoefficients& coefficients) {
-  const FieldValue values[] = {
-      FieldValue::ofNumber(coefficients.reportedFrictionAngle),
-      FieldValue::ofNumber(soil.cohesion),
-      FieldValue::ofNumber(soil.unitWeight),
-      FieldValue::ofNumber(soil.safetyFactor),
-  };
-  report.writeLayout(RecordLayout{kSoilLine}, values);
+  report.writeLayout(RecordLayout{kSoilLine}, soilLineValues(soil, coefficients));
+}
+
+std::string resultLineText(const SignInput& sign, const SignResult& result) {
+  return layoutText(RecordLayout{kResultLine}, resultLineValues(sign, result));
+}
+
+std::string failureLineText() { return layoutText(RecordLayout{kFailureLine}, {}); }
+
+std::string soilLineText(const SoilParameters& soil, const SoilCoefficients& coefficients) {
+  return layoutText(RecordLayout{kSoilLine}, soilLineValues(soil, coefficients));
 }

@@ -138,3 +138,13 @@ TEST_F(ReportLayoutsTest, SeparatesTwoProblemsByOneEmptyLine) {
 }
 
 }  // namespace
+
+// The line texts are the records the writer writes, carriage control first.
+TEST(ReportLineTexts, AreTheRecordsTheWriterWrites) {
+  EXPECT_EQ(resultLineText(sign(100.0f, 3.0f), SignResult{5.0f, 1.9153641f, 25.153551f}),
+            " 100.0       20.00         5.00        30.00       3.0        1.92        25.15");
+  EXPECT_EQ(resultLineText(sign(1200.0f, 3.0f), SignResult{5.0f, 1.9153641f, 25.153551f}).substr(0, 7), " ***** ");
+  EXPECT_EQ(failureLineText(), "0YOU MISSED IT");
+  EXPECT_EQ(soilLineText(kExampleSoil, kExampleCoefficients),
+            "0ANG. I.F.= 29.9995    COHESION=    0.00PSF    UNIT WT.= 120.00PCF    S.F.= 2.00");
+}
