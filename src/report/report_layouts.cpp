@@ -65,17 +65,17 @@ constexpr LayoutElement kHeadingsLine[] = {
     literal("BASE"),
 };
 
-constexpr LayoutElement fixedField(FixedFieldFormat format) { return fixedField(format.width, format.decimals); }
+constexpr LayoutElement fixedFieldOf(FixedFieldFormat format) { return fixedField(format.width, format.decimals); }
 
 constexpr LayoutElement kResultLine[] = {
     literal(" "),
-    fixedField(kResultLineFields[0]),  // area
-    fixedField(kResultLineFields[1]),  // height
-    fixedField(kResultLineFields[2]),  // final depth
-    fixedField(kResultLineFields[3]),  // intensity
-    fixedField(kResultLineFields[4]),  // K
-    fixedField(kResultLineFields[5]),  // flange
-    fixedField(kResultLineFields[6]),  // base
+    fixedFieldOf(kResultLineFields[0]),  // area
+    fixedFieldOf(kResultLineFields[1]),  // height
+    fixedFieldOf(kResultLineFields[2]),  // final depth
+    fixedFieldOf(kResultLineFields[3]),  // intensity
+    fixedFieldOf(kResultLineFields[4]),  // K
+    fixedFieldOf(kResultLineFields[5]),  // flange
+    fixedFieldOf(kResultLineFields[6]),  // base
 };
 
 constexpr LayoutElement kFailureLine[] = {
@@ -86,18 +86,18 @@ constexpr LayoutElement kFailureLine[] = {
 constexpr LayoutElement kSoilLine[] = {
     literal("0"),
     literal("ANG. I.F.="),
-    fixedField(kSoilLineFields[0]),
+    fixedFieldOf(kSoilLineFields[0]),
     skip(4),
     literal("COHESION="),
-    fixedField(kSoilLineFields[1]),
+    fixedFieldOf(kSoilLineFields[1]),
     literal("PSF"),
     skip(4),
     literal("UNIT WT.="),
-    fixedField(kSoilLineFields[2]),
+    fixedFieldOf(kSoilLineFields[2]),
     literal("PCF"),
     skip(4),
     literal("S.F.="),
-    fixedField(kSoilLineFields[3]),
+    fixedFieldOf(kSoilLineFields[3]),
 };
 
 // One text value per character of `text`, appended at `out`; returns the next.
