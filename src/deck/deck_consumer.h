@@ -27,11 +27,12 @@ enum class SkipReason {
 enum class ExpectedCard { Control, Soil, Sign };
 
 // The failure that ends a run: its catalogue number on the deck's unit, the
-// line it happened at (one past the last line at the end of the deck), the
-// card expected there and, for a conversion error, the first bad field.
+// card it happened at (line one past the last, and no text, at the end of the
+// deck or when a line could not be read), the card expected there and, for a
+// conversion error, the first bad field.
 struct DeckFailure {
   RunError error;
-  long line = 0;
+  DeckCard card;
   ExpectedCard expected = ExpectedCard::Control;
   int field = -1;  // index in the card's layout; -1 when no field is to blame
 };

@@ -45,7 +45,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   SoilParameters soil;
   SoilCoefficients coefficients;
   long line = 0;
-  const auto fail = [&](int number, long at, int field) {
+  const auto fail = [&](int number, const DeckCard& at, int field) {
     consumer.walkFailed(DeckFailure{makeRunError(number, deck.unit(), deck.fileName()), at, expectedIn(state), field});
   };
   for (;;) {
@@ -59,7 +59,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       }
       // The end of the deck is one past its last line; a failed read is at
       // the line it was reading.
-      fail(fetchFailureNumber(fetched), line + 1, -1);
+      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}}, -1);
       return;
     }
     card.line = ++line;
@@ -82,7 +82,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       case DriverState::SoilExpected: {
         const RealCardRead<SoilParameters> read = readSoilCard(card.text);
         if (!read.ok()) {
-          fail(err::kConversionError, card.line, read.badField);
+          fail(err::kConversionError, card, read.badField);
           return;
         }
         soil = read.card;
@@ -94,7 +94,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       case DriverState::SignExpected: {
         const RealCardRead<SignInput> read = readSignCard(card.text);
         if (!read.ok()) {
-          fail(err::kConversionError, card.line, read.badField);
+          fail(err::kConversionError, card, read.badField);
           return;
         }
         if (isSentinel(read.card.area)) {

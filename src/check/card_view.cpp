@@ -1,0 +1,82 @@
+#include "check/card_view.h"
+
+#include "check/card_fields.h"
+#include "deck/card_layouts.h"
+#include "deck/card_reads.h"
+
+namespace {
+
+template <size_t N, class Card>
+CardView realCardView(const DeckCard& card, CardRole role, const std::array<FieldName, N>& names,
+                      const std::array<RealField<Card>, N>& layout,
+                      RealCardRead<Card> (*read)(std::string_view, std::array<RealFieldSpan, N>*)) {
+  CardView view;
+  view.line = card.line;
+  view.role = role;
+  view.record = card.text;
+  std::array<RealFieldSpan, N> spans{};
+  const RealCardRead<Card> result = read(card.text, &spans);
+  view.badField = result.badField;
+  view.fieldCount = result.ok() ? N : static_cast<size_t>(result.badField) + 1;
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    FieldView& field = view.fields[i];
+    const RealFieldSpan& span = spans[i];
+    field.name = names[i].name;
+    field.unit = names[i].unit;
+    field.firstColumn = static_cast<long>(span.start) + 1;
+    field.lastColumn = static_cast<long>(span.start + span.width);
+    field.text = span.text;
+    field.real = true;
+    field.decimals = layout[i].decimals;
+    field.value = span.value;
+    field.endedByComma = span.endedByComma;
+    field.impliedDecimals = span.value && *span.value != 0.0f && hasImpliedDecimals(span.text);
+    // A digit or point in the last column with another right after it.
+    const size_t last = span.start + span.width - 1;
+    field.cut = !span.endedByComma && last + 1 < card.text.size() && isNumberByte(card.text[last]) &&
+                isNumberByte(card.text[last + 1]);
+  }
+  return view;
+}
+
+}  // namespace
+
+bool hasImpliedDecimals(std::string_view text) {
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digit = true;
+    // A point, or an exponent (which a sign right after the mantissa may
+    // also start), sets the scale itself.
+    if (c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') return false;
+    if ((c == '+' || c == '-') && digit) return false;
+  }
+  return digit;
+}
+
+CardView controlCardView(const DeckCard& card, CardRole role) {
+  CardView view;
+  view.line = card.line;
+  view.role = role;
+  view.record = card.text;
+  view.fieldCount = kControlFieldNames.size();
+  long column = 1;
+  for (size_t i = 0; i < kControlFieldNames.size(); ++i) {
+    FieldView& field = view.fields[i];
+    field.name = kControlFieldNames[i].name;
+    field.firstColumn = column;
+    field.lastColumn = column + kControlFieldWidths[i] - 1;
+    const size_t start = static_cast<size_t>(column - 1);
+    if (start < card.text.size())
+      field.text = card.text.substr(start, static_cast<size_t>(kControlFieldWidths[i]));
+    column += kControlFieldWidths[i];
+  }
+  return view;
+}
+
+CardView soilCardView(const DeckCard& card) {
+  return realCardView<4, SoilParameters>(card, CardRole::Soil, kSoilFieldNames, kSoilCardLayout, readSoilCard);
+}
+
+CardView signCardView(const DeckCard& card, CardRole role) {
+  return realCardView<6, SignInput>(card, role, kSignFieldNames, kSignCardLayout, readSignCard);
+}

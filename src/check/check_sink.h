@@ -1,0 +1,78 @@
+// What the checker hands on as it walks a deck, in deck order: every card
+// with its findings, a row for every sign, the findings that belong to no
+// card, and a summary at the end. Each output format is one sink; nothing is
+// held back, so a deck of any size is checked in flat memory.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "check/card_view.h"
+#include "check/finding.h"
+#include "design/sign.h"
+#include "design/soil.h"
+
+// The problem a card belongs to, as far as the walk has read it.
+struct ProblemContext {
+  int index = 0;             // 1 for the deck's first problem; 0 outside any
+  long line = 0;             // of its control card
+  std::string_view number;   // columns 5-8 of its control card
+  std::string_view title;    // columns 9-80, trailing blanks kept
+  bool soilRead = false;
+  SoilParameters soil;
+  SoilCoefficients coefficients;
+  int signs = 0;             // sign cards read so far
+};
+
+// One sign card solved or missed, as the tables show it.
+struct SignRow {
+  long line = 0;
+  SignInput sign;
+  SolveOutcome outcome;
+  std::string_view missReason;  // for a missed sign: "k-zero", "no-strength", "no-root", "depth-limit"
+  std::string reportLine;  // as the report prints it, without carriage control
+};
+
+// One card and what the checker found on it. `row` is set for sign cards
+// solved or missed, `problem` for cards within a problem.
+struct CheckedCard {
+  const CardView& view;
+  std::span<const Finding> findings;
+  const ProblemContext* problem;
+  const SignRow* row;
+};
+
+// How the walk of a deck ended, and what it met on the way.
+struct DeckSummary {
+  long lines = 0;
+  int problems = 0;
+  int signsSolved = 0;
+  int signsMissed = 0;
+  std::array<int, kFindingKindCount> findingsByKind{};
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+  bool endsNormally = true;
+  int errorNumber = 0;     // signfound's error at its end, when not normal
+  long errorLine = 0;      // the line it meets it at
+  std::string errorText;   // the catalogue's words for it
+};
+
+// The deck as the run found it: what a sheet says it was made from.
+struct DeckInfo {
+  std::string_view name;      // as the user named it; "-" for standard input
+  long long size = -1;        // bytes; -1 when not known (a pipe)
+  std::string_view modified;  // local time of its last change, "2026-12-14 23:49:40 +0000"; empty when not known
+};
+
+class CheckSink {
+ public:
+  virtual ~CheckSink() = default;
+  virtual void deckStarted(const DeckInfo& deck) = 0;
+  virtual void cardChecked(const CheckedCard& card) = 0;
+  // A finding that belongs to no card: the deck as a whole, its end.
+  virtual void deckFinding(const Finding& finding) = 0;
+  virtual void deckFinished(const DeckSummary& summary) = 0;
+};

@@ -1,0 +1,466 @@
+#include "check/deck_checker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/run_error.h"
+#include "check/plausible_ranges.h"
+#include "check/text_forms.h"
+#include "deck/card_reads.h"
+#include "design/depth_solver.h"
+#include "report/fixed_field_writer.h"
+#include "report/report_layouts.h"
+
+namespace {
+
+constexpr Word kControlMarker = {'*', ' ', ' ', ' '};
+constexpr Word kProgramCode = {'K', '7', '1', ' '};
+
+std::string columnsText(long first, long last) {
+  return first == last ? "column " + std::to_string(first)
+                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string fieldPlace(const FieldView& field) {
+  return "the " + std::string(field.name) + " field (" + columnsText(field.firstColumn, field.lastColumn) + ")";
+}
+
+std::string withUnit(float value, std::string_view unit) {
+  std::string text = shortestDecimal(value);
+  if (!unit.empty()) {
+    text += ' ';
+    text += unit;
+  }
+  return text;
+}
+
+// What the field holds when its digits are meant as a whole number: the
+// digits and sign without blanks, then a point.
+std::string keyedWithPoint(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out + ".";
+}
+
+std::string_view cardName(CardRole role) {
+  switch (role) {
+    case CardRole::Control:
+      return "control card";
+    case CardRole::Soil:
+      return "soil card";
+    case CardRole::Sign:
+      return "sign card";
+    case CardRole::Sentinel:
+      return "sentinel card";
+    case CardRole::Skipped:
+      break;
+  }
+  return "card";
+}
+
+// Returns whether a record, read as a sign card, holds numbers: a card of
+// data rather than a comment or a blank line.
+bool holdsNumbers(std::string_view record) {
+  if (!record.empty() && record.front() == '*') return false;
+  bool digit = false;
+  for (char c : record)
+    if (c >= '0' && c <= '9') digit = true;
+  return digit && readSignCard(record).ok();
+}
+
+// The first column (from 1) at which `record` holds a blank-led asterisk
+// that is not in column 1, or 0.
+long shiftedMarkerColumn(std::string_view record) {
+  const size_t first = record.find_first_not_of(' ');
+  if (first == std::string_view::npos || first == 0 || first > 3 || record[first] != '*') return 0;
+  return static_cast<long>(first) + 1;
+}
+
+}  // namespace
+
+std::string_view DeckChecker::missReason(const SignInput& sign, const SolveOutcome& outcome) const {
+  if (outcome.status != SolveStatus::Missed) return {};
+  if (sign.k == 0.0f) return "k-zero";
+  if (problem_.coefficients.cohesionTerm == 0.0f && problem_.coefficients.frictionTerm == 0.0f) return "no-strength";
+  if (outcome.cause == MissCause::NewtonFailed) return "no-root";
+  return "depth-limit";
+}
+
+std::string DeckChecker::problemLabel() const {
+  const std::string_view number = trimmed(problem_.number);
+  if (number.empty()) return "the problem of line " + std::to_string(problem_.line);
+  std::string label = "problem ";
+  appendShown(label, number);
+  return label;
+}
+
+void DeckChecker::add(FindingKind kind, long column, std::string message) {
+  findings_.push_back(makeFinding(kind, 0, column, std::move(message)));
+}
+
+void DeckChecker::count(const Finding& finding) {
+  ++summary_.findingsByKind[static_cast<int>(finding.kind)];
+  switch (finding.severity) {
+    case Severity::Error:
+      ++summary_.errors;
+      break;
+    case Severity::Warning:
+      ++summary_.warnings;
+      break;
+    case Severity::Note:
+      ++summary_.notes;
+      break;
+  }
+}
+
+void DeckChecker::pass(const CardView& view, const SignRow* row) {
+  for (Finding& finding : findings_) {
+    if (finding.line == 0) finding.line = view.line;
+    count(finding);
+  }
+  const bool inProblem = problem_.index > 0 && view.role != CardRole::Skipped;
+  sink_.cardChecked(CheckedCard{view, findings_, inProblem ? &problem_ : nullptr, row});
+  findings_.clear();
+  lastLineLength_ = static_cast<long>(view.record.size());
+  firstCard_ = false;
+}
+
+void DeckChecker::passDeckFinding(Finding finding) {
+  count(finding);
+  sink_.deckFinding(finding);
+}
+
+void DeckChecker::checkBytes(const DeckCard& card) {
+  const std::string_view text = card.text;
+  long tabs = 0, controlZs = 0, returns = 0, others = 0;
+  long firstTab = 0, firstControlZ = 0, firstReturn = 0, firstOther = 0;
+  unsigned char otherByte = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) continue;
+    const long column = static_cast<long>(i) + 1;
+    if (byte == '\t') {
+      if (tabs++ == 0) firstTab = column;
+    } else if (byte == 0x1A) {
+      if (controlZs++ == 0) firstControlZ = column;
+    } else if (byte == '\r') {
+      if (returns++ == 0) firstReturn = column;
+    } else if (others++ == 0) {
+      firstOther = column;
+      otherByte = byte;
+    }
+  }
+  const auto more = [](long n, std::string_view what) {
+    return n > 1 ? " (and " + std::to_string(n - 1) + " more " + std::string(what) + " on this line)" : std::string();
+  };
+  if (tabs > 0)
+    add(FindingKind::Tab, firstTab,
+        "a tab in " + columnsText(firstTab, firstTab) + more(tabs, "tabs") +
+            ": signfound reads a tab as one character, not as blanks up to a tab stop, so the columns after it are "
+            "not where an editor shows them; a tab before a number is skipped, one after it is an error; key "
+            "blanks instead");
+  if (controlZs > 0)
+    add(FindingKind::ControlZ, firstControlZ,
+        std::string("a control-Z (\\x1A) in ") + columnsText(firstControlZ, firstControlZ) +
+            more(controlZs, "control-Z bytes") +
+            ", the end-of-file mark some old editors leave: signfound reads it as an ordinary character, not as "
+            "the end of the deck; delete it (tr -d '\\032' < old.dat > new.dat)");
+  if (returns > 0)
+    add(FindingKind::CarriageReturn, firstReturn,
+        "a carriage return inside the line, in " + columnsText(firstReturn, firstReturn) +
+            more(returns, "carriage returns") +
+            ": signfound ends a line only at a line feed and drops a single carriage return before it, so this "
+            "one is a character of the card (lines ended by carriage returns alone read as one long line)");
+  if (others > 0) {
+    std::string shown;
+    appendShown(shown, std::string_view(reinterpret_cast<const char*>(&otherByte), 1));
+    add(FindingKind::NonAscii, firstOther,
+        "the byte " + shown + " in " + columnsText(firstOther, firstOther) + more(others, "such bytes") +
+            " is not printable ASCII: signfound reads it as one character of the card, in a number field an "
+            "error, in a title printed as it is");
+  }
+  const size_t lastKeyed = text.find_last_not_of(' ');
+  if (lastKeyed != std::string_view::npos && lastKeyed >= static_cast<size_t>(kCardColumns))
+    add(FindingKind::LongLine, kCardColumns + 1,
+        "the line runs to column " + std::to_string(lastKeyed + 1) +
+            ": signfound reads no column past 80 (of a soil card none past 30, of a sign card none past 40)");
+}
+
+void DeckChecker::checkFields(const CardView& view) {
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    if (!field.real || !field.value) continue;
+    if (field.impliedDecimals)
+      add(FindingKind::ImpliedDecimals, field.firstColumn,
+          fieldPlace(field) + " holds " + quoted(field.text) + " without a decimal point: signfound reads it with " +
+              std::to_string(field.decimals) + " implied decimal" + (field.decimals == 1 ? "" : "s") + ", as " +
+              withUnit(*field.value, field.unit) + "; key " + quoted(keyedWithPoint(field.text)) +
+              " if you mean a whole number");
+    if (field.cut) {
+      const size_t spill = static_cast<size_t>(field.lastColumn);
+      size_t end = spill;
+      while (end < view.record.size() && isNumberByte(view.record[end])) ++end;
+      const std::string_view runOn = view.record.substr(spill, end - spill);
+      const bool lastField = i + 1 == view.fieldCount && view.badField < 0 &&
+                             (view.role == CardRole::Soil ? view.fieldCount == 4 : view.fieldCount == 6);
+      std::string where = lastField ? "is never read"
+                                    : "starts the " + std::string(view.fields[i + 1 < view.fieldCount ? i + 1 : i].name) +
+                                          " field";
+      if (!lastField && i + 1 >= view.fieldCount) where = "starts the next field";
+      add(FindingKind::CutNumber, static_cast<long>(spill) + 1,
+          "a number runs over the right edge of " + fieldPlace(field) + ": " +
+              quoted(std::string(trimmed(field.text)) + std::string(runOn)) + " is cut to " +
+              quoted(trimmed(field.text)) + ", read as " + withUnit(*field.value, field.unit) + ", and " +
+              quoted(runOn) + " from " + columnsText(static_cast<long>(spill) + 1, static_cast<long>(end)) + " " +
+              where + "; is the card shifted by a column?");
+    }
+  }
+}
+
+void DeckChecker::checkRanges(const CardView& view) {
+  const bool soil = view.role == CardRole::Soil;
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    if (!field.real || !field.value) continue;
+    const PlausibleRange& range = soil ? kSoilRanges[i] : kSignRanges[i];
+    const float value = *field.value;
+    if (inRange(range, value)) continue;
+    const std::string low = shortestDecimal(static_cast<float>(range.low.value_or(0.0)));
+    const std::string high = withUnit(static_cast<float>(range.high.value_or(0.0)), field.unit);
+    const std::string bounds = range.lowIncluded ? low + " to " + high : "more than " + low + " and at most " + high;
+    std::string message = "the " + std::string(field.name) + " reads " + withUnit(value, field.unit) + " (from " +
+                          quoted(field.text) + " in " + columnsText(field.firstColumn, field.lastColumn) +
+                          "), outside " + bounds + ": " + std::string(range.reason);
+    if (!soil && i == 0 && value >= 9000.0f && value < 9999.9f)
+      message += "; a sentinel card reads 9999.9 or more: key \"99999\" in columns 1-5";
+    add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
+  }
+}
+
+void DeckChecker::checkSoilLine() {
+  const float values[] = {problem_.coefficients.reportedFrictionAngle, problem_.soil.cohesion,
+                          problem_.soil.unitWeight, problem_.soil.safetyFactor};
+  static constexpr std::string_view kNames[] = {"friction angle", "cohesion", "unit weight", "safety factor"};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const FixedFieldFormat format = kSoilLineFields[i];
+    const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
+    if (edited.find_first_not_of('*') != std::string::npos) continue;
+    add(FindingKind::Asterisks, 1,
+        "the " + std::string(kNames[i]) + " " + shortestDecimal(values[i]) + " is too wide for its " +
+            std::to_string(format.width) + " columns of the report's soil line and prints as " + quoted(edited));
+  }
+}
+
+void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine) {
+  if (outcome.status == SolveStatus::Missed) {
+    std::string why;
+    if (missReason(sign, outcome) == "k-zero")
+      why = "K is 0, and with K of 0 the cubic changes sign at no depth";
+    else if (missReason(sign, outcome) == "no-strength")
+      why = "the soil of " + problemLabel() + " has no strength (its cohesion and friction terms are both 0)";
+    else if (outcome.cause == MissCause::NewtonFailed)
+      why = "Newton's iteration found no root at depth " + shortestDecimal(sign.depth + static_cast<float>(outcome.depthIncreases)) +
+            " ft (the depth met exactly 0 on the way, or the soil or sign values are not numbers)";
+    else
+      why = "no depth from " + shortestDecimal(sign.depth) + " ft on, in " + std::to_string(kSolverCountLimit) +
+            " steps of 1 ft, gave a root with a positive resistance";
+    add(FindingKind::SignMissed, 1, "signfound prints \"YOU MISSED IT\" for this sign: " + why);
+    return;
+  }
+  const SignResult& result = outcome.result;
+  if (sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit &&
+      !(std::fabs(static_cast<double>(sign.targetBase) - result.base) <= 0.1000000015))
+    add(FindingKind::TargetNotReached, 34,
+        "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
+            std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
+            " ft at a depth of " + shortestDecimal(result.depth) + " ft, and the report prints it without a mark");
+  if (!(result.depth > 0.0f))
+    add(FindingKind::DepthNotPositive, 13,
+        "the final depth is " + shortestDecimal(result.depth) + " ft: a foundation needs an embedment above 0; " +
+            (sign.depth < 0.0f ? "the starting depth " + shortestDecimal(sign.depth) + " ft is negative"
+                               : std::string("check the card's values")));
+  // The result line's fields, in the order of their values.
+  static constexpr std::string_view kNames[] = {"area", "height", "final depth", "intensity", "K", "flange", "base"};
+  size_t column = 1;
+  for (size_t i = 0; i < std::size(kResultLineFields); ++i) {
+    const size_t width = static_cast<size_t>(kResultLineFields[i].width);
+    if (column < reportLine.size() && reportLine[column] == '*' &&
+        reportLine.find_first_not_of('*', column) >= column + width)
+      add(FindingKind::Asterisks, 1,
+          "the " + std::string(kNames[i]) + " is too wide for its " + std::to_string(width) +
+              " columns of the report's result line and prints as asterisks");
+    column += width;
+  }
+}
+
+void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) {
+  const CardView view = controlCardView(card, CardRole::Skipped);
+  CardView shown = view;
+  shown.skipReason = reason;
+  checkBytes(card);
+  bool numbers = false;
+  bool problemSkipped = false;
+  if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
+    add(FindingKind::SkippedProblem, 2,
+        "the deck's first card has \"*\" in column 1 but " + quoted(std::string_view(words.programCode.data(), 3)) +
+            " in columns 2-4, not \"K71\": signfound skips it and every card up to the next card with \"*\" in "
+            "column 1, so this problem is never designed; key \"K71\" in capitals in columns 2-4");
+    problemSkipped = true;
+  } else if (const long column = shiftedMarkerColumn(card.text); column > 0) {
+    add(FindingKind::SkippedProblem, column,
+        "this card has \"*\" in column " + std::to_string(column) +
+            ", not column 1: signfound does not take it for a control card and skips it with the cards after it; "
+            "key \"*\" in column 1");
+    problemSkipped = true;
+  } else if (holdsNumbers(card.text)) {
+    numbers = true;
+    if (!inStrayRun_) {
+      const std::string where =
+          reason == SkipReason::BeforeFirstProblem
+              ? "before the deck's first problem"
+              : "after the sentinel card of line " + std::to_string(lastSentinelLine_);
+      add(FindingKind::StrayCard, 1,
+          "this card of numbers stands " + where +
+              ", outside any problem: signfound skips it, and the cards of numbers after it, up to the next card "
+              "with \"*\" in column 1; is a control card or a sentinel card missing?");
+    }
+  }
+  // The cards of a skipped problem are explained by its first card's finding.
+  inStrayRun_ = numbers || problemSkipped;
+  pass(shown);
+}
+
+void DeckChecker::problemOpened(const DeckCard& card, const CardWords& words) {
+  inStrayRun_ = false;
+  ++summary_.problems;
+  problemNumber_.assign(words.problemNumber.data(), words.problemNumber.size());
+  problemTitle_.assign(words.title.data(), words.title.size());
+  problem_ = ProblemContext{};
+  problem_.index = summary_.problems;
+  problem_.line = card.line;
+  problem_.number = problemNumber_;
+  problem_.title = problemTitle_;
+  const CardView view = controlCardView(card, CardRole::Control);
+  checkBytes(card);
+  pass(view);
+}
+
+void DeckChecker::soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) {
+  problem_.soilRead = true;
+  problem_.soil = soil;
+  problem_.coefficients = coefficients;
+  const CardView view = soilCardView(card);
+  checkBytes(card);
+  checkFields(view);
+  checkRanges(view);
+  checkSoilLine();
+  pass(view);
+}
+
+void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const SolveOutcome& outcome) {
+  ++problem_.signs;
+  if (outcome.status == SolveStatus::Solved)
+    ++summary_.signsSolved;
+  else
+    ++summary_.signsMissed;
+  SignRow row;
+  row.line = card.line;
+  row.sign = sign;
+  row.outcome = outcome;
+  row.missReason = missReason(sign, outcome);
+  row.reportLine = outcome.status == SolveStatus::Solved ? resultLineText(sign, outcome.result) : failureLineText();
+  const CardView view = signCardView(card, CardRole::Sign);
+  checkBytes(card);
+  checkFields(view);
+  checkRanges(view);
+  checkOutcome(sign, outcome, row.reportLine);
+  row.reportLine.erase(0, 1);  // the carriage control is not printed
+  pass(view, &row);
+}
+
+void DeckChecker::sentinelRead(const DeckCard& card, const SignInput&) {
+  const CardView view = signCardView(card, CardRole::Sentinel);
+  checkBytes(card);
+  if (problem_.signs == 0)
+    add(FindingKind::NoSign, 1,
+        problemLabel() + " (line " + std::to_string(problem_.line) +
+            ") ends here without a sign card: signfound prints its heading and soil line only");
+  lastSentinelLine_ = card.line;
+  pass(view);
+  problem_.index = 0;
+}
+
+void DeckChecker::deckEnded(long lines) {
+  summary_.lines = lines;
+  if (summary_.problems == 0)
+    passDeckFinding(makeFinding(
+        FindingKind::NoProblem, 1, 1,
+        "the deck holds no problem (no card with \"*K71\" in columns 1-4 opens one): signfound writes nothing, and "
+        "a report that already exists is left exactly as it was, even after you agree to overwrite it"));
+  sink_.deckFinished(summary_);
+}
+
+void DeckChecker::walkFailed(const DeckFailure& failure) {
+  summary_.endsNormally = false;
+  summary_.errorNumber = failure.error.number;
+  summary_.errorLine = failure.card.line;
+  RunError error = failure.error;
+  summary_.errorText = messageText(RunError{error.number, error.severity, 0, ""});
+  summary_.errorText = summary_.errorText.substr(0, summary_.errorText.find(", unit"));
+  // A card that could not be read, or the end of the deck, is one past the
+  // lines read; a card that was read but not understood is one of them.
+  summary_.lines = failure.error.number == err::kConversionError ? failure.card.line : failure.card.line - 1;
+
+  const std::string stops = "signfound stops here with error " + std::to_string(error.number) + " (" +
+                            summary_.errorText + ")";
+  const std::string keeps = problem_.index > 0
+                                ? "; the report keeps the lines before it and lacks the soil line of " + problemLabel()
+                                : "; the report keeps the lines before it";
+  if (failure.error.number == err::kConversionError) {
+    const CardView view = failure.expected == ExpectedCard::Soil ? soilCardView(failure.card)
+                                                                 : signCardView(failure.card, CardRole::Sign);
+    checkBytes(failure.card);
+    const FieldView& field = view.fields[static_cast<size_t>(view.badField < 0 ? 0 : view.badField)];
+    std::string cause;
+    const std::string_view text = field.text;
+    if (!failure.card.text.empty() && failure.card.text.front() == '*')
+      cause = failure.expected == ExpectedCard::Sign
+                  ? "; this is a control card read where a sign card is due: " + problemLabel() + " (line " +
+                        std::to_string(problem_.line) + ") lacks its \"99999\" sentinel card before it"
+                  : "; this is a control card read where the soil card of " + problemLabel() + " is due";
+    else if (text.find('\x1A') != std::string_view::npos)
+      cause = "; the field holds a control-Z, the end-of-file mark some old editors leave at the end of a deck: "
+              "delete it";
+    else if (text.find('\t') != std::string_view::npos)
+      cause = "; a tab is not a blank: key blanks instead";
+    else if (text.find('\r') != std::string_view::npos)
+      cause = "; a carriage return stands inside the line: end the line with a line feed";
+    else if (text.find_first_of("0123456789") != std::string_view::npos &&
+             text.find_first_of("OoIl") != std::string_view::npos)
+      cause = "; a letter O, I or l keyed for a digit 0 or 1?";
+    else if (text.find_first_of("ABCFGHIJKLMNOPRSTUVWXYZabcfghijklmnoprstuvwxyz") != std::string_view::npos)
+      cause = "; letters in a number field: is this a title or comment card where a " +
+              std::string(cardName(view.role)) + " is due?";
+    else if (std::count(text.begin(), text.end(), '.') > 1)
+      cause = "; two decimal points: is a number run into its neighbour?";
+    add(FindingKind::RunEnds, field.firstColumn,
+        stops + ": " + fieldPlace(field) + " of this " + std::string(cardName(view.role)) + " holds " +
+            quoted(text) + ", which is not a number" + keeps + cause);
+    pass(view);
+  } else if (failure.error.number == err::kEndOfFile) {
+    const std::string due = failure.expected == ExpectedCard::Soil
+                                ? "the soil card of " + problemLabel()
+                                : "a sign card or the \"99999\" sentinel card of " + problemLabel();
+    passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line - 1 > 0 ? failure.card.line - 1 : 1,
+                                lastLineLength_ + 1,
+                                "the deck ends where " + due + " is due: signfound stops with error 24 (" +
+                                    summary_.errorText + ")" + keeps));
+    passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1, problemLabel() + " opens here"));
+  } else {
+    passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line, 1,
+                                "signfound stops at this line with error " + std::to_string(error.number) + " (" +
+                                    summary_.errorText + ")" + keeps));
+  }
+  sink_.deckFinished(summary_);
+}

@@ -1,0 +1,57 @@
+// The checker's consumer of the deck walk: it looks at every card the walk
+// hands on, says what it finds, and passes cards, findings, rows and the
+// summary to a sink. It keeps only the current problem, so memory stays flat.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/check_sink.h"
+#include "deck/deck_consumer.h"
+
+class DeckChecker : public DeckConsumer {
+ public:
+  // `sink` receives every card, finding and row, and the summary at the end.
+  explicit DeckChecker(CheckSink& sink) : sink_(sink) {}
+
+  void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) override;
+  void problemOpened(const DeckCard& card, const CardWords& words) override;
+  void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) override;
+  void signSolved(const DeckCard& card, const SignInput& sign, const SolveOutcome& outcome) override;
+  void sentinelRead(const DeckCard& card, const SignInput& sign) override;
+  void deckEnded(long lines) override;
+  void walkFailed(const DeckFailure& failure) override;
+
+  const DeckSummary& summary() const { return summary_; }
+
+ private:
+  // Adds a finding of the current card.
+  void add(FindingKind kind, long column, std::string message);
+  // Hands the current card and its findings on, then forgets them.
+  void pass(const CardView& view, const SignRow* row = nullptr);
+  void count(const Finding& finding);
+  // A finding of no card, handed on at once.
+  void passDeckFinding(Finding finding);
+
+  // The checks, each adding what it finds on the current card.
+  void checkBytes(const DeckCard& card);
+  void checkFields(const CardView& view);
+  void checkRanges(const CardView& view);
+  void checkSoilLine();
+  void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine);
+
+  std::string problemLabel() const;
+  // Why a sign was missed, as the tables name it; empty when solved.
+  std::string_view missReason(const SignInput& sign, const SolveOutcome& outcome) const;
+
+  CheckSink& sink_;
+  DeckSummary summary_;
+  std::vector<Finding> findings_;  // of the current card; reused
+  ProblemContext problem_;
+  std::string problemNumber_;      // the current problem's, owned
+  std::string problemTitle_;
+  bool firstCard_ = true;
+  bool inStrayRun_ = false;        // the last card skipped held numbers
+  long lastSentinelLine_ = 0;
+  long lastLineLength_ = 0;
+};

@@ -1,0 +1,112 @@
+#include "check/diagnostics_sink.h"
+
+#include <cstdio>
+
+#include "check/text_forms.h"
+
+namespace {
+
+std::string_view roleText(const CheckedCard& card) {
+  switch (card.view.role) {
+    case CardRole::Control:
+      return "control card, opens a problem";
+    case CardRole::Soil:
+      return "soil card";
+    case CardRole::Sign:
+      if (card.row == nullptr) return "sign card, not read";
+      return card.row->outcome.status == SolveStatus::Solved ? "sign card, solved" : "sign card, missed";
+    case CardRole::Sentinel:
+      return "sentinel card, ends the problem's signs";
+    case CardRole::Skipped:
+      break;
+  }
+  return card.view.skipReason == SkipReason::BeforeFirstProblem ? "skipped, before the first problem"
+                                                                 : "skipped, between problems";
+}
+
+void pad(std::string& out, size_t from, size_t width) {
+  if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+}
+
+}  // namespace
+
+std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
+  std::string line(shownDeck);
+  line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) + ": ";
+  line += severityWord(finding.severity);
+  line += ": ";
+  appendShown(line, finding.message);
+  line += " [";
+  line += kindEntry(finding.kind).name;
+  line += "]\n";
+  return line;
+}
+
+void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
+  deck_.clear();
+  appendShown(deck_, deck.name);
+}
+
+void DiagnosticsSink::appendFinding(const Finding& finding) { buffer_ += diagnosticLine(deck_, finding); }
+
+void DiagnosticsSink::appendCard(const CheckedCard& card) {
+  const CardView& view = card.view;
+  buffer_ += deck_ + ':' + std::to_string(view.line) + ": ";
+  buffer_ += roleText(card);
+  if (card.problem != nullptr && view.role != CardRole::Control) {
+    buffer_ += " (problem ";
+    appendShown(buffer_, trimmed(card.problem->number));
+    buffer_ += ')';
+  }
+  buffer_ += '\n';
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    size_t start = buffer_.size();
+    buffer_ += "    ";
+    buffer_ += field.name;
+    pad(buffer_, start, 20);
+    start = buffer_.size();
+    buffer_ += std::to_string(field.firstColumn) + '-' + std::to_string(field.lastColumn);
+    pad(buffer_, start, 7);
+    start = buffer_.size();
+    buffer_ += quoted(field.text);
+    if (field.real) {
+      pad(buffer_, start, 12);
+      buffer_ += ' ';
+      if (field.value) {
+        buffer_ += shortestDecimal(*field.value);
+        if (!field.unit.empty()) buffer_ += ' ' + std::string(field.unit);
+      } else {
+        buffer_ += "not a number";
+      }
+      if (field.impliedDecimals) buffer_ += "  (implied decimals)";
+      if (field.endedByComma) buffer_ += "  (ended by a comma)";
+      if (field.cut) buffer_ += "  (number cut at the edge)";
+    }
+    buffer_ += '\n';
+  }
+  if (card.row != nullptr) {
+    buffer_ += "    report line         \"";
+    appendShown(buffer_, card.row->reportLine);
+    buffer_ += "\"\n";
+  }
+}
+
+void DiagnosticsSink::cardChecked(const CheckedCard& card) {
+  if (listCards_) appendCard(card);
+  for (const Finding& finding : card.findings) appendFinding(finding);
+  if (buffer_.size() >= 32 * 1024 || !listCards_) flush();
+}
+
+void DiagnosticsSink::deckFinding(const Finding& finding) {
+  appendFinding(finding);
+  flush();
+}
+
+void DiagnosticsSink::deckFinished(const DeckSummary&) { flush(); }
+
+void DiagnosticsSink::flush() {
+  if (buffer_.empty()) return;
+  out_.write(buffer_);
+  buffer_.clear();
+}

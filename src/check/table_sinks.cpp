@@ -1,0 +1,143 @@
+#include "check/table_sinks.h"
+
+#include <cmath>
+
+#include "check/text_forms.h"
+
+namespace {
+
+constexpr size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+void appendCsvText(std::string& out, std::string_view text) {
+  const bool formula = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
+                                         text.front() == '@' || text.front() == '\t' || text.front() == '\r');
+  const bool quote = formula || text.find_first_of(",\"\r\n") != std::string_view::npos;
+  if (quote) out += '"';
+  if (formula) out += '\'';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  if (quote) out += '"';
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else if (byte < 0x80) {
+      out += c;
+    } else {
+      // Latin-1 to UTF-8: two bytes.
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  out += '"';
+}
+
+void TableSink::deckStarted(const DeckInfo& deck) {
+  deck_.assign(deck.name);
+  // One header for all the decks of a run, even when none has a sign.
+  if (format_ == TableFormat::Csv && !headerWritten_) {
+    for (size_t i = 0; i < std::size(kTableColumns); ++i) {
+      if (i > 0) buffer_ += ',';
+      buffer_ += kTableColumns[i];
+    }
+    buffer_ += "\r\n";
+    headerWritten_ = true;
+  }
+}
+
+void TableSink::cardChecked(const CheckedCard& card) {
+  if (card.row == nullptr || card.problem == nullptr) return;
+  appendRow(*card.problem, *card.row);
+  if (buffer_.size() >= kFlushSize) flush();
+}
+
+void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
+  const bool csv = format_ == TableFormat::Csv;
+  size_t column = 0;
+  const auto key = [&]() {
+    if (csv) {
+      if (column > 0) buffer_ += ',';
+    } else {
+      buffer_ += column == 0 ? "{" : ",";
+      appendJsonString(buffer_, kTableColumns[column]);
+      buffer_ += ':';
+    }
+    ++column;
+  };
+  const auto text = [&](std::string_view value) {
+    key();
+    if (csv)
+      appendCsvText(buffer_, value);
+    else
+      appendJsonString(buffer_, value);
+  };
+  const auto integer = [&](long value) {
+    key();
+    buffer_ += std::to_string(value);
+  };
+  // A number that JSON cannot hold (NaN, an infinity) is null there; CSV
+  // shows its word.
+  const auto number = [&](float value) {
+    key();
+    if (!csv && !std::isfinite(value))
+      buffer_ += "null";
+    else
+      buffer_ += shortestDecimal(value);
+  };
+  const auto none = [&]() {
+    key();
+    if (!csv) buffer_ += "null";
+  };
+
+  const bool solved = row.outcome.status == SolveStatus::Solved;
+  text(deck_);
+  integer(row.line);
+  text(trimmed(problem.number));
+  std::string_view title = problem.title;
+  title = title.substr(0, title.find_last_not_of(' ') + 1);
+  text(title);
+  for (float value : {row.sign.area, row.sign.height, row.sign.depth, row.sign.intensity, row.sign.k,
+                      row.sign.targetBase, problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
+                      problem.soil.safetyFactor, problem.coefficients.cohesionTerm, problem.coefficients.frictionTerm,
+                      problem.coefficients.reportedFrictionAngle})
+    number(value);
+  text(solved ? "solved" : "missed");
+  if (solved)
+    none();
+  else
+    text(row.missReason);
+  if (solved) {
+    number(row.outcome.result.depth);
+    number(row.outcome.result.flange);
+    number(row.outcome.result.base);
+  } else {
+    none();
+    none();
+    none();
+  }
+  integer(row.outcome.depthIncreases);
+  integer(row.outcome.targetMoves);
+  integer(row.outcome.newtonSteps);
+  text(row.reportLine);
+  buffer_ += csv ? "\r\n" : "}\n";
+}
+
+void TableSink::flush() {
+  if (buffer_.empty()) return;
+  out_.write(buffer_);
+  buffer_.clear();
+}

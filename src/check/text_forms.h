@@ -1,0 +1,20 @@
+// How the checker writes values and deck text into its messages and tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The shortest decimal that reads back to the same single-precision value:
+// "0.0032", "96", "1e+20"; "NaN", "Infinity" and "-Infinity" for the others.
+std::string shortestDecimal(float value);
+
+// Appends `text` as a person can read it on any terminal: printable ASCII as
+// it is, a tab as \t, a carriage return as \r, every other byte as \xNN, and
+// a backslash as \\. No byte of the deck reaches the terminal raw.
+void appendShown(std::string& out, std::string_view text);
+
+// `text` shown as above, between double quotes.
+std::string quoted(std::string_view text);
+
+// `text` without its leading and trailing blanks.
+std::string_view trimmed(std::string_view text);

@@ -1,0 +1,3 @@
+#include "check_run/check_program.h"
+
+int main(int argc, char** argv) { return runSignfoundCheck(argc, argv); }
