@@ -231,7 +231,7 @@ void DeckChecker::checkRanges(const CardView& view) {
     const std::string bounds = range.lowIncluded ? low + " to " + high : "more than " + low + " and at most " + high;
     std::string message = "the " + std::string(field.name) + " reads " + withUnit(value, field.unit) + " (from " +
                           quoted(field.text) + " in " + columnsText(field.firstColumn, field.lastColumn) +
-                          "), outside " + bounds + ": " + std::string(range.reason);
+                          "), outside the plausible range (" + bounds + "): " + std::string(range.reason);
     if (!soil && i == 0 && value >= 9000.0f && value < 9999.9f)
       message += "; a sentinel card reads 9999.9 or more: key \"99999\" in columns 1-5";
     add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
