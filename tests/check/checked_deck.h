@@ -1,0 +1,67 @@
+// Runs the checker over a deck held in memory and keeps everything it hands
+// on, for the in-process tests of the checker.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/logical_unit.h"
+#include "check/check_sink.h"
+#include "check/deck_checker.h"
+#include "deck/deck_driver.h"
+
+struct KeptCard {
+  long line = 0;
+  CardRole role = CardRole::Skipped;
+  std::vector<FieldView> fields;  // text views are not kept
+  bool hasRow = false;
+  SignRow row;
+};
+
+class KeepingSink : public CheckSink {
+ public:
+  void deckStarted(const DeckInfo&) override {}
+  void cardChecked(const CheckedCard& card) override {
+    KeptCard kept;
+    kept.line = card.view.line;
+    kept.role = card.view.role;
+    kept.fields.assign(card.view.fields.begin(), card.view.fields.begin() + static_cast<long>(card.view.fieldCount));
+    for (FieldView& field : kept.fields) field.text = {};
+    if (card.row != nullptr) {
+      kept.hasRow = true;
+      kept.row = *card.row;
+    }
+    cards.push_back(kept);
+    findings.insert(findings.end(), card.findings.begin(), card.findings.end());
+  }
+  void deckFinding(const Finding& finding) override { findings.push_back(finding); }
+  void deckFinished(const DeckSummary& done) override {
+    summary = done;
+    ++finishes;
+  }
+
+  std::vector<KeptCard> cards;
+  std::vector<Finding> findings;
+  DeckSummary summary;
+  int finishes = 0;
+};
+
+// Checks `deck` (its bytes as they stand) and returns what the sink kept.
+inline KeepingSink checkDeck(std::string_view deck) {
+  const int fd = ::memfd_create("checked-deck", 0);
+  if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()) ||
+      ::lseek(fd, 0, SEEK_SET) != 0)
+    std::abort();
+  KeepingSink sink;
+  {
+    DeckReader reader(fd, DeckSource::File, unit::kDeck, "deck.dat");
+    DeckChecker checker(sink);
+    DeckDriver::run(reader, checker);
+  }
+  ::close(fd);
+  return sink;
+}

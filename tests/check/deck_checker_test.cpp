@@ -1,0 +1,192 @@
+// The checker over small decks keyed the way people key them: each kind of
+// finding at its line and column, and nothing on a clean deck.
+#include "check/deck_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "checked_deck.h"
+
+namespace {
+
+const std::string kControl = "*K710007OVERHEAD SIGN SUPPORTS";
+const std::string kSoil = "   30.0      0.0   120.0   2.0";
+const std::string kSign = "100.0  20.00   5.00   30.00   3.0   0.00";
+const std::string kSentinel = "99999";
+
+std::string deckOf(std::initializer_list<std::string> lines) {
+  std::string deck;
+  for (const std::string& line : lines) deck += line + "\n";
+  return deck;
+}
+
+using Place = std::tuple<FindingKind, long, long>;  // kind, line, column
+
+std::vector<Place> placesOf(const KeepingSink& sink) {
+  std::vector<Place> places;
+  for (const Finding& finding : sink.findings) places.emplace_back(finding.kind, finding.line, finding.column);
+  return places;
+}
+
+std::string describe(const KeepingSink& sink) {
+  std::string text;
+  for (const Finding& finding : sink.findings)
+    text += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
+            std::string(kindEntry(finding.kind).name) + ": " + finding.message + "\n";
+  return text;
+}
+
+TEST(DeckChecker, CleanDeckHasNoFinding) {
+  const KeepingSink sink = checkDeck(deckOf({"ROUTE 9 SIGNS", "", kControl, kSoil, kSign,
+                                             "120.0  18.00   4.00   25.00   3.0   6.00", kSentinel, "NEXT PROBLEM",
+                                             "*K710008SECOND", "    0.0   1500.0   125.0   2.0", kSign, kSentinel}));
+  EXPECT_TRUE(sink.findings.empty()) << describe(sink);
+  EXPECT_EQ(sink.summary.problems, 2);
+  EXPECT_EQ(sink.summary.signsSolved, 3);
+  EXPECT_TRUE(sink.summary.endsNormally);
+  EXPECT_EQ(sink.finishes, 1);
+}
+
+struct Case {
+  const char* name;
+  std::string deck;
+  std::vector<Place> expected;
+};
+
+// Every kind of finding, each where a person keying the card would look.
+TEST(DeckChecker, FindsEachMistakeWhereItStands) {
+  using K = FindingKind;
+  const Case cases[] = {
+      {"friction angle without its point", deckOf({kControl, "     32      0.0   120.0   2.0", kSign, kSentinel}),
+       {{K::ImpliedDecimals, 2, 1}}},
+      {"K without its point", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00     3   0.00", kSentinel}),
+       {{K::ImpliedDecimals, 3, 28}}},
+      {"area keyed in six columns", deckOf({kControl, kSoil, "  96.5 14.00   4.00   30.00   3.0   0.00", kSentinel}),
+       {{K::CutNumber, 3, 6}, {K::OutOfRange, 3, 6}}},
+      {"safety factor a column to the right", deckOf({kControl, "   30.0      0.0   120.0    2.5", kSign, kSentinel}),
+       {{K::CutNumber, 2, 31}}},
+      {"target base past column 40", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   3.0    4.00", kSentinel}),
+       {{K::CutNumber, 3, 41}}},
+      {"unit weight outside soils", deckOf({kControl, "   30.0      0.0    12.0   2.0", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 17}}},
+      {"safety factor below 1", deckOf({kControl, "   30.0      0.0   120.0   0.5", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 25}}},
+      {"a comma shifts the card", deckOf({kControl, "30.,0.,120.,2.", "100.,20.,5.,30.,3.,0.", kSentinel}), {}},
+      {"first card with another code", deckOf({"*K720007WRONG CODE", kSoil, kSign, kSentinel}),
+       {{K::SkippedProblem, 1, 2}, {K::NoProblem, 1, 1}}},
+      {"first card with the code in lower case", deckOf({"*k710007", kSoil, kSign, kSentinel, kControl, kSoil, kSign, kSentinel}),
+       {{K::SkippedProblem, 1, 2}}},
+      {"asterisk in column 2", deckOf({" *K710007", kSoil, kSign, kSentinel}),
+       {{K::SkippedProblem, 1, 2}, {K::NoProblem, 1, 1}}},
+      {"cards of numbers between problems, flagged once a run",
+       deckOf({kControl, kSoil, kSign, kSentinel, kSign, kSign, "A COMMENT", kSign, kControl, kSoil, kSign, kSentinel}),
+       {{K::StrayCard, 5, 1}, {K::StrayCard, 8, 1}}},
+      {"a tab between fields", deckOf({kControl, kSoil, "100.0\t20.00   5.00   30.00   3.0   0.00", kSentinel}),
+       {{K::Tab, 3, 6}}},
+      {"a carriage return inside a line", deckOf({kControl + "\r\r", kSoil, kSign, kSentinel}), {{K::CarriageReturn, 1, 31}}},
+      {"a byte outside ASCII in the title", deckOf({"*K710007SIGNS AT \xC9TANG", kSoil, kSign, kSentinel}),
+       {{K::NonAscii, 1, 18}}},
+      {"a title past column 80", deckOf({kControl + std::string(50, ' ') + "CUT HERE", kSoil, kSign, kSentinel}),
+       {{K::LongLine, 1, 81}}},
+      {"no problem at all", deckOf({"JUST A NOTE", ""}), {{K::NoProblem, 1, 1}}},
+      {"a problem without signs", deckOf({kControl, kSoil, kSentinel}), {{K::NoSign, 3, 1}}},
+      {"K of zero is missed", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   0.0   0.00", kSentinel}),
+       {{K::OutOfRange, 3, 28}, {K::SignMissed, 3, 1}}},
+      {"soil without strength", deckOf({kControl, "    0.0      0.0   120.0   2.0", kSign, kSentinel}),
+       {{K::SignMissed, 3, 1}}},
+      {"a depth of zero on the way", deckOf({kControl, kSoil, "100.0  20.00  -3.00   30.00   3.0   0.00", kSentinel}),
+       {{K::OutOfRange, 3, 13}, {K::SignMissed, 3, 1}}},
+      {"a negative depth that stays negative",
+       deckOf({kControl, kSoil, "100.0  20.00 -40.50   30.00   3.0   0.00", kSentinel}),
+       {{K::OutOfRange, 3, 13}, {K::DepthNotPositive, 3, 13}}},
+      {"a target base out of reach",
+       deckOf({kControl, "     30      0.0   120.0   2.0", " 96.0  14.00   4.00   30.00   3.0   3.50", kSentinel}),
+       {{K::ImpliedDecimals, 2, 1}, {K::TargetNotReached, 3, 34}}},
+      {"an area too wide for the report",
+       deckOf({kControl, kSoil, "1200.  20.00   5.00   30.00   3.0   0.00", kSentinel}),
+       {{K::OutOfRange, 3, 1}, {K::Asterisks, 3, 1}}},
+      {"a cohesion too wide for the soil line", deckOf({kControl, "   30.0 150000.0   120.0   2.0", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 8}, {K::Asterisks, 2, 1}}},
+  };
+  for (const Case& c : cases) {
+    const KeepingSink sink = checkDeck(c.deck);
+    EXPECT_EQ(placesOf(sink), c.expected) << c.name << "\n" << describe(sink);
+  }
+}
+
+// Where signfound would stop, the checker reports the same number at the same
+// line, names the field and says why, and stops there too.
+TEST(DeckChecker, ErrorsWhereTheRunWouldStop) {
+  using K = FindingKind;
+  struct ErrorCase {
+    const char* name;
+    std::string deck;
+    int number;
+    long line;
+    std::vector<Place> expected;
+    const char* cause;  // words the error's message must hold
+  };
+  const ErrorCase cases[] = {
+      {"letters in a number", deckOf({kControl, kSoil, "100.0  20.00   5.00   3O.00   3.0   0.00", kSentinel}), 64, 3,
+       {{K::RunEnds, 3, 20}}, "\"   3O.00\""},
+      {"a missing sentinel between problems", deckOf({kControl, kSoil, kSign, kControl, kSoil, kSign, kSentinel}), 64, 4,
+       {{K::RunEnds, 4, 1}}, "lacks its \"99999\" sentinel"},
+      {"a control-Z after the sentinel", deckOf({kControl, kSoil, kSign, kSentinel + "\x1A"}), 64, 4,
+       {{K::ControlZ, 4, 6}, {K::RunEnds, 4, 6}}, "control-Z"},
+      {"a control-Z on a line of its own", deckOf({kControl, kSoil, kSign, "\x1A"}), 64, 4,
+       {{K::ControlZ, 4, 1}, {K::RunEnds, 4, 1}}, "control-Z"},
+      {"a bad soil field", deckOf({kControl, "   30.0      0.0   12O.0   2.0", kSign, kSentinel}), 64, 2,
+       {{K::RunEnds, 2, 17}}, "unit weight field (columns 17-24)"},
+      {"the deck ends before the sentinel", deckOf({kControl, kSoil, kSign}), 24, 4,
+       {{K::RunEnds, 3, 41}, {K::Context, 1, 1}}, "sentinel card of problem 0007 is due"},
+      {"the deck ends after the control card", deckOf({kControl}), 24, 2,
+       {{K::RunEnds, 1, 31}, {K::Context, 1, 1}}, "the soil card of problem 0007"},
+  };
+  for (const ErrorCase& c : cases) {
+    const KeepingSink sink = checkDeck(c.deck);
+    EXPECT_FALSE(sink.summary.endsNormally) << c.name;
+    EXPECT_EQ(sink.summary.errorNumber, c.number) << c.name;
+    EXPECT_EQ(sink.summary.errorLine, c.line) << c.name;
+    EXPECT_EQ(sink.summary.errors, 1) << c.name;
+    EXPECT_EQ(placesOf(sink), c.expected) << c.name << "\n" << describe(sink);
+    bool found = false;
+    for (const Finding& finding : sink.findings)
+      if (finding.kind == K::RunEnds) found = finding.message.find(c.cause) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << "\n" << describe(sink);
+    EXPECT_EQ(sink.finishes, 1) << c.name;
+  }
+}
+
+// Each card's fields as the reader took them: columns after a comma shift,
+// values, implied decimals and cut numbers marked.
+TEST(DeckChecker, CardFieldsAsRead) {
+  const KeepingSink sink = checkDeck(deckOf({kControl, "     32      0.0   120.0   2.0", "3.5,120.,12.,30.,1.,0.",
+                                             "  96.5 14.00   4.00   30.00   3.0   0.00", kSentinel}));
+  ASSERT_EQ(sink.cards.size(), 5u);
+  EXPECT_EQ(sink.cards[0].role, CardRole::Control);
+  ASSERT_EQ(sink.cards[1].fields.size(), 4u);
+  EXPECT_TRUE(sink.cards[1].fields[0].impliedDecimals);
+  EXPECT_EQ(*sink.cards[1].fields[0].value, 0.0032f);
+  EXPECT_FALSE(sink.cards[1].fields[2].impliedDecimals);
+
+  const std::vector<FieldView>& commas = sink.cards[2].fields;
+  ASSERT_EQ(commas.size(), 6u);
+  const long firstColumns[] = {1, 5, 10, 14, 18, 21};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(commas[i].firstColumn, firstColumns[i]) << i;
+  EXPECT_TRUE(commas[0].endedByComma);
+  EXPECT_FALSE(commas[5].endedByComma);
+  EXPECT_EQ(*commas[1].value, 120.0f);
+
+  const std::vector<FieldView>& shifted = sink.cards[3].fields;
+  EXPECT_TRUE(shifted[0].cut);
+  EXPECT_EQ(*shifted[0].value, 96.0f);
+  EXPECT_EQ(*shifted[1].value, 514.0f);
+  ASSERT_TRUE(sink.cards[3].hasRow);
+  EXPECT_EQ(sink.cards[3].row.reportLine.substr(0, 17), " 96.0      514.00");
+  EXPECT_EQ(sink.cards[4].role, CardRole::Sentinel);
+}
+
+}  // namespace
