@@ -83,10 +83,11 @@ int checkDeck(const std::string& name, CheckSink& sink, const struct stat* outpu
     return kStatusUnreadable;
   }
   const std::string modified = S_ISREG(info.st_mode) ? localTimeText(info.st_mtime) : std::string();
-  DeckInfo deck{name, S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1, modified};
+  // Standard input is named as compilers name it.
+  DeckInfo deck{standardInput ? std::string_view("<stdin>") : std::string_view(name), S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1, modified};
   int status = kStatusClean;
   {
-    DeckReader reader(fd, DeckSource::File, unit::kDeck, name);
+    DeckReader reader(fd, DeckSource::File, unit::kDeck, std::string(deck.name));
     sink.deckStarted(deck);
     DeckChecker checker(sink);
     DeckDriver::run(reader, checker);
