@@ -6,8 +6,9 @@
 // only as a deck can make it fail, and exactly where a model of the driver
 // fails, with as many report records; that the report holds whole records
 // only; that a second run gives the same bytes; that a capped run gives the
-// same report or stops early with 98; and that no descriptor outlives the
-// input. The timeout of the run catches a
+// same report or stops early with 98; that the checker ends with the run's
+// error at the model's line and gives the report's sign lines as its rows;
+// and that no descriptor outlives the input. The timeout of the run catches a
 // solver that does not end.
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "card_model.h"
+#include "check/check_sink.h"
+#include "check/deck_checker.h"
 #include "memory_file.h"
 #include "deck/deck_reader.h"
 #include "deck/real_field_reference.h"
@@ -152,6 +155,7 @@ void checkPipeRecords(std::string_view bytes, size_t cap) {
 struct ModelRun {
   int error = 0;
   size_t records = 0;
+  long errorLine = 0;  // the card it fails at; one past the last at the end
 };
 
 constexpr size_t kHeadingRecords = 6;
@@ -161,6 +165,7 @@ ModelRun modelDriver(std::string_view deck) {
   enum class State { FirstCard, Scanning, SoilExpected, SignExpected } state = State::FirstCard;
   ModelRun run;
   for (std::string_view card : cards) {
+    run.errorLine += 1;
     CursorModel fields{card};
     switch (state) {
       case State::FirstCard:
@@ -202,8 +207,74 @@ ModelRun modelDriver(std::string_view deck) {
       }
     }
   }
+  run.errorLine += 1;
   if (state == State::SoilExpected || state == State::SignExpected) run.error = err::kEndOfFile;
+  if (run.error == 0) run.errorLine = 0;
   return run;
+}
+
+// What the checker hands on that a run of signfound must agree with.
+class AgreementSink : public CheckSink {
+ public:
+  void deckStarted(const DeckInfo&) override {}
+  void cardChecked(const CheckedCard& card) override {
+    if (card.row != nullptr) reportLines.push_back(card.row->reportLine);
+    for (const Finding& finding : card.findings)
+      if (finding.kind == FindingKind::RunEnds) ++errors;
+  }
+  void deckFinding(const Finding& finding) override {
+    if (finding.kind == FindingKind::RunEnds) ++errors;
+  }
+  void deckFinished(const DeckSummary& done) override {
+    summary = done;
+    ++finishes;
+  }
+  std::vector<std::string> reportLines;
+  DeckSummary summary;
+  int errors = 0;
+  int finishes = 0;
+};
+
+// The printed text of a report's sign lines: the records between each
+// problem's headings and its soil line, or the report's end.
+std::vector<std::string> reportSignLines(std::string_view report) {
+  std::vector<std::string> lines;
+  bool inSigns = false;
+  for (size_t end = report.find('\r'); end != std::string_view::npos; end = report.find('\r')) {
+    std::string_view body = report.substr(0, end);
+    report.remove_prefix(end + 1);
+    while (!body.empty() && (body.front() == '\n' || body.front() == '\f')) body.remove_prefix(1);
+    if (body.starts_with(" AREA"))
+      inSigns = true;
+    else if (body.starts_with("ANG. I.F.="))
+      inSigns = false;
+    else if (inSigns)
+      lines.emplace_back(body);
+  }
+  return lines;
+}
+
+// The checker walks the same deck: it must end where the run ends, with the
+// same number at the line the model gives, and its rows must be the report's
+// sign lines.
+void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunResult& run, const ModelRun& model) {
+  AgreementSink sink;
+  {
+    DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+    DeckChecker checker(sink);
+    DeckDriver::run(reader, checker);
+  }
+  if (sink.finishes != 1) fail("the checker finished " + std::to_string(sink.finishes) + " times");
+  if (sink.summary.errorNumber != run.error)
+    fail("the checker ends with " + std::to_string(sink.summary.errorNumber) + ", the run with " +
+         std::to_string(run.error));
+  if (sink.errors != (run.error != 0 ? 1 : 0)) fail("the checker reports " + std::to_string(sink.errors) + " errors");
+  if (run.error != 0 && sink.summary.errorLine != model.errorLine)
+    fail("the checker's error is at line " + std::to_string(sink.summary.errorLine) + ", expected " +
+         std::to_string(model.errorLine));
+  // A carriage return or form feed within a card could stand in a title.
+  if (bytes.find_first_of("\r\f") == std::string_view::npos && sink.reportLines != reportSignLines(run.report))
+    fail("the checker's rows differ from the report's sign lines");
 }
 
 // A report is whole records: each one ends with a carriage return, the
@@ -268,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fail("the report holds " + std::to_string(std::count(once.report.begin(), once.report.end(), '\r')) +
          " records, expected " + std::to_string(model.records));
   if (!(runDeck(deck, 0) == once)) fail("a second run differs");
+  checkAgreement(deck, bytes, once, model);
 
   const RunResult capped = runDeck(deck, cap);
   if (capped.error == err::kBufferOutOfMemory) {
