@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr Word kControlMarker = {'*', ' ', ' ', ' '};
-constexpr Word kProgramCode = {'K', '7', '1', ' '};
 
 std::string columnsText(long first, long last) {
   return first == last ? "column " + std::to_string(first)

@@ -6,6 +6,11 @@
 
 using Word = std::array<char, 4>;
 
+// What makes a card a control card: an asterisk in column 1 and, on the
+// deck's first card only, the program code in columns 2-4.
+inline constexpr Word kControlMarker = {'*', ' ', ' ', ' '};
+inline constexpr Word kProgramCode = {'K', '7', '1', ' '};
+
 struct CardWords {
   Word marker{};                  // column 1, then three blanks
   Word programCode{};             // columns 2-4, then one blank

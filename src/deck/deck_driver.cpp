@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr Word kControlMarker = {'*', ' ', ' ', ' '};
-constexpr Word kProgramCode = {'K', '7', '1', ' '};
 constexpr float kSentinelArea = 9999.9f;
 
 // The sentinel test is a stored difference compared with zero, so a NaN area
