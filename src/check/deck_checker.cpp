@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::string columnsText(long first, long last) {
   return first == last ? "column " + std::to_string(first)
                        : "columns " + std::to_string(first) + "-" + std::to_string(last);
@@ -200,12 +199,10 @@ void DeckChecker::checkFields(const CardView& view) {
       size_t end = spill;
       while (end < view.record.size() && isNumberByte(view.record[end])) ++end;
       const std::string_view runOn = view.record.substr(spill, end - spill);
-      const bool lastField = i + 1 == view.fieldCount && view.badField < 0 &&
-                             (view.role == CardRole::Soil ? view.fieldCount == 4 : view.fieldCount == 6);
-      std::string where = lastField ? "is never read"
-                                    : "starts the " + std::string(view.fields[i + 1 < view.fieldCount ? i + 1 : i].name) +
-                                          " field";
-      if (!lastField && i + 1 >= view.fieldCount) where = "starts the next field";
+      // Only cards read whole are checked here, so every field is in the view.
+      const std::string where = i + 1 == view.fieldCount
+                                    ? "is never read"
+                                    : "starts the " + std::string(view.fields[i + 1].name) + " field";
       add(FindingKind::CutNumber, static_cast<long>(spill) + 1,
           "a number runs over the right edge of " + fieldPlace(field) + ": " +
               quoted(std::string(trimmed(field.text)) + std::string(runOn)) + " is cut to " +
@@ -258,8 +255,8 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
     else if (missReason(sign, outcome) == "no-strength")
       why = "the soil of " + problemLabel() + " has no strength (its cohesion and friction terms are both 0)";
     else if (outcome.cause == MissCause::NewtonFailed)
-      why = "Newton's iteration found no root at depth " + shortestDecimal(sign.depth + static_cast<float>(outcome.depthIncreases)) +
-            " ft (the depth met exactly 0 on the way, or the soil or sign values are not numbers)";
+      why = "Newton's iteration found no root (the depth met exactly 0 on the way, or a soil or sign value is not a "
+            "number)";
     else
       why = "no depth from " + shortestDecimal(sign.depth) + " ft on, in " + std::to_string(kSolverCountLimit) +
             " steps of 1 ft, gave a root with a positive resistance";
@@ -267,8 +264,10 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
     return;
   }
   const SignResult& result = outcome.result;
-  if (sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit &&
-      !(std::fabs(static_cast<double>(sign.targetBase) - result.base) <= 0.1000000015))
+  // The solver's own test of the target, on the base it accepted at its limit.
+  const float targetMiss = static_cast<float>(
+      std::fabs(static_cast<double>(sign.targetBase) - static_cast<double>(result.base)) - static_cast<double>(0.1f));
+  if (sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
     add(FindingKind::TargetNotReached, 34,
         "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
             std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
@@ -293,9 +292,8 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
 }
 
 void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) {
-  const CardView view = controlCardView(card, CardRole::Skipped);
-  CardView shown = view;
-  shown.skipReason = reason;
+  CardView view = controlCardView(card, CardRole::Skipped);
+  view.skipReason = reason;
   checkBytes(card);
   bool numbers = false;
   bool problemSkipped = false;
@@ -326,7 +324,7 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
   }
   // The cards of a skipped problem are explained by its first card's finding.
   inStrayRun_ = numbers || problemSkipped;
-  pass(shown);
+  pass(view);
 }
 
 void DeckChecker::problemOpened(const DeckCard& card, const CardWords& words) {
