@@ -35,7 +35,8 @@ std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
   line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) + ": ";
   line += severityWord(finding.severity);
   line += ": ";
-  appendShown(line, finding.message);
+  // The message shows the deck's text already; only a stray byte is escaped.
+  appendPrintable(line, finding.message);
   line += " [";
   line += kindEntry(finding.kind).name;
   line += "]\n";
@@ -59,6 +60,14 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
     buffer_ += ')';
   }
   buffer_ += '\n';
+  // A skipped card that is no control card is shown whole: a comment split
+  // into marker, code and number would only be noise.
+  if (view.role == CardRole::Skipped && (view.record.empty() || view.record.front() != '*')) {
+    buffer_ += "    text                   ";
+    buffer_ += quoted(view.record);
+    buffer_ += '\n';
+    return;
+  }
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     size_t start = buffer_.size();

@@ -11,11 +11,13 @@ std::string shortestDecimal(float value) {
   return std::string(buffer, result.ptr);
 }
 
-void appendShown(std::string& out, std::string_view text) {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text, bool backslashes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
+    if (c == '\\' && backslashes) {
       out += "\\\\";
     } else if (byte >= 0x20 && byte < 0x7F) {
       out += c;
@@ -30,6 +32,12 @@ void appendShown(std::string& out, std::string_view text) {
     }
   }
 }
+
+}  // namespace
+
+void appendShown(std::string& out, std::string_view text) { appendEscaped(out, text, true); }
+
+void appendPrintable(std::string& out, std::string_view text) { appendEscaped(out, text, false); }
 
 std::string quoted(std::string_view text) {
   std::string out = "\"";

@@ -13,6 +13,11 @@ std::string shortestDecimal(float value);
 // a backslash as \\. No byte of the deck reaches the terminal raw.
 void appendShown(std::string& out, std::string_view text);
 
+// Appends `text` with only the bytes a terminal would not show plainly
+// written as above; a backslash stays as it is. For texts built of shown
+// parts, so that they are not shown twice.
+void appendPrintable(std::string& out, std::string_view text);
+
 // `text` shown as above, between double quotes.
 std::string quoted(std::string_view text);
 

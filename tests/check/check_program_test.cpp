@@ -147,10 +147,7 @@ TEST(CheckProgram, CardListing) {
   EXPECT_EQ(run.status, 0);
   const std::string expected =
       "deck.dat:1: skipped, before the first problem\n"
-      "    marker          1-1    \"A\"\n"
-      "    program code    2-4    \" NO\"\n"
-      "    problem number  5-8    \"TE\"\n"
-      "    title           9-80   \"\"\n"
+      "    text                   \"A NOTE\"\n"
       "deck.dat:2: control card, opens a problem\n"
       "    marker          1-1    \"*\"\n"
       "    program code    2-4    \"K71\"\n"
