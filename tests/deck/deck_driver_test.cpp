@@ -118,4 +118,91 @@ TEST(DeckDriverTest, CrLfLinesAndLastLineWithoutLineFeed) {
                                     kWorkedSoilLine));
 }
 
+// Records what the walk hands on, one line of text per step.
+class StepRecorder : public DeckConsumer {
+ public:
+  void cardSkipped(const DeckCard& card, const CardWords&, SkipReason reason) override {
+    add(card, reason == SkipReason::BeforeFirstProblem ? "skipped before" : "skipped between");
+  }
+  void problemOpened(const DeckCard& card, const CardWords& words) override {
+    add(card, "problem " + std::string(words.problemNumber.data(), 4));
+  }
+  void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& terms) override {
+    add(card, "soil " + std::to_string(soil.unitWeight) + " B " + std::to_string(terms.frictionTerm > 0));
+  }
+  void signSolved(const DeckCard& card, const SignInput& sign, const SolveOutcome& outcome) override {
+    add(card, std::string(outcome.status == SolveStatus::Solved ? "solved " : "missed ") + std::to_string(sign.k));
+  }
+  void sentinelRead(const DeckCard& card, const SignInput&) override { add(card, "sentinel"); }
+  void deckEnded(long lines) override { steps.push_back("end after " + std::to_string(lines)); }
+  void walkFailed(const DeckFailure& failure) override {
+    steps.push_back("failed " + std::to_string(failure.error.number) + " at " + std::to_string(failure.card.line) +
+                    " field " + std::to_string(failure.field) + " expecting " +
+                    std::to_string(static_cast<int>(failure.expected)) + " text \"" + std::string(failure.card.text) +
+                    "\"");
+  }
+  std::vector<std::string> steps;
+
+ private:
+  void add(const DeckCard& card, const std::string& what) {
+    steps.push_back(std::to_string(card.line) + " " + what + " \"" + std::string(card.text.substr(0, 5)) + "\"");
+  }
+};
+
+std::vector<std::string> walk(const std::string& deck) {
+  char path[] = "/tmp/signfound-walk-XXXXXX";
+  const int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, deck.data(), deck.size()), static_cast<ssize_t>(deck.size()));
+  lseek(fd, 0, SEEK_SET);
+  StepRecorder recorder;
+  {
+    DeckReader reader(fd, DeckSource::File, unit::kDeck, path);
+    DeckDriver::run(reader, recorder);
+  }
+  close(fd);
+  unlink(path);
+  return recorder.steps;
+}
+
+// The walk hands every card on in deck order, with its line and text, and
+// ends with exactly one of the deck's end or the failure.
+TEST(DeckDriverTest, WalkHandsEveryCardOnInOrder) {
+  const std::vector<std::string> expected = {
+      "1 skipped before \"NOTE\"",
+      "2 problem 0007 \"*K710\"",
+      "3 soil 120.000000 B 1 \"30.0 \"",
+      "4 solved 3.000000 \"100.0\"",
+      "5 missed 0.000000 \"100.0\"",
+      "6 sentinel \"99999\"",
+      "7 skipped between \"\"",
+      "8 problem 0008 \"*XYZ0\"",
+      "9 soil 120.000000 B 1 \"30.0 \"",
+      "10 sentinel \"99999\"",
+      "end after 10",
+  };
+  EXPECT_EQ(walk(deckText({"NOTE", "*K710007FIRST", kWorkedSoilCard, kWorkedSign, kMissedSign, kSentinelCard, "",
+                           "*XYZ0008SECOND", kWorkedSoilCard, kSentinelCard})),
+            expected);
+}
+
+TEST(DeckDriverTest, WalkEndsWithTheFailureWhereItHappens) {
+  struct Case {
+    std::string deck;
+    std::string last;
+  };
+  const Case cases[] = {
+      {deckText({"*K710007", kWorkedSoilCard, "100.0  20.00   5.00   3O.00"}),
+       "failed 64 at 3 field 3 expecting 2 text \"100.0  20.00   5.00   3O.00\""},
+      {deckText({"*K710007", "   30.0      0.0   12O.0"}), "failed 64 at 2 field 2 expecting 1 text \"   30.0      0.0   12O.0\""},
+      {deckText({"*K710007", kWorkedSoilCard, kWorkedSign}), "failed 24 at 4 field -1 expecting 2 text \"\""},
+      {deckText({"*K710007"}), "failed 24 at 2 field -1 expecting 1 text \"\""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> steps = walk(c.deck);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), c.last);
+  }
+}
+
 }  // namespace
