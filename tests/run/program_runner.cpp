@@ -53,6 +53,7 @@ ProgramSession::ProgramSession(const ProgramOptions& options) : errorAsPackets_(
 
   std::vector<std::string> words = options.launcher;
   words.push_back(options.program.empty() ? std::string(SIGNFOUND_EXE) : options.program);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
