@@ -1,3 +1,7 @@
 #include "run/program.h"
+#include "run/program_arguments.h"
 
-int main() { return runSignfound(); }
+int main(int argc, char** argv) {
+  if (auto status = handleProgramArguments(argc, argv)) return *status;
+  return runSignfound();
+}

@@ -2,8 +2,11 @@
 # the deck under "### A complete deck" is DECK line for line, and the report
 # under "One problem gives the report below" is REPORT as printed (carriage
 # returns removed, trailing blanks ignored), after its two ruler lines.
+# Checks too that the other report lines the guide quotes are lines of the
+# example reports in EXAMPLES, in the order shown, and that its `od -c`
+# excerpts are what od prints for the example report they name.
 #
-#   cmake -DGUIDE=... -DDECK=... -DREPORT=... -P check_guide.cmake
+#   cmake -DGUIDE=... -DDECK=... -DREPORT=... -DEXAMPLES=... -P check_guide.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -71,3 +74,50 @@ if(NOT shown_report STREQUAL report_lines)
   string(REPLACE ";" "\n" report_lines "${report_lines}")
   message(FATAL_ERROR "${GUIDE}: the report shown is not ${REPORT}.\nShown:\n${shown_report}\nWritten:\n${report_lines}")
 endif()
+
+# The lines of the block after `heading` must stand, one after another, in the
+# report examples/<name>.rpt.
+function(check_quoted_lines guide_lines heading name)
+  fenced_block_after("${guide_lines}" "${heading}" shown)
+  file(READ ${EXAMPLES}/${name}.rpt text)
+  text_lines("${text}" lines)
+  list(LENGTH shown count)
+  list(LENGTH lines total)
+  math(EXPR last "${total} - ${count}")
+  foreach(start RANGE 0 ${last})
+    list(SUBLIST lines ${start} ${count} candidate)
+    if(candidate STREQUAL shown)
+      return()
+    endif()
+  endforeach()
+  string(REPLACE ";" "\n" shown "${shown}")
+  message(FATAL_ERROR "${GUIDE}: the lines after '${heading}' are not lines of ${name}.rpt:\n${shown}")
+endfunction()
+
+check_quoted_lines("${guide_lines}" "its report shows the three things" negative-depth)
+check_quoted_lines("${guide_lines}" "target base of 4.00, it gives" number-forms)
+
+# Each `$ od ...` line of the block is run on the example report it names and
+# must print the lines that follow it.
+fenced_block_after("${guide_lines}" "and the end of its fourth line" od_block)
+set(expected "")
+set(command "")
+list(APPEND od_block "$ end")
+foreach(line IN LISTS od_block)
+  if(line MATCHES "^\\$ (.*)")
+    if(command)
+      separate_arguments(words UNIX_COMMAND "${command}")
+      list(POP_BACK words report_name)
+      execute_process(COMMAND ${words} ${EXAMPLES}/${report_name} OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+      text_lines("${printed}" printed)
+      if(NOT status EQUAL 0 OR NOT printed STREQUAL expected)
+        string(REPLACE ";" "\n" printed "${printed}")
+        message(FATAL_ERROR "${GUIDE}: '${command}' prints\n${printed}\nnot what the guide shows")
+      endif()
+    endif()
+    set(command "${CMAKE_MATCH_1}")
+    set(expected "")
+  else()
+    list(APPEND expected "${line}")
+  endif()
+endforeach()

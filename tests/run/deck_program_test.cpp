@@ -98,7 +98,7 @@ long peakMemoryOfLongDeck(int signs) {
   folder.write("deck.dat", deck);
   ProgramOptions options;
   options.workDir = folder.path();
-  options.launcher = {"/usr/bin/time", "-f", "%M"};
+  options.launcher = {SIGNFOUND_GNU_TIME, "-f", "%M"};
   ProgramResult result = runProgram("deck.dat\nreport.rpt\n", options);
   EXPECT_EQ(result.status, 0);
   std::string report = folder.read("report.rpt");

@@ -25,7 +25,7 @@ struct ProgramOptions {
   std::string program;                // empty: the built signfound
   std::string workDir;                // empty: the test's own
   std::vector<std::string> launcher;  // put before the program (e.g. setpriv ...)
-  std::vector<std::string> arguments; // put after the program
+  std::vector<std::string> arguments;  // put after the program
   bool outputClosed = false;          // standard output is a pipe nobody reads
   bool errorAsPackets = false;        // standard error keeps each write apart
 };

@@ -109,5 +109,16 @@ inline std::vector<DeckCase> smallDecks() {
        problem8, 64},
       {"sentinel with a bad field elsewhere still converts every field",
        {"*K710008SECOND", kWorkedSoilCard, "99999  20.X0"}, problem8, 64},
+      // The control-Z that old DOS and Windows editors put at the end of a
+      // file is an ordinary character: a line of it alone is no end of file.
+      {"control-Z line after the last sentinel is skipped like any other line",
+       {"*K710008SECOND", kWorkedSoilCard, kWorkedSign, kSentinelCard, "\x1a"},
+       problem8 + kWorkedResult + kWorkedSoilLine, 0},
+      {"control-Z right after the sentinel is a conversion error",
+       {"*K710008SECOND", kWorkedSoilCard, kWorkedSign, "99999\x1a"}, problem8 + kWorkedResult, 64},
+      {"control-Z line where a sign card is due is a card, not an end of file",
+       {"*K710008SECOND", kWorkedSoilCard, kWorkedSign, "\x1a"}, problem8 + kWorkedResult, 64},
+      {"control-Z line where the soil card is due is a card, not an end of file",
+       {"*K710008SECOND", "\x1a"}, problem8, 64},
   };
 }
