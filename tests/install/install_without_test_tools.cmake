@@ -25,6 +25,16 @@ endforeach()
 set(path ${WORK_DIR}/path)
 set(build ${WORK_DIR}/build)
 set(prefix ${WORK_DIR}/prefix)
+# The installed checker says of the installed mistakes deck what is shipped
+# beside it.
+execute_process(COMMAND ${prefix}/bin/signfound-check mistakes.dat
+  WORKING_DIRECTORY ${examples}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(READ ${examples}/mistakes.check expected)
+if(NOT status EQUAL 2 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "the installed signfound-check gave status ${status}:\n${out}${err}")
+endif()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${path} ${WORK_DIR}/run)
 
@@ -94,8 +104,9 @@ step(build ${CMAKE_COMMAND} --build ${build} -j2)
 step(install ${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
 
 set(examples ${prefix}/share/doc/signfound/examples)
-foreach(file bin/signfound share/man/man1/signfound.1.gz share/doc/signfound/user-guide.md
-             share/doc/signfound/sign-foundation.svg share/doc/signfound/examples/highway-signs.dat)
+foreach(file bin/signfound bin/signfound-check share/man/man1/signfound.1.gz share/man/man1/signfound-check.1.gz
+             share/doc/signfound/user-guide.md share/doc/signfound/sign-foundation.svg
+             share/doc/signfound/examples/highway-signs.dat share/doc/signfound/examples/mistakes.check)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${prefix}/${file}")
   endif()
@@ -136,6 +147,16 @@ endif()
 if(NOT written STREQUAL expected)
   message(FATAL_ERROR "the installed signfound's report differs from the installed highway-signs.rpt; "
                       "it is kept in ${WORK_DIR}/run/highway-signs.rpt")
+endif()
+
+# The installed checker says of the installed mistakes deck what is shipped
+# beside it.
+execute_process(COMMAND ${prefix}/bin/signfound-check mistakes.dat
+  WORKING_DIRECTORY ${examples}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(READ ${examples}/mistakes.check expected)
+if(NOT status EQUAL 2 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "the installed signfound-check gave status ${status}:\n${out}${err}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
