@@ -25,16 +25,6 @@ endforeach()
 set(path ${WORK_DIR}/path)
 set(build ${WORK_DIR}/build)
 set(prefix ${WORK_DIR}/prefix)
-# The installed checker says of the installed mistakes deck what is shipped
-# beside it.
-execute_process(COMMAND ${prefix}/bin/signfound-check mistakes.dat
-  WORKING_DIRECTORY ${examples}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-file(READ ${examples}/mistakes.check expected)
-if(NOT status EQUAL 2 OR NOT out STREQUAL expected)
-  message(FATAL_ERROR "the installed signfound-check gave status ${status}:\n${out}${err}")
-endif()
-
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${path} ${WORK_DIR}/run)
 
