@@ -48,6 +48,10 @@ thead { display: table-header-group; }
 tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
 .problem { break-before: page; }
 .summary td, .contents td.t, .soil td.t { text-align: left; }
+.pair { display: flex; flex-wrap: wrap; gap: 0 18px; align-items: flex-start; }
+.soil th, .derived th { text-align: left; }
+.soil thead th, .derived thead th { text-align: center; }
+.keyed { background: #f6f2e2; }
 table.counts th { text-align: left; }
 .end { font-weight: 600; padding: 4px 8px; border-left: 5px solid; margin: 6px 0; }
 .end.ok { border-color: #2e7d32; background: #eef7ee; }
@@ -564,13 +568,12 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
   const CardView& view = card.view;
   const bool read = card.problem != nullptr && card.problem->soilRead;
   buffer_ += "<div class=\"soilsheet\">\n<h3>Soil <small class=\"made\">(line " + std::to_string(view.line) +
-             ")</small></h3>\n<table class=\"soil\"><thead><tr><th>quantity</th><th>columns</th><th>as keyed</th>"
-             "<th>as read</th></tr></thead><tbody>\n";
+             ")</small></h3>\n<div class=\"pair\"><table class=\"soil\"><thead><tr><th>soil card</th><th>columns</th>"
+             "<th>as keyed</th><th>as read</th></tr></thead><tbody>\n";
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     buffer_ += "<tr class=\"" + std::string(kSoilFieldNames[i].key) + "\"><th>";
     appendHtmlEscaped(buffer_, field.name);
-    if (!field.unit.empty()) buffer_ += " <small>" + std::string(unitShown(field.unit)) + "</small>";
     buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "&ndash;" + std::to_string(boxLast(field)) +
                "</td><td class=\"t\"><code class=\"keyed\">";
     appendDeckHtml(buffer_, field.text);
@@ -578,31 +581,31 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
     if (field.value)
       appendValue(buffer_, *field.value, field.unit);
     else
-      buffer_ += "<b class=\"finding error\">not a number</b>";
+      buffer_ += "<b class=\"nan\">not a number</b>";
     if (field.impliedDecimals) buffer_ += "<span class=\"mark id\">ID</span>";
     if (field.cut) buffer_ += "<span class=\"mark cut\">CUT</span>";
     buffer_ += "</td></tr>\n";
   }
-  buffer_ += "</tbody>";
+  buffer_ += "</tbody></table>\n";
   if (read) {
     const ProblemContext& problem = *card.problem;
     buffer_ +=
-        "<tbody class=\"derived\">\n<tr><th>cohesion term A = 4c &divide; cos &phi; <small>psf</small></th>"
-        "<td colspan=\"2\"></td><td class=\"v\">" +
+        "<table class=\"derived\"><thead><tr><th>derived</th><th>value</th></tr></thead><tbody>\n"
+        "<tr class=\"cohesion_term\"><th>cohesion term A = 4c &divide; cos &phi;</th><td class=\"v\">" +
         shortestDecimal(problem.coefficients.cohesionTerm) +
-        " psf</td></tr>\n<tr><th>friction term B = 4&gamma; tan &phi; &divide; cos &phi; <small>pcf</small></th>"
-        "<td colspan=\"2\"></td><td class=\"v\">" +
+        " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4&gamma; tan &phi; &divide; cos &phi;</th>"
+        "<td class=\"v\">" +
         shortestDecimal(problem.coefficients.frictionTerm) +
-        " pcf</td></tr>\n<tr><th>friction angle as the report prints it <small>&deg;</small></th>"
-        "<td colspan=\"2\"></td><td class=\"v\">";
+        " pcf</td></tr>\n<tr class=\"reported_friction_angle\"><th>friction angle the report prints</th>"
+        "<td class=\"v\">";
     appendValue(buffer_, problem.coefficients.reportedFrictionAngle, "deg");
-    buffer_ += "</td></tr>\n</tbody></table>\n<p class=\"reportline\"><span class=\"lbl\">report's soil line</span>"
+    buffer_ += "</td></tr>\n</tbody></table></div>\n<p class=\"reportline\"><span class=\"lbl\">report's soil line</span>"
                "<code class=\"rl\">";
-    std::string line = soilLineText(problem.soil, problem.coefficients);
+    const std::string line = soilLineText(problem.soil, problem.coefficients);
     appendDeckHtml(buffer_, std::string_view(line).substr(1));
     buffer_ += "</code></p>\n";
   } else {
-    buffer_ += "</table>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
+    buffer_ += "</div>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
   }
   buffer_ += "</div>\n";
   if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
