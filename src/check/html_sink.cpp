@@ -66,6 +66,8 @@ tbody.sign { border-top: 2px solid #888; }
 tr.report td, tr.cardrow td, tr.finding td { text-align: left; }
 tr.report td { background: #fafafa; }
 .lbl { font-size: 11px; color: #555; margin-right: 8px; }
+.unprinted .lbl { color: var(--err); display: block; }
+.unprinted .rl { color: #777; text-decoration: line-through; }
 .rl, .keyed { white-space: pre; }
 td.flag { background: #fff1b8; }
 .none { color: #888; }
@@ -347,8 +349,20 @@ std::string_view severityClass(Severity severity) { return severityWord(severity
 
 }  // namespace
 
+void PreviewSink::deckStarted(const DeckInfo&) {
+  preview_ = DeckPreview{};
+  openProblem_ = 0;
+}
+
+void PreviewSink::deckFinished(const DeckSummary& summary) {
+  preview_.summary = summary;
+  if (!summary.endsNormally) preview_.stoppedInProblem = openProblem_;
+}
+
 void PreviewSink::cardChecked(const CheckedCard& card) {
   if (card.problem == nullptr) return;
+  if (card.view.role == CardRole::Control) openProblem_ = card.problem->index;
+  if (card.view.role == CardRole::Sentinel) openProblem_ = 0;
   const size_t index = static_cast<size_t>(card.problem->index - 1);
   if (card.view.role == CardRole::Control) {
     if (index >= kContentsLimit) {
@@ -574,7 +588,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
     const FieldView& field = view.fields[i];
     buffer_ += "<tr class=\"" + std::string(kSoilFieldNames[i].key) + "\"><th>";
     appendHtmlEscaped(buffer_, field.name);
-    buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "&ndash;" + std::to_string(boxLast(field)) +
+    buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "\xE2\x80\x93" + std::to_string(boxLast(field)) +
                "</td><td class=\"t\"><code class=\"keyed\">";
     appendDeckHtml(buffer_, field.text);
     buffer_ += "</code></td><td class=\"v\">";
@@ -591,16 +605,22 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
     const ProblemContext& problem = *card.problem;
     buffer_ +=
         "<table class=\"derived\"><thead><tr><th>derived</th><th>value</th></tr></thead><tbody>\n"
-        "<tr class=\"cohesion_term\"><th>cohesion term A = 4c &divide; cos &phi;</th><td class=\"v\">" +
+        "<tr class=\"cohesion_term\"><th>cohesion term A = 4c \xC3\xB7 cos \xCF\x86</th><td class=\"v\">" +
         shortestDecimal(problem.coefficients.cohesionTerm) +
-        " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4&gamma; tan &phi; &divide; cos &phi;</th>"
+        " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4\xCE\xB3 tan \xCF\x86 \xC3\xB7 cos \xCF\x86</th>"
         "<td class=\"v\">" +
         shortestDecimal(problem.coefficients.frictionTerm) +
         " pcf</td></tr>\n<tr class=\"reported_friction_angle\"><th>friction angle the report prints</th>"
         "<td class=\"v\">";
     appendValue(buffer_, problem.coefficients.reportedFrictionAngle, "deg");
-    buffer_ += "</td></tr>\n</tbody></table></div>\n<p class=\"reportline\"><span class=\"lbl\">report's soil line</span>"
-               "<code class=\"rl\">";
+    buffer_ += "</td></tr>\n</tbody></table></div>\n";
+    // The report prints the soil line at the sentinel card, which a run that
+    // stops inside the problem never reaches.
+    const bool printed = preview_ == nullptr || preview_->stoppedInProblem != problem.index;
+    buffer_ += printed ? "<p class=\"reportline printed\"><span class=\"lbl\">report's soil line</span>"
+                       : "<p class=\"reportline unprinted\"><span class=\"lbl\">soil line, which the report lacks: "
+                         "signfound stops before this problem's sentinel card</span>";
+    buffer_ += "<code class=\"rl\">";
     const std::string line = soilLineText(problem.soil, problem.coefficients);
     appendDeckHtml(buffer_, std::string_view(line).substr(1));
     buffer_ += "</code></p>\n";
@@ -646,7 +666,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
         if (finding.kind == FindingKind::OutOfRange && fieldAt(view, finding.column) == field) flagged = true;
     buffer_ += "<td class=\"" + std::string(kSignFieldNames[i].key) + (flagged ? " flag" : "") + "\">";
     if (field == nullptr) {
-      buffer_ += "<span class=\"none\">&mdash;</span>";
+      buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
     } else if (row != nullptr) {
       buffer_ += shortestDecimal(inputs[i]);
     } else if (field->value) {
@@ -675,7 +695,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
                shortestDecimal(row->outcome.result.base) + "</td>";
   } else {
     for (std::string_view key : {"depth", "flange", "base"})
-      buffer_ += "<td class=\"" + std::string(key) + "\"><span class=\"none\">&mdash;</span></td>";
+      buffer_ += "<td class=\"" + std::string(key) + "\"><span class=\"none\">\xE2\x80\x94</span></td>";
   }
   buffer_ += "<td class=\"steps\">";
   if (row != nullptr) {
@@ -685,7 +705,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     buffer_ += " / ";
     appendNumber(buffer_, row->outcome.newtonSteps);
   } else {
-    buffer_ += "<span class=\"none\">&mdash;</span>";
+    buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
   }
   buffer_ += "</td></tr>\n";
   if (row != nullptr) {

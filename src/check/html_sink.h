@@ -42,20 +42,24 @@ struct DeckPreview {
   DeckSummary summary;
   std::vector<ProblemPreview> problems;  // the first kContentsLimit
   long problemsNotListed = 0;
+  // The problem (its index) inside which signfound stops, before its
+  // sentinel card: its report has no soil line. 0 when none.
+  int stoppedInProblem = 0;
 };
 
 // The first walk: keeps the summary and the contents, writes nothing.
 class PreviewSink : public CheckSink {
  public:
-  void deckStarted(const DeckInfo&) override { preview_ = DeckPreview{}; }
+  void deckStarted(const DeckInfo&) override;
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary& summary) override { preview_.summary = summary; }
+  void deckFinished(const DeckSummary& summary) override;
 
   const DeckPreview& preview() const { return preview_; }
 
  private:
   DeckPreview preview_;
+  int openProblem_ = 0;  // the problem whose sentinel is still to come
 };
 
 class HtmlSink : public CheckSink {
