@@ -6,6 +6,7 @@
 #include "base/run_error.h"
 #include "check/card_fields.h"
 #include "check/html_text.h"
+#include "check/table_sinks.h"
 #include "check/text_forms.h"
 #include "report/report_layouts.h"
 
@@ -664,7 +665,8 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     if (field != nullptr)
       for (const Finding& finding : card.findings)
         if (finding.kind == FindingKind::OutOfRange && fieldAt(view, finding.column) == field) flagged = true;
-    buffer_ += "<td class=\"" + std::string(kSignFieldNames[i].key) + (flagged ? " flag" : "") + "\">";
+    // The cells are named as the columns of the CSV rows.
+    buffer_ += "<td class=\"" + std::string(kTableColumns[4 + i]) + (flagged ? " flag" : "") + "\">";
     if (field == nullptr) {
       buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
     } else if (row != nullptr) {
