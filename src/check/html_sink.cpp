@@ -53,7 +53,7 @@ tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
 .soil th, .derived th { text-align: left; }
 .soil thead th, .derived thead th { text-align: center; }
 .keyed { background: #f6f2e2; }
-table.counts th { text-align: left; }
+table.counts td { text-align: center; min-width: 5em; }
 .end { font-weight: 600; padding: 4px 8px; border-left: 5px solid; margin: 6px 0; }
 .end.ok { border-color: #2e7d32; background: #eef7ee; }
 .end.stop { border-color: var(--err); background: #fdecea; }
@@ -124,6 +124,7 @@ ol.findings li { margin: 2px 0; }
   th, td { padding: 1px 3px; }
   .cardimg { font-size: 12.5px; }
   .finding { font-size: 9pt; }
+  .reportline .lbl { display: block; }
 }
 )css";
 
@@ -196,8 +197,11 @@ struct Placed {
 };
 
 int placeInLevels(std::vector<Placed>& items, const std::vector<double>& widths) {
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].left < items[b].left; });
   std::vector<double> ends;
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i : order) {
     size_t level = 0;
     while (level < ends.size() && ends[level] > items[i].left) ++level;
     if (level == ends.size()) ends.push_back(0);
@@ -493,13 +497,14 @@ void HtmlSink::writeSummary() {
     buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
                "; its report keeps the lines before that point.</p>\n";
   }
-  buffer_ += "<table class=\"counts\"><tbody>\n<tr><th>lines read</th><td>" + std::to_string(summary.lines) +
-             "</td></tr>\n<tr><th>problems</th><td>" + std::to_string(summary.problems) +
-             "</td></tr>\n<tr><th>signs solved</th><td>" + std::to_string(summary.signsSolved) +
-             "</td></tr>\n<tr><th>signs missed</th><td>" + std::to_string(summary.signsMissed) +
-             "</td></tr>\n<tr><th>findings</th><td>" + std::to_string(summary.errors) + " errors, " +
-             std::to_string(summary.warnings) + " warnings, " + std::to_string(summary.notes) +
-             " notes</td></tr>\n</tbody></table>\n";
+  buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
+             "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
+             "<tbody><tr>";
+  for (long count : {summary.lines, static_cast<long>(summary.problems), static_cast<long>(summary.signsSolved),
+                     static_cast<long>(summary.signsMissed), static_cast<long>(summary.errors),
+                     static_cast<long>(summary.warnings), static_cast<long>(summary.notes)})
+    buffer_ += "<td>" + std::to_string(count) + "</td>";
+  buffer_ += "</tr></tbody></table>\n";
   bool any = false;
   for (const FindingKindEntry& entry : kFindingKinds) {
     const int count = summary.findingsByKind[static_cast<size_t>(entry.kind)];
@@ -514,7 +519,7 @@ void HtmlSink::writeSummary() {
     buffer_ += " <span class=\"kind\">[" + std::string(entry.name) + "]</span></td><td class=\"t\">" +
                std::string(severityWord(entry.severity)) + "</td><td>" + std::to_string(count) + "</td></tr>\n";
   }
-  buffer_ += any ? "</tbody></table>\n" : "<p>No findings.</p>\n";
+  buffer_ += any ? "</tbody></table>\n</div>\n" : "<p>No findings.</p>\n</div>\n";
   buffer_ +=
       "<p class=\"legend\">Cards are drawn column by column. A box frames each field; a "
       "<span class=\"box id\"></span> dashed box with <b>ID</b> after its value: the value comes from implied "

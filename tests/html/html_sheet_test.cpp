@@ -63,18 +63,15 @@ struct SummaryCase {
 TEST(HtmlSheet, TheSummaryAtTheTopSaysHowSignfoundWouldEnd) {
   const SummaryCase cases[] = {
       {"route-9.dat", "signfound would end normally (exit status 0).",
-       {"lines read | 29", "problems | 3", "signs solved | 9", "signs missed | 1",
-        "findings | 0 errors, 2 warnings, 0 notes"}},
+       {"29 | 3 | 9 | 1 | 0 | 2 | 0"}},
       {"bad-card.dat",
        "signfound would stop with error 64 (input conversion error) at line 4, exit status 64; its report keeps the "
        "lines before that point.",
-       {"lines read | 4", "problems | 1", "signs solved | 1", "signs missed | 0",
-        "findings | 1 errors, 0 warnings, 0 notes"}},
+       {"4 | 1 | 1 | 0 | 1 | 0 | 0"}},
       {"missing-sentinel.dat",
        "signfound would stop with error 24 (end-of-file during read) at the end of the deck, after line 4, exit "
        "status 24; its report keeps the lines before that point.",
-       {"lines read | 4", "problems | 1", "signs solved | 2", "signs missed | 0",
-        "findings | 1 errors, 0 warnings, 1 notes"}},
+       {"4 | 1 | 2 | 0 | 1 | 0 | 1"}},
   };
   for (const SummaryCase& c : cases) {
     SCOPED_TRACE(c.deck);
@@ -85,7 +82,11 @@ TEST(HtmlSheet, TheSummaryAtTheTopSaysHowSignfoundWouldEnd) {
     ASSERT_NE(problem, nullptr);
     EXPECT_LT(orderOf(*dom, summary), orderOf(*dom, problem));
     EXPECT_EQ(collapsed(summary->first("p", "end")->textContent()), c.end);
-    EXPECT_EQ(rowTexts(*summary->first("table", "counts")), c.counts);
+    auto counts = rowTexts(*summary->first("table", "counts"));
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], "lines read | problems | signs solved | signs missed | errors | warnings | notes");
+    counts.erase(counts.begin());
+    EXPECT_EQ(counts, c.counts);
   }
 }
 
