@@ -30,7 +30,7 @@ else()
   install(FILES docs/signfound.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-install(FILES docs/user-guide.md docs/sign-foundation.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "README.md")
 

@@ -422,10 +422,18 @@ void HtmlSink::pageStarted(std::span<const std::string> deckNames) {
   if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
   buffer_ += "</title>\n<style>";
   buffer_ += kStyle;
-  // Each deck prints on pages of its own name, whose margins carry the
-  // deck's name and the page number.
+  // Each deck prints on pages of its own name, whose margins carry what the
+  // sheet was made with and when, the deck's name and the page number. They
+  // take the place of the browser's own header and footer.
+  std::string made = "signfound-check ";
+  appendCssString(made, stamp_.version);
+  made += ", made ";
+  appendCssString(made, stamp_.madeAt);
   for (size_t i = 0; i < deckNames.size(); ++i) {
-    buffer_ += "@page deck" + std::to_string(i + 1) + " { @bottom-left { content: \"";
+    buffer_ += "@page deck" + std::to_string(i + 1) +
+               " { @top-left { content: \"Calculation sheet\"; font: 8pt sans-serif; color: #444; } "
+               "@top-right { content: \"" +
+               made + "\"; font: 8pt sans-serif; color: #444; } @bottom-left { content: \"";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
     buffer_ +=
         "\"; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"page \" counter(page) \" of \" "

@@ -413,9 +413,12 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   const size_t count = printed.pages.size();
   ASSERT_GE(count, 5u);
 
-  // The footer: the deck's name and the page's number, on every page.
+  // The header: what made the sheet; the footer: the deck's name and the
+  // page's number, on every page.
   for (size_t p = 0; p < count; ++p) {
-    ASSERT_FALSE(printed.pages[p].lines.empty());
+    ASSERT_GE(printed.pages[p].lines.size(), 2u);
+    const std::string& header = printed.pages[p].lines.front();
+    EXPECT_EQ(header.rfind("Calculation sheet signfound-check ", 0), 0u) << header;
     const std::string& footer = printed.pages[p].lines.back();
     EXPECT_NE(footer.find(deck), std::string::npos) << footer;
     EXPECT_NE(footer.find("page " + std::to_string(p + 1) + " of " + std::to_string(count)), std::string::npos)
@@ -427,7 +430,7 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   for (const char* heading : {"Problem 0850:", "Problem 0813:", "Problem 0870:"}) {
     const auto pages = pagesHolding(printed, heading, true);
     ASSERT_EQ(pages.size(), 1u) << heading;
-    EXPECT_EQ(printed.pages[pages[0]].lines.front().rfind(heading, 0), 0u) << heading;
+    EXPECT_EQ(printed.pages[pages[0]].lines.at(1).rfind(heading, 0), 0u) << heading << " starts its page";
     starts.push_back(pages[0]);
   }
   EXPECT_GT(starts[0], 0u) << "the summary has its page";
