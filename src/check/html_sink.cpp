@@ -115,7 +115,12 @@ ol.findings li { margin: 2px 0; }
 .nb i { font-style: normal; font-size: 50%; letter-spacing: -0.05em; }
 .more { font-size: 12px; margin: 2px 0; }
 .deckend { border-top: 2px solid #888; margin-top: 12px; }
-@media screen { .cardimg { max-width: 100%; } td > .card { overflow-x: auto; } }
+@media screen {
+  td > .card { overflow-x: auto; }
+  /* A long deck opens at once: problems out of sight are laid out when
+     scrolled to (printing lays out every one). */
+  .problem { content-visibility: auto; contain-intrinsic-size: auto 1600px; }
+}
 @media print {
   @page { size: auto; margin: 13mm 11mm 15mm; }
   body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
