@@ -461,7 +461,9 @@ void HtmlSink::deckNotRead(std::string_view name, std::string_view reason) {
   appendShown(shown, name);
   appendHtmlEscaped(buffer_, shown);
   buffer_ += "</span></h1>\n<p class=\"end stop\">The deck could not be read: ";
-  appendHtmlEscaped(buffer_, reason);
+  std::string shownReason;
+  appendShown(shownReason, reason);
+  appendHtmlEscaped(buffer_, shownReason);
   buffer_ += ".</p>\n</section>\n";
   flush();
 }

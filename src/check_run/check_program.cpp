@@ -80,26 +80,30 @@ void closeDeck(OpenDeck& deck) {
   deck.fd = -1;
 }
 
-// Opens a deck and checks that it is one; complains and returns false
-// otherwise. `output` is the output file, which must not be the deck.
-bool openDeck(const std::string& name, const struct stat* output, OpenDeck& deck) {
+// Opens a deck and checks that it is one; returns what is wrong otherwise,
+// after saying it on standard error. `output` is the output file, which
+// must not be the deck.
+std::string openDeck(const std::string& name, const struct stat* output, OpenDeck& deck) {
   const bool standardInput = name == "-";
   deck.fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   deck.owned = !standardInput;
   if (deck.fd < 0) {
-    complain(name, std::strerror(errno));
-    return false;
+    const std::string why = std::strerror(errno);
+    complain(name, why);
+    return why;
   }
   struct stat info {};
   if (::fstat(deck.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    complain(name, S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno));
+    const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno);
+    complain(name, why);
     closeDeck(deck);
-    return false;
+    return why;
   }
   if (output != nullptr && info.st_dev == output->st_dev && info.st_ino == output->st_ino && S_ISREG(info.st_mode)) {
-    complain(name, "is also the output file; the deck is left as it is");
+    const std::string why = "is also the output file; the deck is left as it is";
+    complain(name, why);
     closeDeck(deck);
-    return false;
+    return why;
   }
   if (S_ISREG(info.st_mode)) {
     deck.modified = localTimeText(info.st_mtime);
@@ -107,23 +111,24 @@ bool openDeck(const std::string& name, const struct stat* output, OpenDeck& deck
     const off_t at = ::lseek(deck.fd, 0, SEEK_CUR);
     deck.start = at < 0 ? 0 : at;
   }
-  return true;
+  return {};
 }
 
-// Returns whether the deck can be walked a second time: a regular file can;
+// Makes the deck one that can be walked a second time: a regular file is;
 // a pipe or a terminal is first copied into an unnamed temporary file, which
-// then stands for it. Complains and returns false when the copy fails.
-bool makeRereadable(const std::string& name, OpenDeck& deck) {
+// then stands for it. Returns what went wrong, after saying it.
+std::string makeRereadable(const std::string& name, OpenDeck& deck) {
   struct stat info {};
-  if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return true;
+  if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
   const char* folder = std::getenv("TMPDIR");
   int spool = ::open(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   std::FILE* fallback = nullptr;
   if (spool < 0 && (fallback = std::tmpfile()) != nullptr) spool = ::dup(::fileno(fallback));
   if (fallback != nullptr) std::fclose(fallback);
   if (spool < 0) {
-    complain(name, std::string("cannot be copied to a temporary file: ") + std::strerror(errno));
-    return false;
+    const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
+    complain(name, why);
+    return why;
   }
   std::vector<char> block(DeckReader::kBlockSize);
   long long total = 0;
@@ -131,18 +136,20 @@ bool makeRereadable(const std::string& name, OpenDeck& deck) {
     const ssize_t got = ::read(deck.fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      complain(name, std::string("cannot be read to its end (") + std::strerror(errno) + ")");
+      const std::string why = std::string("cannot be read to its end (") + std::strerror(errno) + ")";
+      complain(name, why);
       ::close(spool);
-      return false;
+      return why;
     }
     if (got == 0) break;
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = ::write(spool, block.data() + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
-        complain(name, std::string("cannot be copied to a temporary file: ") + std::strerror(errno));
+        const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
+        complain(name, why);
         ::close(spool);
-        return false;
+        return why;
       }
       done += put;
     }
@@ -153,7 +160,7 @@ bool makeRereadable(const std::string& name, OpenDeck& deck) {
   deck.owned = true;
   deck.start = 0;
   deck.size = total;
-  return true;
+  return {};
 }
 
 // Walks the deck from its start into `sink`; returns the checker's summary.
@@ -185,7 +192,7 @@ int deckStatus(const std::string& name, const DeckSummary& summary) {
 // Checks one deck; returns its status.
 int checkDeck(const std::string& name, CheckSink& sink, const struct stat* output) {
   OpenDeck deck;
-  if (!openDeck(name, output, deck)) return kStatusUnreadable;
+  if (!openDeck(name, output, deck).empty()) return kStatusUnreadable;
   const int status = deckStatus(name, walkDeck(name, deck, sink));
   closeDeck(deck);
   return status;
@@ -195,13 +202,11 @@ int checkDeck(const std::string& name, CheckSink& sink, const struct stat* outpu
 // the walk that writes the page. Returns its status.
 int drawDeck(const std::string& name, HtmlSink& sheet, const struct stat* output) {
   OpenDeck deck;
-  if (!openDeck(name, output, deck)) {
-    sheet.deckNotRead(name, "see the messages of signfound-check");
-    return kStatusUnreadable;
-  }
-  if (!makeRereadable(name, deck)) {
+  std::string wrong = openDeck(name, output, deck);
+  if (wrong.empty()) wrong = makeRereadable(name, deck);
+  if (!wrong.empty()) {
     closeDeck(deck);
-    sheet.deckNotRead(name, "it could not be copied for a second reading");
+    sheet.deckNotRead(name, wrong);
     return kStatusUnreadable;
   }
   PreviewSink preview;

@@ -158,7 +158,7 @@ TEST(HtmlSheet, ADeckThatCannotBeOpenedIsNamedOnTheSheetAndInTheStatus) {
   const auto decks = dom->byClass("deck");
   ASSERT_EQ(decks.size(), 2u);
   EXPECT_TRUE(decks[0]->hasClass("unread"));
-  EXPECT_NE(decks[0]->textContent().find("could not be read"), std::string::npos);
+  EXPECT_NE(decks[0]->textContent().find("could not be read: No such file or directory"), std::string::npos);
   EXPECT_EQ(decks[1]->byClass("problem").size(), 3u);
 }
 
