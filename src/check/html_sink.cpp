@@ -357,6 +357,23 @@ void appendCardImage(std::string& out, const CardView& view, std::span<const Fin
 
 std::string_view severityClass(Severity severity) { return severityWord(severity); }
 
+// Whether a finding's column names a field, rather than the card as a whole
+// (whose findings point at its first column).
+bool pointsAtField(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::SignMissed:
+    case FindingKind::StrayCard:
+    case FindingKind::SkippedProblem:
+    case FindingKind::NoSign:
+    case FindingKind::NoProblem:
+    case FindingKind::Asterisks:
+    case FindingKind::Context:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 void PreviewSink::deckStarted(const DeckInfo&) {
@@ -799,8 +816,8 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
   buffer_ += "<span class=\"sev\">" + severity + "</span><span class=\"at\">";
   if (view == nullptr) buffer_ += "line " + std::to_string(finding.line) + ", ";
   buffer_ += "column " + std::to_string(finding.column);
-  if (view != nullptr) {
-    if (const FieldView* field = fieldAt(*view, finding.column); field != nullptr && finding.column > 1) {
+  if (view != nullptr && pointsAtField(finding.kind)) {
+    if (const FieldView* field = fieldAt(*view, finding.column); field != nullptr) {
       buffer_ += ", ";
       appendHtmlEscaped(buffer_, field->name);
     }
