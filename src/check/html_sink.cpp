@@ -62,6 +62,7 @@ table.counts td { text-align: center; min-width: 5em; }
 table.signs { width: 100%; }
 table.signs td.line { text-align: center; font-weight: 600; }
 table.signs td.outcome { text-align: left; }
+table.signs td.steps { white-space: nowrap; }
 tbody.sign.missed td.outcome, tbody.sign.notread td.outcome { color: var(--err); font-weight: 600; }
 tbody.sign { border-top: 2px solid #888; }
 tr.report td, tr.cardrow td, tr.finding td { text-align: left; }
