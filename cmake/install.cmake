@@ -32,7 +32,7 @@ foreach(page signfound signfound-check)
   endif()
 endforeach()
 
-install(FILES docs/user-guide.md docs/sign-foundation.svg DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "README.md")
 

@@ -45,7 +45,7 @@ std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
 
 void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
   deck_.clear();
-  appendShown(deck_, deck.name);
+  appendShown(deck_, shownDeckName(deck.name));
 }
 
 void DiagnosticsSink::appendFinding(const Finding& finding) { buffer_ += diagnosticLine(deck_, finding); }

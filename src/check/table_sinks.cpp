@@ -47,7 +47,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 void TableSink::deckStarted(const DeckInfo& deck) {
-  deck_.assign(deck.name);
+  deck_.assign(shownDeckName(deck.name));
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
     for (size_t i = 0; i < std::size(kTableColumns); ++i) {

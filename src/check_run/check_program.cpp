@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "base/run_error.h"
 #include "check/deck_checker.h"
 #include "check/diagnostics_sink.h"
+#include "check/html_sink.h"
 #include "check/table_sinks.h"
 #include "check/text_forms.h"
 #include "check_run/check_options.h"
@@ -63,45 +66,158 @@ std::unique_ptr<CheckSink> makeSink(const CheckOptions& options, OutputStream& o
   return std::make_unique<DiagnosticsSink>(out, options.listCards);
 }
 
-// Checks one deck; returns its status.
-int checkDeck(const std::string& name, CheckSink& sink, const struct stat* output) {
+// A deck opened for checking, and what the sheet says it was made from.
+struct OpenDeck {
+  int fd = -1;
+  bool owned = false;  // opened here (not standard input), or a spool file
+  off_t start = 0;     // where its first byte is, for a second walk
+  std::string modified;
+  long long size = -1;
+};
+
+void closeDeck(OpenDeck& deck) {
+  if (deck.owned && deck.fd >= 0) ::close(deck.fd);
+  deck.fd = -1;
+}
+
+// Opens a deck and checks that it is one; returns what is wrong otherwise,
+// after saying it on standard error. `output` is the output file, which
+// must not be the deck.
+std::string openDeck(const std::string& name, const struct stat* output, OpenDeck& deck) {
   const bool standardInput = name == "-";
-  const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    complain(name, std::strerror(errno));
-    return kStatusUnreadable;
+  deck.fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  deck.owned = !standardInput;
+  if (deck.fd < 0) {
+    const std::string why = std::strerror(errno);
+    complain(name, why);
+    return why;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    complain(name, S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno));
-    if (!standardInput) ::close(fd);
-    return kStatusUnreadable;
+  if (::fstat(deck.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno);
+    complain(name, why);
+    closeDeck(deck);
+    return why;
   }
   if (output != nullptr && info.st_dev == output->st_dev && info.st_ino == output->st_ino && S_ISREG(info.st_mode)) {
-    complain(name, "is also the output file; the deck is left as it is");
-    if (!standardInput) ::close(fd);
+    const std::string why = "is also the output file; the deck is left as it is";
+    complain(name, why);
+    closeDeck(deck);
+    return why;
+  }
+  if (S_ISREG(info.st_mode)) {
+    deck.modified = localTimeText(info.st_mtime);
+    deck.size = static_cast<long long>(info.st_size);
+    const off_t at = ::lseek(deck.fd, 0, SEEK_CUR);
+    deck.start = at < 0 ? 0 : at;
+  }
+  return {};
+}
+
+// Makes the deck one that can be walked a second time: a regular file is;
+// a pipe or a terminal is first copied into an unnamed temporary file, which
+// then stands for it. Returns what went wrong, after saying it.
+std::string makeRereadable(const std::string& name, OpenDeck& deck) {
+  struct stat info {};
+  if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
+  const char* folder = std::getenv("TMPDIR");
+  int spool = ::open(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  std::FILE* fallback = nullptr;
+  if (spool < 0 && (fallback = std::tmpfile()) != nullptr) spool = ::dup(::fileno(fallback));
+  if (fallback != nullptr) std::fclose(fallback);
+  if (spool < 0) {
+    const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
+    complain(name, why);
+    return why;
+  }
+  std::vector<char> block(DeckReader::kBlockSize);
+  long long total = 0;
+  for (;;) {
+    const ssize_t got = ::read(deck.fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::string why = std::string("cannot be read to its end (") + std::strerror(errno) + ")";
+      complain(name, why);
+      ::close(spool);
+      return why;
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(spool, block.data() + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
+        complain(name, why);
+        ::close(spool);
+        return why;
+      }
+      done += put;
+    }
+    total += got;
+  }
+  closeDeck(deck);
+  deck.fd = spool;
+  deck.owned = true;
+  deck.start = 0;
+  deck.size = total;
+  return {};
+}
+
+// Walks the deck from its start into `sink`; returns the checker's summary.
+DeckSummary walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink) {
+  if (::lseek(deck.fd, deck.start, SEEK_SET) < 0 && errno != ESPIPE) {
+    DeckSummary failed;
+    failed.endsNormally = false;
+    failed.errorNumber = err::kReadError;
+    failed.errorText = std::strerror(errno);
+    return failed;
+  }
+  DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
+  sink.deckStarted(DeckInfo{name, deck.size, deck.modified});
+  DeckChecker checker(sink);
+  DeckDriver::run(reader, checker);
+  return checker.summary();
+}
+
+int deckStatus(const std::string& name, const DeckSummary& summary) {
+  if (summary.errorNumber == err::kReadError || summary.errorNumber == err::kBufferOutOfMemory) {
+    complain(name, "cannot be read to its end (" + summary.errorText + ")");
     return kStatusUnreadable;
   }
-  const std::string modified = S_ISREG(info.st_mode) ? localTimeText(info.st_mtime) : std::string();
-  // Standard input is named as compilers name it.
-  DeckInfo deck{standardInput ? std::string_view("<stdin>") : std::string_view(name), S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1, modified};
-  int status = kStatusClean;
-  {
-    DeckReader reader(fd, DeckSource::File, unit::kDeck, std::string(deck.name));
-    sink.deckStarted(deck);
-    DeckChecker checker(sink);
-    DeckDriver::run(reader, checker);
-    const DeckSummary& summary = checker.summary();
-    if (summary.errorNumber == err::kReadError || summary.errorNumber == err::kBufferOutOfMemory) {
-      complain(name, "cannot be read to its end (" + summary.errorText + ")");
-      status = kStatusUnreadable;
-    } else if (summary.errors > 0) {
-      status = kStatusErrors;
-    } else if (summary.warnings > 0) {
-      status = kStatusWarnings;
-    }
+  if (summary.errors > 0) return kStatusErrors;
+  if (summary.warnings > 0) return kStatusWarnings;
+  return kStatusClean;
+}
+
+// Checks one deck; returns its status.
+int checkDeck(const std::string& name, CheckSink& sink, const struct stat* output) {
+  OpenDeck deck;
+  if (!openDeck(name, output, deck).empty()) return kStatusUnreadable;
+  const int status = deckStatus(name, walkDeck(name, deck, sink));
+  closeDeck(deck);
+  return status;
+}
+
+// Draws one deck on the sheet: a first walk for the summary at the top, then
+// the walk that writes the page. Returns its status.
+int drawDeck(const std::string& name, HtmlSink& sheet, const struct stat* output) {
+  OpenDeck deck;
+  std::string wrong = openDeck(name, output, deck);
+  if (wrong.empty()) wrong = makeRereadable(name, deck);
+  if (!wrong.empty()) {
+    closeDeck(deck);
+    sheet.deckNotRead(name, wrong);
+    return kStatusUnreadable;
   }
-  if (!standardInput) ::close(fd);
+  PreviewSink preview;
+  walkDeck(name, deck, preview);
+  sheet.setPreview(preview.preview());
+  int status = deckStatus(name, walkDeck(name, deck, sheet));
+  closeDeck(deck);
+  if (!sheet.matchedPreview()) {
+    complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
+    status = kStatusUnreadable;
+  }
   return status;
 }
 
@@ -123,10 +239,6 @@ int runSignfoundCheck(int argc, char** argv) {
   if (options.version) {
     std::printf("signfound-check %s\n", SIGNFOUND_VERSION);
     return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
-  }
-  if (options.format == CheckFormat::Html) {
-    complain("", "--format=html is not built yet");
-    return kStatusUnreadable;
   }
 
   int outFd = STDOUT_FILENO;
@@ -153,10 +265,15 @@ int runSignfoundCheck(int argc, char** argv) {
   int status = kStatusClean;
   try {
     FdOutput out(outFd);
-    std::unique_ptr<CheckSink> sink = makeSink(options, out);
-    for (const std::string& deck : options.decks) {
-      const int deckStatus = checkDeck(deck, *sink, output);
-      if (deckStatus > status) status = deckStatus;
+    if (options.format == CheckFormat::Html) {
+      const std::string madeAt = localTimeText(std::time(nullptr));
+      HtmlSink sheet(out, SheetStamp{SIGNFOUND_VERSION, madeAt}, options.listCards);
+      sheet.pageStarted(options.decks);
+      for (const std::string& deck : options.decks) status = std::max(status, drawDeck(deck, sheet, output));
+      sheet.pageFinished();
+    } else {
+      std::unique_ptr<CheckSink> sink = makeSink(options, out);
+      for (const std::string& deck : options.decks) status = std::max(status, checkDeck(deck, *sink, output));
     }
     out.flush();
   } catch (const OutputFailure& failure) {

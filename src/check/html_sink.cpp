@@ -1,0 +1,897 @@
+#include "check/html_sink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/run_error.h"
+#include "check/card_fields.h"
+#include "check/html_text.h"
+#include "check/table_sinks.h"
+#include "check/text_forms.h"
+#include "report/report_layouts.h"
+
+namespace {
+
+constexpr size_t kFlushSize = 64 * 1024;
+
+// The labels, marks and values of a card image are set smaller than its
+// cells: a label of n characters spans n times this many columns.
+constexpr double kSmallRatio = 0.75;
+// Columns of the grid after the 80th shown as text under the image.
+constexpr size_t kOverhangShown = 60;
+// The columns of the signs table.
+constexpr int kSignColumns = 12;
+
+// The page's one style sheet. The card image is a grid of 1ch cells in a
+// monospaced font, so a field's box is placed by its columns alone.
+constexpr std::string_view kStyle = R"css(
+:root { --mono: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
+  --warn: #9a5200; --err: #b3261e; --note: #2b5d8a; --rule: #b9b9b9; }
+* { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+body { font: 14px/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #111; background: #fff;
+  max-width: 1000px; margin: 0 auto; padding: 12px 16px 40px; }
+h1 { font-size: 21px; margin: 0 0 2px; }
+h2 { font-size: 17px; margin: 18px 0 4px; }
+h3 { font-size: 14px; margin: 14px 0 4px; }
+.problem > h2 { border-bottom: 2px solid #333; padding-bottom: 2px; }
+.made { color: #444; font-size: 12px; margin: 0 0 8px; }
+.made b { font-weight: 600; color: #111; }
+.deckname, code, .rl, .keyed { font-family: var(--mono); }
+.title { white-space: pre-wrap; }
+.byte { font-family: var(--mono); font-size: 85%; color: #fff; background: var(--err); border-radius: 2px;
+  padding: 0 2px; margin: 0 1px; }
+table { border-collapse: collapse; margin: 4px 0 8px; }
+th, td { border: 1px solid var(--rule); padding: 2px 5px; vertical-align: top; }
+th { background: #eef0f3; font-weight: 600; text-align: center; }
+td { text-align: right; font-variant-numeric: tabular-nums; }
+th small, td small { display: block; font-weight: normal; color: #555; font-size: 11px; }
+thead { display: table-header-group; }
+tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
+.problem { break-before: page; }
+.summary td, .contents td.t, .soil td.t { text-align: left; }
+.pair { display: flex; flex-wrap: wrap; gap: 0 18px; align-items: flex-start; }
+.soil th, .derived th { text-align: left; }
+.soil thead th, .derived thead th { text-align: center; }
+.keyed { background: #f6f2e2; }
+table.counts td { text-align: center; min-width: 5em; }
+.end { font-weight: 600; padding: 4px 8px; border-left: 5px solid; margin: 6px 0; }
+.end.ok { border-color: #2e7d32; background: #eef7ee; }
+.end.stop { border-color: var(--err); background: #fdecea; }
+.legend { font-size: 12px; color: #333; border: 1px solid var(--rule); padding: 4px 8px; }
+.legend .box { position: static; display: inline-block; width: 2.4em; height: 1em; vertical-align: middle; }
+table.signs { width: 100%; }
+table.signs td.line { text-align: center; font-weight: 600; }
+table.signs td.outcome { text-align: left; }
+table.signs td.steps { white-space: nowrap; }
+tbody.sign.missed td.outcome, tbody.sign.notread td.outcome { color: var(--err); font-weight: 600; }
+tbody.sign { border-top: 2px solid #888; }
+tr.report td, tr.cardrow td, tr.finding td { text-align: left; }
+tr.report td { background: #fafafa; }
+.lbl { font-size: 11px; color: #555; margin-right: 8px; }
+.unprinted .lbl { color: var(--err); display: block; }
+.unprinted .rl { color: #777; text-decoration: line-through; }
+.rl, .keyed { white-space: pre; }
+td.flag { background: #fff1b8; }
+.none { color: #888; }
+.mark { font-size: 9px; font-weight: 700; border: 1px solid; border-radius: 2px; padding: 0 2px; margin-left: 3px;
+  vertical-align: super; line-height: 1; font-style: normal; }
+.mark.id { color: var(--warn); }
+.mark.cut { color: var(--err); }
+.finding { font-size: 12.5px; }
+.finding .sev { font-weight: 700; text-transform: uppercase; font-size: 10.5px; margin-right: 6px; }
+.finding.error .sev { color: var(--err); }
+.finding.warning .sev { color: var(--warn); }
+.finding.note .sev { color: var(--note); }
+.finding .at { font-weight: 600; margin-right: 6px; }
+.finding .kind { color: #555; margin-left: 4px; font-family: var(--mono); font-size: 11px; }
+.finding .no { display: inline-block; min-width: 2.4em; font-weight: 700; color: #333; }
+ol.findings { list-style: none; padding: 0; margin: 4px 0 0; }
+ol.findings li { margin: 2px 0; }
+.card { margin: 6px 0 10px; }
+.card figcaption { font-size: 12px; color: #333; margin: 0 0 2px; }
+.cardimg { font: 14px/1 var(--mono); width: calc(80ch + 2px); position: relative; background: #fffdf3;
+  border: 1px solid #cbbf95; border-radius: 3px; padding: 3px 0 4px; overflow: visible; }
+.ruler { white-space: pre; color: #8a8a8a; height: 1.1em; line-height: 1.1em; }
+.lv { position: relative; }
+.lv > span { position: absolute; white-space: pre; line-height: 1.1em; }
+.lv i { font-style: normal; font-size: 75%; }
+.lv.lab i { color: #333; }
+.lv.lab .ur i { color: #888; }
+.lv.mk i { color: var(--err); font-weight: 700; }
+.lv.val i { color: #1d3f73; }
+.lv.val .nan i { color: var(--err); font-weight: 700; }
+.cells { position: relative; height: 1.7em; line-height: 1.7em; white-space: pre; margin: 1px 0;
+  background-image: repeating-linear-gradient(to right, transparent 0 calc(1ch - 1px), #e3dbbd calc(1ch - 1px) 1ch); }
+.cells .t { position: relative; z-index: 1; }
+.cells .ur { color: #9a9a9a; }
+.box { position: absolute; top: 0; bottom: 0; border: 1.5px solid #3b3b3b; border-radius: 2px; }
+.box.text { border-color: #7b7b7b; }
+.box.id { background: #ffe9a8; border: 2px dashed var(--warn); }
+.box.cut { background: #ffd3cd; border: 2.5px solid var(--err); }
+.box.bad { border: 2.5px solid var(--err); background: repeating-linear-gradient(45deg, #ffd3cd 0 3px, transparent 3px 6px); }
+.spill { position: absolute; top: 0; bottom: 0; background: #f6b0a8; border-bottom: 3px solid var(--err); }
+.unread { position: absolute; top: 0; bottom: 0; background: rgba(0, 0, 0, 0.06); }
+.nb { display: inline-block; width: 1ch; height: 1.7em; vertical-align: top; text-align: center; overflow: hidden;
+  background: var(--err); color: #fff; }
+.nb i { font-style: normal; font-size: 50%; letter-spacing: -0.05em; }
+.more { font-size: 12px; margin: 2px 0; }
+.deckend { border-top: 2px solid #888; margin-top: 12px; }
+@media screen {
+  td > .card { overflow-x: auto; }
+  /* A long deck opens at once: problems out of sight are laid out when
+     scrolled to (printing lays out every one). */
+  .problem { content-visibility: auto; contain-intrinsic-size: auto 1600px; }
+}
+@media print {
+  @page { size: auto; margin: 13mm 11mm 15mm; }
+  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
+  a { color: inherit; text-decoration: none; }
+  table.signs { font-size: 8.5pt; }
+  th, td { padding: 1px 3px; }
+  .cardimg { font-size: 12.5px; }
+  .finding { font-size: 9pt; }
+  .reportline .lbl { display: block; }
+}
+)css";
+
+// The unit as the sheet writes it after a value: degrees as a sign.
+std::string_view unitShown(std::string_view unit) { return unit == "deg" ? "\xC2\xB0" : unit; }
+
+void appendValue(std::string& out, float value, std::string_view unit) {
+  out += shortestDecimal(value);
+  if (unit.empty()) return;
+  if (unit != "deg") out += ' ';
+  out += unitShown(unit);
+}
+
+void appendNumber(std::string& out, long value) { out += std::to_string(value); }
+
+// Characters of UTF-8 text, for placing small labels.
+size_t characters(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The columns a field's box covers: to its comma when a comma ended it.
+long boxLast(const FieldView& field) {
+  const long last = field.endedByComma ? field.firstColumn + static_cast<long>(field.text.size()) : field.lastColumn;
+  return std::min(last, kCardColumns);
+}
+
+// The card's field that holds `column`, or null.
+const FieldView* fieldAt(const CardView& view, long column) {
+  for (size_t i = 0; i < view.fieldCount; ++i)
+    if (column >= view.fields[i].firstColumn && column <= boxLast(view.fields[i])) return &view.fields[i];
+  return nullptr;
+}
+
+std::string_view roleCaption(const CheckedCard& card) {
+  switch (card.view.role) {
+    case CardRole::Control:
+      return "control card, opens the problem";
+    case CardRole::Soil:
+      return card.problem != nullptr && card.problem->soilRead ? "soil card" : "soil card, not read";
+    case CardRole::Sign:
+      if (card.row == nullptr) return "sign card, not read";
+      return card.row->outcome.status == SolveStatus::Solved ? "sign card, solved" : "sign card, missed";
+    case CardRole::Sentinel:
+      return "sentinel card, ends the problem's signs";
+    case CardRole::Skipped:
+      break;
+  }
+  return card.view.skipReason == SkipReason::BeforeFirstProblem ? "skipped, before the first problem"
+                                                                 : "skipped, between problems";
+}
+
+// Why a sign was missed, in a few words for its table cell; the finding at
+// its row says it in full.
+std::string_view missWords(std::string_view reason) {
+  if (reason == "k-zero") return "K is 0";
+  if (reason == "no-strength") return "the soil has no strength";
+  if (reason == "no-root") return "Newton's iteration found no root";
+  return "no depth within 1000 steps";
+}
+
+// Small texts placed along the card's columns, each on the first line where
+// it clears the texts before it.
+struct Placed {
+  double left = 0;  // in columns from the card's left edge
+  std::string html;
+  std::string className;
+  int level = 0;
+};
+
+int placeInLevels(std::vector<Placed>& items, const std::vector<double>& widths) {
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].left < items[b].left; });
+  std::vector<double> ends;
+  for (size_t i : order) {
+    size_t level = 0;
+    while (level < ends.size() && ends[level] > items[i].left) ++level;
+    if (level == ends.size()) ends.push_back(0);
+    ends[level] = items[i].left + widths[i] + 1.0;
+    items[i].level = static_cast<int>(level);
+  }
+  return static_cast<int>(ends.size());
+}
+
+void appendLevels(std::string& out, std::string_view kind, std::vector<Placed>& items, std::vector<double>& widths) {
+  if (items.empty()) return;
+  const int levels = placeInLevels(items, widths);
+  out += "<div class=\"lv " + std::string(kind) + "\" style=\"height:" + shortestDecimal(1.1f * levels) + "em\">";
+  for (const Placed& item : items) {
+    out += "<span";
+    if (!item.className.empty()) out += " class=\"" + item.className + "\"";
+    out += " style=\"left:" + shortestDecimal(static_cast<float>(item.left)) +
+           "ch;top:" + shortestDecimal(1.1f * item.level) + "em\"><i>" + item.html + "</i></span>";
+  }
+  out += "</div>";
+}
+
+void addPlaced(std::vector<Placed>& items, std::vector<double>& widths, double left, std::string html,
+               size_t shownCharacters, std::string className = {}) {
+  items.push_back(Placed{left, std::move(html), std::move(className), 0});
+  widths.push_back(static_cast<double>(shownCharacters) * kSmallRatio);
+}
+
+// The card as an 80-column image: a ruler, the field names over their boxes,
+// the bytes in their columns, marks at the columns findings point at, and the
+// values read under the boxes.
+void appendCardImage(std::string& out, const CardView& view, std::span<const Finding> findings) {
+  const std::string_view record = view.record;
+  const bool numbers = view.role == CardRole::Soil || view.role == CardRole::Sign || view.role == CardRole::Sentinel;
+  long readLast = kCardColumns;
+  if (numbers) {
+    readLast = 0;
+    for (size_t i = 0; i < view.fieldCount; ++i) readLast = std::max(readLast, boxLast(view.fields[i]));
+  }
+
+  out += "<div class=\"cardimg\">";
+  out += "<div class=\"ruler\">";
+  for (long column = 1; column <= kCardColumns; ++column)
+    out += column % 10 == 0 ? static_cast<char>('0' + column / 10) : ' ';
+  out += "</div><div class=\"ruler\">";
+  for (long column = 1; column <= kCardColumns; ++column) out += static_cast<char>('0' + column % 10);
+  out += "</div>";
+
+  std::vector<Placed> labels;
+  std::vector<double> widths;
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    std::string name;
+    appendHtmlEscaped(name, field.name);
+    addPlaced(labels, widths, static_cast<double>(field.firstColumn - 1), name, characters(field.name));
+  }
+  if (readLast < kCardColumns)
+    addPlaced(labels, widths, static_cast<double>(readLast), "not read", 8, "ur");
+  appendLevels(out, "lab", labels, widths);
+
+  out += "<div class=\"cells\">";
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    const long first = field.firstColumn;
+    const long last = boxLast(field);
+    if (first > last) continue;
+    std::string className = field.real ? "box" : "box text";
+    if (static_cast<int>(i) == view.badField)
+      className += " bad";
+    else if (field.cut)
+      className += " cut";
+    else if (field.impliedDecimals)
+      className += " id";
+    out += "<span class=\"" + className + "\" style=\"left:" + std::to_string(first - 1) +
+           "ch;width:" + std::to_string(last - first + 1) + "ch\"></span>";
+    if (field.cut) {
+      // The digits that run on past the edge, into the next field or beyond.
+      size_t end = static_cast<size_t>(field.lastColumn);
+      while (end < record.size() && end < static_cast<size_t>(kCardColumns) && isNumberByte(record[end])) ++end;
+      if (end > static_cast<size_t>(field.lastColumn))
+        out += "<span class=\"spill\" style=\"left:" + std::to_string(field.lastColumn) +
+               "ch;width:" + std::to_string(end - static_cast<size_t>(field.lastColumn)) + "ch\"></span>";
+    }
+  }
+  if (readLast < kCardColumns)
+    out += "<span class=\"unread\" style=\"left:" + std::to_string(readLast) +
+           "ch;width:" + std::to_string(kCardColumns - readLast) + "ch\"></span>";
+  const std::string_view shown = record.substr(0, std::min(record.size(), static_cast<size_t>(kCardColumns)));
+  const size_t readBytes = std::min(shown.size(), static_cast<size_t>(readLast));
+  out += "<span class=\"t\">";
+  appendCardCells(out, shown.substr(0, readBytes));
+  out += "</span>";
+  if (readBytes < shown.size()) {
+    out += "<span class=\"t ur\">";
+    appendCardCells(out, shown.substr(readBytes));
+    out += "</span>";
+  }
+  out += "</div>";
+
+  std::vector<Placed> marks;
+  widths.clear();
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const long column = std::clamp(findings[i].column, 1L, kCardColumns + 1);
+    const std::string number = std::to_string(i + 1);
+    // A mark at column 81 stands just past the card's right edge.
+    addPlaced(marks, widths, static_cast<double>(column - 1), "\xE2\x96\xB2" + number, 1 + number.size());
+  }
+  appendLevels(out, "mk", marks, widths);
+
+  std::vector<Placed> values;
+  widths.clear();
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    if (!field.real) continue;
+    std::string html;
+    size_t length = 0;
+    std::string className;
+    if (field.value) {
+      appendValue(html, *field.value, field.unit);
+      length = characters(html);
+      if (field.impliedDecimals) {
+        html += " ID";
+        length += 3;
+      }
+      if (field.cut) {
+        html += " CUT";
+        length += 4;
+      }
+    } else {
+      html = "not a number";
+      length = html.size();
+      className = "nan";
+    }
+    addPlaced(values, widths, static_cast<double>(field.firstColumn - 1), std::move(html), length, className);
+  }
+  appendLevels(out, "val", values, widths);
+  out += "</div>";
+
+  if (record.size() > static_cast<size_t>(kCardColumns)) {
+    const size_t rest = record.size() - static_cast<size_t>(kCardColumns);
+    out += "<p class=\"more\">columns 81 to " + std::to_string(record.size()) + ", which signfound does not read: <code>";
+    appendDeckHtml(out, record.substr(static_cast<size_t>(kCardColumns), std::min(rest, kOverhangShown)));
+    out += "</code>";
+    if (rest > kOverhangShown) out += " and " + std::to_string(rest - kOverhangShown) + " more bytes";
+    out += "</p>";
+  }
+}
+
+std::string_view severityClass(Severity severity) { return severityWord(severity); }
+
+// Whether a finding's column names a field, rather than the card as a whole
+// (whose findings point at its first column).
+bool pointsAtField(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::SignMissed:
+    case FindingKind::StrayCard:
+    case FindingKind::SkippedProblem:
+    case FindingKind::NoSign:
+    case FindingKind::NoProblem:
+    case FindingKind::Asterisks:
+    case FindingKind::Context:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void PreviewSink::deckStarted(const DeckInfo&) {
+  preview_ = DeckPreview{};
+  openProblem_ = 0;
+}
+
+void PreviewSink::deckFinished(const DeckSummary& summary) {
+  preview_.summary = summary;
+  if (!summary.endsNormally) preview_.stoppedInProblem = openProblem_;
+}
+
+void PreviewSink::cardChecked(const CheckedCard& card) {
+  if (card.problem == nullptr) return;
+  if (card.view.role == CardRole::Control) openProblem_ = card.problem->index;
+  if (card.view.role == CardRole::Sentinel) openProblem_ = 0;
+  const size_t index = static_cast<size_t>(card.problem->index - 1);
+  if (card.view.role == CardRole::Control) {
+    if (index >= kContentsLimit) {
+      ++preview_.problemsNotListed;
+      return;
+    }
+    ProblemPreview problem;
+    problem.line = card.problem->line;
+    problem.number.assign(card.problem->number);
+    problem.title.assign(trimmed(card.problem->title));
+    preview_.problems.push_back(std::move(problem));
+  }
+  if (index >= preview_.problems.size()) return;
+  ProblemPreview& problem = preview_.problems[index];
+  if (card.row != nullptr) {
+    if (card.row->outcome.status == SolveStatus::Solved)
+      ++problem.signsSolved;
+    else
+      ++problem.signsMissed;
+  }
+  for (const Finding& finding : card.findings) {
+    if (finding.severity == Severity::Error) ++problem.errors;
+    if (finding.severity == Severity::Warning) ++problem.warnings;
+  }
+}
+
+void HtmlSink::flushIfFull() {
+  if (buffer_.size() >= kFlushSize) flush();
+}
+
+void HtmlSink::flush() {
+  if (buffer_.empty()) return;
+  out_.write(buffer_);
+  buffer_.clear();
+}
+
+void HtmlSink::pageStarted(std::span<const std::string> deckNames) {
+  buffer_ +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      // Nothing is fetched and nothing runs, even from a page someone edited.
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"generator\" content=\"signfound-check ";
+  appendHtmlEscaped(buffer_, stamp_.version);
+  buffer_ += "\">\n<title>Calculation sheet: ";
+  for (size_t i = 0; i < deckNames.size() && i < 3; ++i) {
+    if (i > 0) buffer_ += ", ";
+    std::string shown;
+    appendShown(shown, deckNames[i]);
+    appendHtmlEscaped(buffer_, shown);
+  }
+  if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
+  buffer_ += "</title>\n<style>";
+  buffer_ += kStyle;
+  // Each deck prints on pages of its own name, whose margins carry what the
+  // sheet was made with and when, the deck's name and the page number. They
+  // take the place of the browser's own header and footer.
+  std::string made = "signfound-check ";
+  appendCssString(made, stamp_.version);
+  made += ", made ";
+  appendCssString(made, stamp_.madeAt);
+  for (size_t i = 0; i < deckNames.size(); ++i) {
+    buffer_ += "@page deck" + std::to_string(i + 1) +
+               " { @top-left { content: \"Calculation sheet\"; font: 8pt sans-serif; color: #444; } "
+               "@top-right { content: \"" +
+               made + "\"; font: 8pt sans-serif; color: #444; } @bottom-left { content: \"";
+    appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
+    buffer_ +=
+        "\"; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"page \" counter(page) \" of \" "
+        "counter(pages); font: 8pt sans-serif; color: #444; } }\n";
+  }
+  buffer_ += "</style>\n</head>\n<body>\n";
+  flush();
+}
+
+void HtmlSink::pageFinished() {
+  buffer_ += "</body>\n</html>\n";
+  flush();
+}
+
+void HtmlSink::deckNotRead(std::string_view name, std::string_view reason) {
+  ++deckIndex_;
+  buffer_ += "<section class=\"deck unread\" id=\"d" + std::to_string(deckIndex_) + "\" style=\"page:deck" +
+             std::to_string(deckIndex_) + "\">\n<h1>Calculation sheet: <span class=\"deckname\">";
+  std::string shown;
+  appendShown(shown, name);
+  appendHtmlEscaped(buffer_, shown);
+  buffer_ += "</span></h1>\n<p class=\"end stop\">The deck could not be read: ";
+  std::string shownReason;
+  appendShown(shownReason, reason);
+  appendHtmlEscaped(buffer_, shownReason);
+  buffer_ += ".</p>\n</section>\n";
+  flush();
+}
+
+void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
+  std::string name;
+  if (deck.name == "-") {
+    name = "standard input";
+  } else {
+    std::string shown;
+    appendShown(shown, deck.name);
+    appendHtmlEscaped(name, shown);
+  }
+  madeFrom_ = "Made from <b class=\"deckname\">" + name + "</b>";
+  madeFrom_ += deck.size >= 0 ? ", " + std::to_string(deck.size) + " bytes" : std::string(", size not known");
+  if (!deck.modified.empty()) {
+    madeFrom_ += ", modified ";
+    appendHtmlEscaped(madeFrom_, deck.modified);
+  }
+  madeFrom_ += "; by signfound-check ";
+  appendHtmlEscaped(madeFrom_, stamp_.version);
+  madeFrom_ += " at ";
+  appendHtmlEscaped(madeFrom_, stamp_.madeAt);
+
+  buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span></h1>\n<p class=\"made\">" +
+             madeFrom_ + ".</p>\n";
+}
+
+void HtmlSink::writeSummary() {
+  if (preview_ == nullptr) return;
+  const DeckSummary& summary = preview_->summary;
+  buffer_ += "<section class=\"summary\">\n<h2>Summary</h2>\n";
+  if (summary.endsNormally) {
+    buffer_ += "<p class=\"end ok\">signfound would end normally (exit status 0).</p>\n";
+  } else {
+    buffer_ += "<p class=\"end stop\">signfound would stop with error " + std::to_string(summary.errorNumber) + " (";
+    appendHtmlEscaped(buffer_, summary.errorText);
+    buffer_ += ") ";
+    if (summary.errorNumber == err::kEndOfFile)
+      buffer_ += "at the end of the deck, after line " + std::to_string(summary.errorLine - 1);
+    else if (summary.errorNumber == err::kConversionError)
+      buffer_ += "at <a href=\"#" + deckId_ + "-L" + std::to_string(summary.errorLine) + "\">line " +
+                 std::to_string(summary.errorLine) + "</a>";
+    else
+      buffer_ += "at line " + std::to_string(summary.errorLine);
+    buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
+               "; its report keeps the lines before that point.</p>\n";
+  }
+  buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
+             "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
+             "<tbody><tr>";
+  for (long count : {summary.lines, static_cast<long>(summary.problems), static_cast<long>(summary.signsSolved),
+                     static_cast<long>(summary.signsMissed), static_cast<long>(summary.errors),
+                     static_cast<long>(summary.warnings), static_cast<long>(summary.notes)})
+    buffer_ += "<td>" + std::to_string(count) + "</td>";
+  buffer_ += "</tr></tbody></table>\n";
+  bool any = false;
+  for (const FindingKindEntry& entry : kFindingKinds) {
+    const int count = summary.findingsByKind[static_cast<size_t>(entry.kind)];
+    if (count == 0) continue;
+    if (!any)
+      buffer_ +=
+          "<table class=\"kinds\"><thead><tr><th>findings by kind</th><th>severity</th><th>count</th></tr></thead>"
+          "<tbody>\n";
+    any = true;
+    buffer_ += "<tr class=\"finding " + std::string(severityClass(entry.severity)) + "\"><td class=\"t\">";
+    appendHtmlEscaped(buffer_, entry.title);
+    buffer_ += " <span class=\"kind\">[" + std::string(entry.name) + "]</span></td><td class=\"t\">" +
+               std::string(severityWord(entry.severity)) + "</td><td>" + std::to_string(count) + "</td></tr>\n";
+  }
+  buffer_ += any ? "</tbody></table>\n</div>\n" : "<p>No findings.</p>\n</div>\n";
+  buffer_ +=
+      "<p class=\"legend\">Cards are drawn column by column. A box frames each field; a "
+      "<span class=\"box id\"></span> dashed box with <b>ID</b> after its value: the value comes from implied "
+      "decimals (digits keyed without a point); a <span class=\"box cut\"></span> red box with <b>CUT</b>: a "
+      "number ran on over the field's right edge and was cut there, the run-on columns shaded red; grey columns "
+      "are not read. &#9650;1 marks the column a finding points at. A byte that is not printable ASCII is shown "
+      "white on red: &#8594; a tab, ^Z a control-Z, ^M a carriage return, two hexadecimal digits a byte above "
+      "127.</p>\n";
+  buffer_ += "</section>\n";
+}
+
+void HtmlSink::writeContents() {
+  if (preview_ == nullptr || preview_->problems.empty()) return;
+  buffer_ +=
+      "<nav class=\"contents\">\n<h2>Problems</h2>\n<table><thead><tr><th>problem</th><th>line</th><th>title</th>"
+      "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th></tr></thead><tbody>\n";
+  for (size_t i = 0; i < preview_->problems.size(); ++i) {
+    const ProblemPreview& problem = preview_->problems[i];
+    buffer_ += "<tr><td class=\"t\"><a href=\"#" + deckId_ + "-p" + std::to_string(i + 1) + "\">";
+    if (trimmed(problem.number).empty())
+      buffer_ += "(no number)";
+    else
+      appendDeckHtml(buffer_, problem.number);
+    buffer_ += "</a></td><td>" + std::to_string(problem.line) + "</td><td class=\"t title\">";
+    appendDeckHtml(buffer_, problem.title);
+    buffer_ += "</td><td>" + std::to_string(problem.signsSolved) + "</td><td>" + std::to_string(problem.signsMissed) +
+               "</td><td>" + std::to_string(problem.errors) + "</td><td>" + std::to_string(problem.warnings) +
+               "</td></tr>\n";
+    flushIfFull();
+  }
+  buffer_ += "</tbody></table>\n";
+  if (preview_->problemsNotListed > 0)
+    buffer_ += "<p>The " + std::to_string(preview_->problemsNotListed) +
+               " problems after these are not listed here; they follow in deck order.</p>\n";
+  buffer_ += "</nav>\n";
+}
+
+void HtmlSink::deckStarted(const DeckInfo& deck) {
+  ++deckIndex_;
+  deckId_ = "d" + std::to_string(deckIndex_);
+  problemOpen_ = signsOpen_ = outsideOpen_ = deckEndOpen_ = false;
+  matched_ = true;
+  buffer_ += "<section class=\"deck\" id=\"" + deckId_ + "\" style=\"page:deck" + std::to_string(deckIndex_) + "\">\n";
+  writeDeckHeading(deck);
+  writeSummary();
+  writeContents();
+  flush();
+}
+
+void HtmlSink::openProblem(const CheckedCard& card) {
+  const ProblemContext& problem = *card.problem;
+  buffer_ += "<section class=\"problem\" id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
+  if (trimmed(problem.number).empty())
+    buffer_ += "(no number)";
+  else
+    appendDeckHtml(buffer_, trimmed(problem.number));
+  buffer_ += ": <span class=\"title\">";
+  const std::string_view title = problem.title.substr(0, problem.title.find_last_not_of(' ') + 1);
+  appendDeckHtml(buffer_, title);
+  buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
+  problemOpen_ = true;
+  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+}
+
+void HtmlSink::writeSoil(const CheckedCard& card) {
+  const CardView& view = card.view;
+  const bool read = card.problem != nullptr && card.problem->soilRead;
+  buffer_ += "<div class=\"soilsheet\">\n<h3>Soil <small class=\"made\">(line " + std::to_string(view.line) +
+             ")</small></h3>\n<div class=\"pair\"><table class=\"soil\"><thead><tr><th>soil card</th><th>columns</th>"
+             "<th>as keyed</th><th>as read</th></tr></thead><tbody>\n";
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    buffer_ += "<tr class=\"" + std::string(kSoilFieldNames[i].key) + "\"><th>";
+    appendHtmlEscaped(buffer_, field.name);
+    buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "\xE2\x80\x93" + std::to_string(boxLast(field)) +
+               "</td><td class=\"t\"><code class=\"keyed\">";
+    appendDeckHtml(buffer_, field.text);
+    buffer_ += "</code></td><td class=\"v\">";
+    if (field.value)
+      appendValue(buffer_, *field.value, field.unit);
+    else
+      buffer_ += "<b class=\"nan\">not a number</b>";
+    if (field.impliedDecimals) buffer_ += "<span class=\"mark id\">ID</span>";
+    if (field.cut) buffer_ += "<span class=\"mark cut\">CUT</span>";
+    buffer_ += "</td></tr>\n";
+  }
+  buffer_ += "</tbody></table>\n";
+  if (read) {
+    const ProblemContext& problem = *card.problem;
+    buffer_ +=
+        "<table class=\"derived\"><thead><tr><th>derived</th><th>value</th></tr></thead><tbody>\n"
+        "<tr class=\"cohesion_term\"><th>cohesion term A = 4c \xC3\xB7 cos \xCF\x86</th><td class=\"v\">" +
+        shortestDecimal(problem.coefficients.cohesionTerm) +
+        " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4\xCE\xB3 tan \xCF\x86 \xC3\xB7 cos \xCF\x86</th>"
+        "<td class=\"v\">" +
+        shortestDecimal(problem.coefficients.frictionTerm) +
+        " pcf</td></tr>\n<tr class=\"reported_friction_angle\"><th>friction angle the report prints</th>"
+        "<td class=\"v\">";
+    appendValue(buffer_, problem.coefficients.reportedFrictionAngle, "deg");
+    buffer_ += "</td></tr>\n</tbody></table></div>\n";
+    // The report prints the soil line at the sentinel card, which a run that
+    // stops inside the problem never reaches.
+    const bool printed = preview_ == nullptr || preview_->stoppedInProblem != problem.index;
+    buffer_ += printed ? "<p class=\"reportline printed\"><span class=\"lbl\">report's soil line</span>"
+                       : "<p class=\"reportline unprinted\"><span class=\"lbl\">soil line, which the report lacks: "
+                         "signfound stops before this problem's sentinel card</span>";
+    buffer_ += "<code class=\"rl\">";
+    const std::string line = soilLineText(problem.soil, problem.coefficients);
+    appendDeckHtml(buffer_, std::string_view(line).substr(1));
+    buffer_ += "</code></p>\n";
+  } else {
+    buffer_ += "</div>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
+  }
+  buffer_ += "</div>\n";
+  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+}
+
+void HtmlSink::openSigns() {
+  buffer_ +=
+      "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
+      "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
+      "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
+  for (const FieldName& name : kSignFieldNames) {
+    buffer_ += "<th>";
+    appendHtmlEscaped(buffer_, name.name == "depth" ? std::string_view("start depth") : name.name);
+    if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
+    buffer_ += "</th>";
+  }
+  buffer_ += "<th>depth<small>ft</small></th><th>flange<small>ft</small></th><th>base<small>ft</small></th></tr>\n"
+             "</thead>\n";
+  signsOpen_ = true;
+}
+
+void HtmlSink::writeSignRows(const CheckedCard& card) {
+  const CardView& view = card.view;
+  const SignRow* row = card.row;
+  const std::string line = std::to_string(view.line);
+  const std::string_view status =
+      row == nullptr ? "notread" : row->outcome.status == SolveStatus::Solved ? "solved" : "missed";
+  buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" + line +
+             "\">\n<tr class=\"values\"><td class=\"line\">" + line + "</td>";
+  const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
+                          row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
+                          row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
+  for (size_t i = 0; i < kSignFieldNames.size(); ++i) {
+    const FieldView* field = i < view.fieldCount ? &view.fields[i] : nullptr;
+    bool flagged = false;
+    if (field != nullptr)
+      for (const Finding& finding : card.findings)
+        if (finding.kind == FindingKind::OutOfRange && fieldAt(view, finding.column) == field) flagged = true;
+    // The cells are named as the columns of the CSV rows.
+    buffer_ += "<td class=\"" + std::string(kTableColumns[4 + i]) + (flagged ? " flag" : "") + "\">";
+    if (field == nullptr) {
+      buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
+    } else if (row != nullptr) {
+      buffer_ += shortestDecimal(inputs[i]);
+    } else if (field->value) {
+      buffer_ += shortestDecimal(*field->value);
+    } else {
+      buffer_ += "<b class=\"nan\">not a number</b>";
+    }
+    if (field != nullptr && field->impliedDecimals) buffer_ += "<span class=\"mark id\">ID</span>";
+    if (field != nullptr && field->cut) buffer_ += "<span class=\"mark cut\">CUT</span>";
+    buffer_ += "</td>";
+  }
+  buffer_ += "<td class=\"outcome\">";
+  if (row == nullptr) {
+    buffer_ += "not read<small>signfound stops here</small>";
+  } else if (row->outcome.status == SolveStatus::Solved) {
+    buffer_ += "solved";
+  } else {
+    buffer_ += "missed<small>";
+    appendHtmlEscaped(buffer_, missWords(row->missReason));
+    buffer_ += "</small>";
+  }
+  buffer_ += "</td>";
+  if (row != nullptr && row->outcome.status == SolveStatus::Solved) {
+    buffer_ += "<td class=\"depth\">" + shortestDecimal(row->outcome.result.depth) + "</td><td class=\"flange\">" +
+               shortestDecimal(row->outcome.result.flange) + "</td><td class=\"base\">" +
+               shortestDecimal(row->outcome.result.base) + "</td>";
+  } else {
+    for (std::string_view key : {"depth", "flange", "base"})
+      buffer_ += "<td class=\"" + std::string(key) + "\"><span class=\"none\">\xE2\x80\x94</span></td>";
+  }
+  buffer_ += "<td class=\"steps\">";
+  if (row != nullptr) {
+    appendNumber(buffer_, row->outcome.depthIncreases);
+    buffer_ += " / ";
+    appendNumber(buffer_, row->outcome.targetMoves);
+    buffer_ += " / ";
+    appendNumber(buffer_, row->outcome.newtonSteps);
+  } else {
+    buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
+  }
+  buffer_ += "</td></tr>\n";
+  if (row != nullptr) {
+    buffer_ += "<tr class=\"report\"><td colspan=\"" + std::to_string(kSignColumns) +
+               "\"><span class=\"lbl\">report line</span><code class=\"rl\">";
+    appendDeckHtml(buffer_, row->reportLine);
+    buffer_ += "</code></td></tr>\n";
+  }
+  if (drawAllCards_ || !card.findings.empty()) {
+    buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    writeFigure(card, false);
+    buffer_ += "</td></tr>\n";
+  }
+  for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
+  buffer_ += "</tbody>\n";
+}
+
+void HtmlSink::closeSigns() {
+  if (!signsOpen_) return;
+  buffer_ += "</table>\n";
+  signsOpen_ = false;
+}
+
+void HtmlSink::closeProblem() {
+  closeSigns();
+  if (!problemOpen_) return;
+  buffer_ += "</section>\n";
+  problemOpen_ = false;
+}
+
+void HtmlSink::writeOutsideCard(const CheckedCard& card) {
+  if (!outsideOpen_) {
+    buffer_ += "<section class=\"outside\">\n<h2>Cards outside any problem</h2>\n";
+    outsideOpen_ = true;
+  }
+  writeFigure(card, true);
+}
+
+void HtmlSink::closeOutside() {
+  if (!outsideOpen_) return;
+  buffer_ += "</section>\n";
+  outsideOpen_ = false;
+}
+
+void HtmlSink::writeFigure(const CheckedCard& card, bool withFindings) {
+  const CardView& view = card.view;
+  const std::string line = std::to_string(view.line);
+  buffer_ += "<figure class=\"card\"";
+  // A sign card's findings and id belong to its rows of the signs table.
+  if (withFindings) buffer_ += " id=\"" + deckId_ + "-L" + line + "\"";
+  buffer_ += "><figcaption><b>Line " + line + "</b>, " + std::string(roleCaption(card)) + "</figcaption>";
+  appendCardImage(buffer_, view, card.findings);
+  if (withFindings && !card.findings.empty()) {
+    buffer_ += "<ol class=\"findings\">\n";
+    for (size_t i = 0; i < card.findings.size(); ++i)
+      writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, false);
+    buffer_ += "</ol>\n";
+  }
+  buffer_ += "</figure>\n";
+}
+
+void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardView* view, bool asRow) {
+  const std::string severity(severityClass(finding.severity));
+  if (asRow)
+    buffer_ += "<tr class=\"finding " + severity + "\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+  else
+    buffer_ += "<li class=\"finding " + severity + "\">";
+  if (number > 0) buffer_ += "<span class=\"no\">&#9650;" + std::to_string(number) + "</span>";
+  buffer_ += "<span class=\"sev\">" + severity + "</span><span class=\"at\">";
+  if (view == nullptr) buffer_ += "line " + std::to_string(finding.line) + ", ";
+  buffer_ += "column " + std::to_string(finding.column);
+  if (view != nullptr && pointsAtField(finding.kind)) {
+    if (const FieldView* field = fieldAt(*view, finding.column); field != nullptr) {
+      buffer_ += ", ";
+      appendHtmlEscaped(buffer_, field->name);
+    }
+  }
+  buffer_ += "</span><span class=\"msg\">";
+  appendDeckHtml(buffer_, finding.message);
+  buffer_ += "</span><span class=\"kind\">[" + std::string(kindEntry(finding.kind).name) + "]</span>";
+  buffer_ += asRow ? "</td></tr>\n" : "</li>\n";
+}
+
+void HtmlSink::cardChecked(const CheckedCard& card) {
+  const bool drawn = drawAllCards_ || !card.findings.empty();
+  switch (card.view.role) {
+    case CardRole::Control:
+      closeOutside();
+      closeProblem();
+      openProblem(card);
+      break;
+    case CardRole::Soil:
+      writeSoil(card);
+      break;
+    case CardRole::Sign:
+      if (!signsOpen_) openSigns();
+      writeSignRows(card);
+      break;
+    case CardRole::Sentinel:
+      if (signsOpen_)
+        closeSigns();
+      else
+        buffer_ += "<p class=\"end stop\">No sign card: the report prints this problem's heading and soil line "
+                   "only.</p>\n";
+      if (drawn) writeFigure(card, true);
+      closeProblem();
+      break;
+    case CardRole::Skipped:
+      if (drawn) {
+        closeProblem();
+        writeOutsideCard(card);
+      }
+      break;
+  }
+  flushIfFull();
+}
+
+void HtmlSink::deckFinding(const Finding& finding) {
+  closeSigns();
+  closeOutside();
+  if (!deckEndOpen_) {
+    buffer_ += "<section class=\"deckend\">\n<h3>At the end of the deck</h3>\n<ol class=\"findings\">\n";
+    deckEndOpen_ = true;
+  }
+  writeFindingItem(finding, 0, nullptr, false);
+  flushIfFull();
+}
+
+void HtmlSink::deckFinished(const DeckSummary& summary) {
+  if (deckEndOpen_) {
+    buffer_ += "</ol>\n</section>\n";
+    deckEndOpen_ = false;
+  }
+  closeOutside();
+  closeProblem();
+  if (preview_ != nullptr) {
+    const DeckSummary& first = preview_->summary;
+    matched_ = first.lines == summary.lines && first.problems == summary.problems &&
+               first.signsSolved == summary.signsSolved && first.signsMissed == summary.signsMissed &&
+               first.findingsByKind == summary.findingsByKind && first.errorNumber == summary.errorNumber &&
+               first.errorLine == summary.errorLine;
+    if (!matched_)
+      buffer_ += "<p class=\"end stop\">The deck changed while this sheet was made: the summary at the top does "
+                 "not match the cards below. Make the sheet again.</p>\n";
+  }
+  buffer_ += "</section>\n";
+  preview_ = nullptr;
+  flush();
+}

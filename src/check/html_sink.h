@@ -1,0 +1,119 @@
+// The calculation sheet: one self-contained HTML page (inline CSS, no script,
+// nothing fetched) to review a deck on screen and to print and file. For
+// each deck it shows what it was made from, a summary, and for each problem
+// its soil, its signs as table rows beside the report's lines, and the cards
+// drawn as 80-column images with their fields boxed.
+//
+// The page is streamed: each card is written as it comes and nothing of the
+// deck is held, so a deck of any size is drawn in flat memory. The summary
+// stands at the top, before the cards it counts, so the run layer walks the
+// deck twice: first into a PreviewSink, then into the HtmlSink.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "check/check_sink.h"
+#include "check/output_stream.h"
+
+// What the sheet says it was made with and when; the run layer gives both.
+struct SheetStamp {
+  std::string_view version;  // of signfound-check
+  std::string_view madeAt;   // local time, as DeckInfo::modified
+};
+
+// One problem as the first walk saw it, for the contents at the top.
+struct ProblemPreview {
+  long line = 0;
+  std::string number;
+  std::string title;
+  int signsSolved = 0;
+  int signsMissed = 0;
+  int errors = 0;
+  int warnings = 0;
+};
+
+// The contents list the first problems of a deck only, so that the memory
+// of the first walk stays bounded however many problems the deck holds.
+inline constexpr size_t kContentsLimit = 1000;
+
+struct DeckPreview {
+  DeckSummary summary;
+  std::vector<ProblemPreview> problems;  // the first kContentsLimit
+  long problemsNotListed = 0;
+  // The problem (its index) inside which signfound stops, before its
+  // sentinel card: its report has no soil line. 0 when none.
+  int stoppedInProblem = 0;
+};
+
+// The first walk: keeps the summary and the contents, writes nothing.
+class PreviewSink : public CheckSink {
+ public:
+  void deckStarted(const DeckInfo&) override;
+  void cardChecked(const CheckedCard& card) override;
+  void deckFinding(const Finding&) override {}
+  void deckFinished(const DeckSummary& summary) override;
+
+  const DeckPreview& preview() const { return preview_; }
+
+ private:
+  DeckPreview preview_;
+  int openProblem_ = 0;  // the problem whose sentinel is still to come
+};
+
+class HtmlSink : public CheckSink {
+ public:
+  // `drawAllCards` draws every card; otherwise only the cards with findings.
+  HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards)
+      : out_(out), stamp_(stamp), drawAllCards_(drawAllCards) {}
+
+  // The head of the page, with a running footer for each deck to come.
+  void pageStarted(std::span<const std::string> deckNames);
+  void pageFinished();
+
+  // The next deck's first walk; set before its deckStarted.
+  void setPreview(const DeckPreview& preview) { preview_ = &preview; }
+  // A deck that could not be opened: a section that says so.
+  void deckNotRead(std::string_view name, std::string_view reason);
+
+  void deckStarted(const DeckInfo& deck) override;
+  void cardChecked(const CheckedCard& card) override;
+  void deckFinding(const Finding& finding) override;
+  void deckFinished(const DeckSummary& summary) override;
+
+  // Whether the last deck's second walk ended as its first did: a deck
+  // changed between the walks makes a sheet whose summary is wrong.
+  bool matchedPreview() const { return matched_; }
+
+ private:
+  void writeDeckHeading(const DeckInfo& deck);
+  void writeSummary();
+  void writeContents();
+  void openProblem(const CheckedCard& card);
+  void writeSoil(const CheckedCard& card);
+  void openSigns();
+  void writeSignRows(const CheckedCard& card);
+  void closeSigns();
+  void closeProblem();
+  void writeOutsideCard(const CheckedCard& card);
+  void closeOutside();
+  void writeFigure(const CheckedCard& card, bool withFindings);
+  void writeFindingItem(const Finding& finding, int number, const CardView* view, bool asRow);
+  void flushIfFull();
+  void flush();
+
+  OutputStream& out_;
+  SheetStamp stamp_;
+  bool drawAllCards_;
+  const DeckPreview* preview_ = nullptr;
+  std::string buffer_;
+  int deckIndex_ = 0;
+  std::string deckId_;     // "d1": the prefix of every id of the deck
+  std::string madeFrom_;   // the deck and the sheet, as each problem repeats them
+  bool problemOpen_ = false;
+  bool signsOpen_ = false;
+  bool outsideOpen_ = false;
+  bool deckEndOpen_ = false;
+  bool matched_ = true;
+};
