@@ -177,10 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   static MemoryDeck memory;
   memory.load(record);
-  checkRealCard<6, SignInput>(memory, record, kSignFields, readSignCard,
+  // The reads that fetch their record from the deck, not those given one.
+  checkRealCard<6, SignInput>(memory, record, kSignFields, static_cast<SignInput (*)(DeckReader&)>(readSignCard),
                               {&SignInput::area, &SignInput::height, &SignInput::depth, &SignInput::intensity,
                                &SignInput::k, &SignInput::targetBase});
-  checkRealCard<4, SoilParameters>(memory, record, kSoilFields, readSoilCard,
+  checkRealCard<4, SoilParameters>(memory, record, kSoilFields,
+                                   static_cast<SoilParameters (*)(DeckReader&)>(readSoilCard),
                                    {&SoilParameters::frictionAngle, &SoilParameters::cohesion,
                                     &SoilParameters::unitWeight, &SoilParameters::safetyFactor});
   checkControlCard(memory, record);
