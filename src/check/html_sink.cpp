@@ -5,6 +5,8 @@
 
 #include "base/run_error.h"
 #include "check/card_fields.h"
+#include "check/card_image.h"
+#include "check/html_style.h"
 #include "check/html_text.h"
 #include "check/table_sinks.h"
 #include "check/text_forms.h"
@@ -13,158 +15,10 @@
 namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
-
-// The labels, marks and values of a card image are set smaller than its
-// cells: a label of n characters spans n times this many columns.
-constexpr double kSmallRatio = 0.75;
-// Columns of the grid after the 80th shown as text under the image.
-constexpr size_t kOverhangShown = 60;
 // The columns of the signs table.
 constexpr int kSignColumns = 12;
 
-// The page's one style sheet. The card image is a grid of 1ch cells in a
-// monospaced font, so a field's box is placed by its columns alone.
-constexpr std::string_view kStyle = R"css(
-:root { --mono: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
-  --warn: #9a5200; --err: #b3261e; --note: #2b5d8a; --rule: #b9b9b9; }
-* { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-body { font: 14px/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #111; background: #fff;
-  max-width: 1000px; margin: 0 auto; padding: 12px 16px 40px; }
-h1 { font-size: 21px; margin: 0 0 2px; }
-h2 { font-size: 17px; margin: 18px 0 4px; }
-h3 { font-size: 14px; margin: 14px 0 4px; }
-.problem > h2 { border-bottom: 2px solid #333; padding-bottom: 2px; }
-.made { color: #444; font-size: 12px; margin: 0 0 8px; }
-.made b { font-weight: 600; color: #111; }
-.deckname, code, .rl, .keyed { font-family: var(--mono); }
-.title { white-space: pre-wrap; }
-.byte { font-family: var(--mono); font-size: 85%; color: #fff; background: var(--err); border-radius: 2px;
-  padding: 0 2px; margin: 0 1px; }
-table { border-collapse: collapse; margin: 4px 0 8px; }
-th, td { border: 1px solid var(--rule); padding: 2px 5px; vertical-align: top; }
-th { background: #eef0f3; font-weight: 600; text-align: center; }
-td { text-align: right; font-variant-numeric: tabular-nums; }
-th small, td small { display: block; font-weight: normal; color: #555; font-size: 11px; }
-thead { display: table-header-group; }
-tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
-.problem { break-before: page; }
-.summary td, .contents td.t, .soil td.t { text-align: left; }
-.pair { display: flex; flex-wrap: wrap; gap: 0 18px; align-items: flex-start; }
-.soil th, .derived th { text-align: left; }
-.soil thead th, .derived thead th { text-align: center; }
-.keyed { background: #f6f2e2; }
-table.counts td { text-align: center; min-width: 5em; }
-.end { font-weight: 600; padding: 4px 8px; border-left: 5px solid; margin: 6px 0; }
-.end.ok { border-color: #2e7d32; background: #eef7ee; }
-.end.stop { border-color: var(--err); background: #fdecea; }
-.legend { font-size: 12px; color: #333; border: 1px solid var(--rule); padding: 4px 8px; }
-.legend .box { position: static; display: inline-block; width: 2.4em; height: 1em; vertical-align: middle; }
-table.signs { width: 100%; }
-table.signs td.line { text-align: center; font-weight: 600; }
-table.signs td.outcome { text-align: left; }
-table.signs td.steps { white-space: nowrap; }
-tbody.sign.missed td.outcome, tbody.sign.notread td.outcome { color: var(--err); font-weight: 600; }
-tbody.sign { border-top: 2px solid #888; }
-tr.report td, tr.cardrow td, tr.finding td { text-align: left; }
-tr.report td { background: #fafafa; }
-.lbl { font-size: 11px; color: #555; margin-right: 8px; }
-.unprinted .lbl { color: var(--err); display: block; }
-.unprinted .rl { color: #777; text-decoration: line-through; }
-.rl, .keyed { white-space: pre; }
-td.flag { background: #fff1b8; }
-.none { color: #888; }
-.mark { font-size: 9px; font-weight: 700; border: 1px solid; border-radius: 2px; padding: 0 2px; margin-left: 3px;
-  vertical-align: super; line-height: 1; font-style: normal; }
-.mark.id { color: var(--warn); }
-.mark.cut { color: var(--err); }
-.finding { font-size: 12.5px; }
-.finding .sev { font-weight: 700; text-transform: uppercase; font-size: 10.5px; margin-right: 6px; }
-.finding.error .sev { color: var(--err); }
-.finding.warning .sev { color: var(--warn); }
-.finding.note .sev { color: var(--note); }
-.finding .at { font-weight: 600; margin-right: 6px; }
-.finding .kind { color: #555; margin-left: 4px; font-family: var(--mono); font-size: 11px; }
-.finding .no { display: inline-block; min-width: 2.4em; font-weight: 700; color: #333; }
-ol.findings { list-style: none; padding: 0; margin: 4px 0 0; }
-ol.findings li { margin: 2px 0; }
-.card { margin: 6px 0 10px; }
-.card figcaption { font-size: 12px; color: #333; margin: 0 0 2px; }
-.cardimg { font: 14px/1 var(--mono); width: calc(80ch + 2px); position: relative; background: #fffdf3;
-  border: 1px solid #cbbf95; border-radius: 3px; padding: 3px 0 4px; overflow: visible; }
-.ruler { white-space: pre; color: #8a8a8a; height: 1.1em; line-height: 1.1em; }
-.lv { position: relative; }
-.lv > span { position: absolute; white-space: pre; line-height: 1.1em; }
-.lv i { font-style: normal; font-size: 75%; }
-.lv.lab i { color: #333; }
-.lv.lab .ur i { color: #888; }
-.lv.mk i { color: var(--err); font-weight: 700; }
-.lv.val i { color: #1d3f73; }
-.lv.val .nan i { color: var(--err); font-weight: 700; }
-.cells { position: relative; height: 1.7em; line-height: 1.7em; white-space: pre; margin: 1px 0;
-  background-image: repeating-linear-gradient(to right, transparent 0 calc(1ch - 1px), #e3dbbd calc(1ch - 1px) 1ch); }
-.cells .t { position: relative; z-index: 1; }
-.cells .ur { color: #9a9a9a; }
-.box { position: absolute; top: 0; bottom: 0; border: 1.5px solid #3b3b3b; border-radius: 2px; }
-.box.text { border-color: #7b7b7b; }
-.box.id { background: #ffe9a8; border: 2px dashed var(--warn); }
-.box.cut { background: #ffd3cd; border: 2.5px solid var(--err); }
-.box.bad { border: 2.5px solid var(--err); background: repeating-linear-gradient(45deg, #ffd3cd 0 3px, transparent 3px 6px); }
-.spill { position: absolute; top: 0; bottom: 0; background: #f6b0a8; border-bottom: 3px solid var(--err); }
-.unread { position: absolute; top: 0; bottom: 0; background: rgba(0, 0, 0, 0.06); }
-.nb { display: inline-block; width: 1ch; height: 1.7em; vertical-align: top; text-align: center; overflow: hidden;
-  background: var(--err); color: #fff; }
-.nb i { font-style: normal; font-size: 50%; letter-spacing: -0.05em; }
-.more { font-size: 12px; margin: 2px 0; }
-.deckend { border-top: 2px solid #888; margin-top: 12px; }
-@media screen {
-  td > .card { overflow-x: auto; }
-  /* A long deck opens at once: problems out of sight are laid out when
-     scrolled to (printing lays out every one). */
-  .problem { content-visibility: auto; contain-intrinsic-size: auto 1600px; }
-}
-@media print {
-  @page { size: auto; margin: 13mm 11mm 15mm; }
-  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
-  a { color: inherit; text-decoration: none; }
-  table.signs { font-size: 8.5pt; }
-  th, td { padding: 1px 3px; }
-  .cardimg { font-size: 12.5px; }
-  .finding { font-size: 9pt; }
-  .reportline .lbl { display: block; }
-}
-)css";
-
-// The unit as the sheet writes it after a value: degrees as a sign.
-std::string_view unitShown(std::string_view unit) { return unit == "deg" ? "\xC2\xB0" : unit; }
-
-void appendValue(std::string& out, float value, std::string_view unit) {
-  out += shortestDecimal(value);
-  if (unit.empty()) return;
-  if (unit != "deg") out += ' ';
-  out += unitShown(unit);
-}
-
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
-
-// Characters of UTF-8 text, for placing small labels.
-size_t characters(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-// The columns a field's box covers: to its comma when a comma ended it.
-long boxLast(const FieldView& field) {
-  const long last = field.endedByComma ? field.firstColumn + static_cast<long>(field.text.size()) : field.lastColumn;
-  return std::min(last, kCardColumns);
-}
-
-// The card's field that holds `column`, or null.
-const FieldView* fieldAt(const CardView& view, long column) {
-  for (size_t i = 0; i < view.fieldCount; ++i)
-    if (column >= view.fields[i].firstColumn && column <= boxLast(view.fields[i])) return &view.fields[i];
-  return nullptr;
-}
 
 std::string_view roleCaption(const CheckedCard& card) {
   switch (card.view.role) {
@@ -193,169 +47,6 @@ std::string_view missWords(std::string_view reason) {
   return "no depth within 1000 steps";
 }
 
-// Small texts placed along the card's columns, each on the first line where
-// it clears the texts before it.
-struct Placed {
-  double left = 0;  // in columns from the card's left edge
-  std::string html;
-  std::string className;
-  int level = 0;
-};
-
-int placeInLevels(std::vector<Placed>& items, const std::vector<double>& widths) {
-  std::vector<size_t> order(items.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].left < items[b].left; });
-  std::vector<double> ends;
-  for (size_t i : order) {
-    size_t level = 0;
-    while (level < ends.size() && ends[level] > items[i].left) ++level;
-    if (level == ends.size()) ends.push_back(0);
-    ends[level] = items[i].left + widths[i] + 1.0;
-    items[i].level = static_cast<int>(level);
-  }
-  return static_cast<int>(ends.size());
-}
-
-void appendLevels(std::string& out, std::string_view kind, std::vector<Placed>& items, std::vector<double>& widths) {
-  if (items.empty()) return;
-  const int levels = placeInLevels(items, widths);
-  out += "<div class=\"lv " + std::string(kind) + "\" style=\"height:" + shortestDecimal(1.1f * levels) + "em\">";
-  for (const Placed& item : items) {
-    out += "<span";
-    if (!item.className.empty()) out += " class=\"" + item.className + "\"";
-    out += " style=\"left:" + shortestDecimal(static_cast<float>(item.left)) +
-           "ch;top:" + shortestDecimal(1.1f * item.level) + "em\"><i>" + item.html + "</i></span>";
-  }
-  out += "</div>";
-}
-
-void addPlaced(std::vector<Placed>& items, std::vector<double>& widths, double left, std::string html,
-               size_t shownCharacters, std::string className = {}) {
-  items.push_back(Placed{left, std::move(html), std::move(className), 0});
-  widths.push_back(static_cast<double>(shownCharacters) * kSmallRatio);
-}
-
-// The card as an 80-column image: a ruler, the field names over their boxes,
-// the bytes in their columns, marks at the columns findings point at, and the
-// values read under the boxes.
-void appendCardImage(std::string& out, const CardView& view, std::span<const Finding> findings) {
-  const std::string_view record = view.record;
-  const bool numbers = view.role == CardRole::Soil || view.role == CardRole::Sign || view.role == CardRole::Sentinel;
-  long readLast = kCardColumns;
-  if (numbers) {
-    readLast = 0;
-    for (size_t i = 0; i < view.fieldCount; ++i) readLast = std::max(readLast, boxLast(view.fields[i]));
-  }
-
-  out += "<div class=\"cardimg\">";
-  out += "<div class=\"ruler\">";
-  for (long column = 1; column <= kCardColumns; ++column)
-    out += column % 10 == 0 ? static_cast<char>('0' + column / 10) : ' ';
-  out += "</div><div class=\"ruler\">";
-  for (long column = 1; column <= kCardColumns; ++column) out += static_cast<char>('0' + column % 10);
-  out += "</div>";
-
-  std::vector<Placed> labels;
-  std::vector<double> widths;
-  for (size_t i = 0; i < view.fieldCount; ++i) {
-    const FieldView& field = view.fields[i];
-    std::string name;
-    appendHtmlEscaped(name, field.name);
-    addPlaced(labels, widths, static_cast<double>(field.firstColumn - 1), name, characters(field.name));
-  }
-  if (readLast < kCardColumns)
-    addPlaced(labels, widths, static_cast<double>(readLast), "not read", 8, "ur");
-  appendLevels(out, "lab", labels, widths);
-
-  out += "<div class=\"cells\">";
-  for (size_t i = 0; i < view.fieldCount; ++i) {
-    const FieldView& field = view.fields[i];
-    const long first = field.firstColumn;
-    const long last = boxLast(field);
-    if (first > last) continue;
-    std::string className = field.real ? "box" : "box text";
-    if (static_cast<int>(i) == view.badField)
-      className += " bad";
-    else if (field.cut)
-      className += " cut";
-    else if (field.impliedDecimals)
-      className += " id";
-    out += "<span class=\"" + className + "\" style=\"left:" + std::to_string(first - 1) +
-           "ch;width:" + std::to_string(last - first + 1) + "ch\"></span>";
-    if (field.cut) {
-      // The digits that run on past the edge, into the next field or beyond.
-      size_t end = static_cast<size_t>(field.lastColumn);
-      while (end < record.size() && end < static_cast<size_t>(kCardColumns) && isNumberByte(record[end])) ++end;
-      if (end > static_cast<size_t>(field.lastColumn))
-        out += "<span class=\"spill\" style=\"left:" + std::to_string(field.lastColumn) +
-               "ch;width:" + std::to_string(end - static_cast<size_t>(field.lastColumn)) + "ch\"></span>";
-    }
-  }
-  if (readLast < kCardColumns)
-    out += "<span class=\"unread\" style=\"left:" + std::to_string(readLast) +
-           "ch;width:" + std::to_string(kCardColumns - readLast) + "ch\"></span>";
-  const std::string_view shown = record.substr(0, std::min(record.size(), static_cast<size_t>(kCardColumns)));
-  const size_t readBytes = std::min(shown.size(), static_cast<size_t>(readLast));
-  out += "<span class=\"t\">";
-  appendCardCells(out, shown.substr(0, readBytes));
-  out += "</span>";
-  if (readBytes < shown.size()) {
-    out += "<span class=\"t ur\">";
-    appendCardCells(out, shown.substr(readBytes));
-    out += "</span>";
-  }
-  out += "</div>";
-
-  std::vector<Placed> marks;
-  widths.clear();
-  for (size_t i = 0; i < findings.size(); ++i) {
-    const long column = std::clamp(findings[i].column, 1L, kCardColumns + 1);
-    const std::string number = std::to_string(i + 1);
-    // A mark at column 81 stands just past the card's right edge.
-    addPlaced(marks, widths, static_cast<double>(column - 1), "\xE2\x96\xB2" + number, 1 + number.size());
-  }
-  appendLevels(out, "mk", marks, widths);
-
-  std::vector<Placed> values;
-  widths.clear();
-  for (size_t i = 0; i < view.fieldCount; ++i) {
-    const FieldView& field = view.fields[i];
-    if (!field.real) continue;
-    std::string html;
-    size_t length = 0;
-    std::string className;
-    if (field.value) {
-      appendValue(html, *field.value, field.unit);
-      length = characters(html);
-      if (field.impliedDecimals) {
-        html += " ID";
-        length += 3;
-      }
-      if (field.cut) {
-        html += " CUT";
-        length += 4;
-      }
-    } else {
-      html = "not a number";
-      length = html.size();
-      className = "nan";
-    }
-    addPlaced(values, widths, static_cast<double>(field.firstColumn - 1), std::move(html), length, className);
-  }
-  appendLevels(out, "val", values, widths);
-  out += "</div>";
-
-  if (record.size() > static_cast<size_t>(kCardColumns)) {
-    const size_t rest = record.size() - static_cast<size_t>(kCardColumns);
-    out += "<p class=\"more\">columns 81 to " + std::to_string(record.size()) + ", which signfound does not read: <code>";
-    appendDeckHtml(out, record.substr(static_cast<size_t>(kCardColumns), std::min(rest, kOverhangShown)));
-    out += "</code>";
-    if (rest > kOverhangShown) out += " and " + std::to_string(rest - kOverhangShown) + " more bytes";
-    out += "</p>";
-  }
-}
-
 std::string_view severityClass(Severity severity) { return severityWord(severity); }
 
 // Whether a finding's column names a field, rather than the card as a whole
@@ -377,45 +68,6 @@ bool pointsAtField(FindingKind kind) {
 
 }  // namespace
 
-void PreviewSink::deckStarted(const DeckInfo&) {
-  preview_ = DeckPreview{};
-  openProblem_ = 0;
-}
-
-void PreviewSink::deckFinished(const DeckSummary& summary) {
-  preview_.summary = summary;
-  if (!summary.endsNormally) preview_.stoppedInProblem = openProblem_;
-}
-
-void PreviewSink::cardChecked(const CheckedCard& card) {
-  if (card.problem == nullptr) return;
-  if (card.view.role == CardRole::Control) openProblem_ = card.problem->index;
-  if (card.view.role == CardRole::Sentinel) openProblem_ = 0;
-  const size_t index = static_cast<size_t>(card.problem->index - 1);
-  if (card.view.role == CardRole::Control) {
-    if (index >= kContentsLimit) {
-      ++preview_.problemsNotListed;
-      return;
-    }
-    ProblemPreview problem;
-    problem.line = card.problem->line;
-    problem.number.assign(card.problem->number);
-    problem.title.assign(trimmed(card.problem->title));
-    preview_.problems.push_back(std::move(problem));
-  }
-  if (index >= preview_.problems.size()) return;
-  ProblemPreview& problem = preview_.problems[index];
-  if (card.row != nullptr) {
-    if (card.row->outcome.status == SolveStatus::Solved)
-      ++problem.signsSolved;
-    else
-      ++problem.signsMissed;
-  }
-  for (const Finding& finding : card.findings) {
-    if (finding.severity == Severity::Error) ++problem.errors;
-    if (finding.severity == Severity::Warning) ++problem.warnings;
-  }
-}
 
 void HtmlSink::flushIfFull() {
   if (buffer_.size() >= kFlushSize) flush();
@@ -444,7 +96,7 @@ void HtmlSink::pageStarted(std::span<const std::string> deckNames) {
   }
   if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
   buffer_ += "</title>\n<style>";
-  buffer_ += kStyle;
+  buffer_ += sheetStyle();
   // Each deck prints on pages of its own name, whose margins carry what the
   // sheet was made with and when, the deck's name and the page number. They
   // take the place of the browser's own header and footer.
@@ -592,7 +244,10 @@ void HtmlSink::writeContents() {
 
 void HtmlSink::deckStarted(const DeckInfo& deck) {
   ++deckIndex_;
-  deckId_ = "d" + std::to_string(deckIndex_);
+  // Appended, not concatenated: g++ 12 warns wrongly of an overlap in
+  // "d" + std::to_string(...) here (its -Wrestrict false positive).
+  deckId_ = "d";
+  deckId_ += std::to_string(deckIndex_);
   problemOpen_ = signsOpen_ = outsideOpen_ = deckEndOpen_ = false;
   matched_ = true;
   buffer_ += "<section class=\"deck\" id=\"" + deckId_ + "\" style=\"page:deck" + std::to_string(deckIndex_) + "\">\n";

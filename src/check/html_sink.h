@@ -16,6 +16,7 @@
 
 #include "check/check_sink.h"
 #include "check/output_stream.h"
+#include "check/sheet_preview.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
 struct SheetStamp {
@@ -23,44 +24,6 @@ struct SheetStamp {
   std::string_view madeAt;   // local time, as DeckInfo::modified
 };
 
-// One problem as the first walk saw it, for the contents at the top.
-struct ProblemPreview {
-  long line = 0;
-  std::string number;
-  std::string title;
-  int signsSolved = 0;
-  int signsMissed = 0;
-  int errors = 0;
-  int warnings = 0;
-};
-
-// The contents list the first problems of a deck only, so that the memory
-// of the first walk stays bounded however many problems the deck holds.
-inline constexpr size_t kContentsLimit = 1000;
-
-struct DeckPreview {
-  DeckSummary summary;
-  std::vector<ProblemPreview> problems;  // the first kContentsLimit
-  long problemsNotListed = 0;
-  // The problem (its index) inside which signfound stops, before its
-  // sentinel card: its report has no soil line. 0 when none.
-  int stoppedInProblem = 0;
-};
-
-// The first walk: keeps the summary and the contents, writes nothing.
-class PreviewSink : public CheckSink {
- public:
-  void deckStarted(const DeckInfo&) override;
-  void cardChecked(const CheckedCard& card) override;
-  void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary& summary) override;
-
-  const DeckPreview& preview() const { return preview_; }
-
- private:
-  DeckPreview preview_;
-  int openProblem_ = 0;  // the problem whose sentinel is still to come
-};
 
 class HtmlSink : public CheckSink {
  public:

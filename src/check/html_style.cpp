@@ -1,0 +1,119 @@
+#include "check/html_style.h"
+
+namespace {
+
+// The page's one style sheet. The card image is a grid of 1ch cells in a
+// monospaced font, so a field's box is placed by its columns alone.
+constexpr std::string_view kStyle = R"css(
+:root { --mono: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
+  --warn: #9a5200; --err: #b3261e; --note: #2b5d8a; --rule: #b9b9b9; }
+* { box-sizing: border-box; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+body { font: 14px/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #111; background: #fff;
+  max-width: 1000px; margin: 0 auto; padding: 12px 16px 40px; }
+h1 { font-size: 21px; margin: 0 0 2px; }
+h2 { font-size: 17px; margin: 18px 0 4px; }
+h3 { font-size: 14px; margin: 14px 0 4px; }
+.problem > h2 { border-bottom: 2px solid #333; padding-bottom: 2px; }
+.made { color: #444; font-size: 12px; margin: 0 0 8px; }
+.made b { font-weight: 600; color: #111; }
+.deckname, code, .rl, .keyed { font-family: var(--mono); }
+.title { white-space: pre-wrap; }
+.byte { font-family: var(--mono); font-size: 85%; color: #fff; background: var(--err); border-radius: 2px;
+  padding: 0 2px; margin: 0 1px; }
+table { border-collapse: collapse; margin: 4px 0 8px; }
+th, td { border: 1px solid var(--rule); padding: 2px 5px; vertical-align: top; }
+th { background: #eef0f3; font-weight: 600; text-align: center; }
+td { text-align: right; font-variant-numeric: tabular-nums; }
+th small, td small { display: block; font-weight: normal; color: #555; font-size: 11px; }
+thead { display: table-header-group; }
+tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
+.problem { break-before: page; }
+.summary td, .contents td.t, .soil td.t { text-align: left; }
+.pair { display: flex; flex-wrap: wrap; gap: 0 18px; align-items: flex-start; }
+.soil th, .derived th { text-align: left; }
+.soil thead th, .derived thead th { text-align: center; }
+.keyed { background: #f6f2e2; }
+table.counts td { text-align: center; min-width: 5em; }
+.end { font-weight: 600; padding: 4px 8px; border-left: 5px solid; margin: 6px 0; }
+.end.ok { border-color: #2e7d32; background: #eef7ee; }
+.end.stop { border-color: var(--err); background: #fdecea; }
+.legend { font-size: 12px; color: #333; border: 1px solid var(--rule); padding: 4px 8px; }
+.legend .box { position: static; display: inline-block; width: 2.4em; height: 1em; vertical-align: middle; }
+table.signs { width: 100%; }
+table.signs td.line { text-align: center; font-weight: 600; }
+table.signs td.outcome { text-align: left; }
+table.signs td.steps { white-space: nowrap; }
+tbody.sign.missed td.outcome, tbody.sign.notread td.outcome { color: var(--err); font-weight: 600; }
+tbody.sign { border-top: 2px solid #888; }
+tr.report td, tr.cardrow td, tr.finding td { text-align: left; }
+tr.report td { background: #fafafa; }
+.lbl { font-size: 11px; color: #555; margin-right: 8px; }
+.unprinted .lbl { color: var(--err); display: block; }
+.unprinted .rl { color: #777; text-decoration: line-through; }
+.rl, .keyed { white-space: pre; }
+td.flag { background: #fff1b8; }
+.none { color: #888; }
+.mark { font-size: 9px; font-weight: 700; border: 1px solid; border-radius: 2px; padding: 0 2px; margin-left: 3px;
+  vertical-align: super; line-height: 1; font-style: normal; }
+.mark.id { color: var(--warn); }
+.mark.cut { color: var(--err); }
+.finding { font-size: 12.5px; }
+.finding .sev { font-weight: 700; text-transform: uppercase; font-size: 10.5px; margin-right: 6px; }
+.finding.error .sev { color: var(--err); }
+.finding.warning .sev { color: var(--warn); }
+.finding.note .sev { color: var(--note); }
+.finding .at { font-weight: 600; margin-right: 6px; }
+.finding .kind { color: #555; margin-left: 4px; font-family: var(--mono); font-size: 11px; }
+.finding .no { display: inline-block; min-width: 2.4em; font-weight: 700; color: #333; }
+ol.findings { list-style: none; padding: 0; margin: 4px 0 0; }
+ol.findings li { margin: 2px 0; }
+.card { margin: 6px 0 10px; }
+.card figcaption { font-size: 12px; color: #333; margin: 0 0 2px; }
+.cardimg { font: 14px/1 var(--mono); width: calc(80ch + 2px); position: relative; background: #fffdf3;
+  border: 1px solid #cbbf95; border-radius: 3px; padding: 3px 0 4px; overflow: visible; }
+.ruler { white-space: pre; color: #8a8a8a; height: 1.1em; line-height: 1.1em; }
+.lv { position: relative; }
+.lv > span { position: absolute; white-space: pre; line-height: 1.1em; }
+.lv i { font-style: normal; font-size: 75%; }
+.lv.lab i { color: #333; }
+.lv.lab .ur i { color: #888; }
+.lv.mk i { color: var(--err); font-weight: 700; }
+.lv.val i { color: #1d3f73; }
+.lv.val .nan i { color: var(--err); font-weight: 700; }
+.cells { position: relative; height: 1.7em; line-height: 1.7em; white-space: pre; margin: 1px 0;
+  background-image: repeating-linear-gradient(to right, transparent 0 calc(1ch - 1px), #e3dbbd calc(1ch - 1px) 1ch); }
+.cells .t { position: relative; z-index: 1; }
+.cells .ur { color: #9a9a9a; }
+.box { position: absolute; top: 0; bottom: 0; border: 1.5px solid #3b3b3b; border-radius: 2px; }
+.box.text { border-color: #7b7b7b; }
+.box.id { background: #ffe9a8; border: 2px dashed var(--warn); }
+.box.cut { background: #ffd3cd; border: 2.5px solid var(--err); }
+.box.bad { border: 2.5px solid var(--err); background: repeating-linear-gradient(45deg, #ffd3cd 0 3px, transparent 3px 6px); }
+.spill { position: absolute; top: 0; bottom: 0; background: #f6b0a8; border-bottom: 3px solid var(--err); }
+.unread { position: absolute; top: 0; bottom: 0; background: rgba(0, 0, 0, 0.06); }
+.nb { display: inline-block; width: 1ch; height: 1.7em; vertical-align: top; text-align: center; overflow: hidden;
+  background: var(--err); color: #fff; }
+.nb i { font-style: normal; font-size: 50%; letter-spacing: -0.05em; }
+.more { font-size: 12px; margin: 2px 0; }
+.deckend { border-top: 2px solid #888; margin-top: 12px; }
+@media screen {
+  td > .card { overflow-x: auto; }
+  /* A long deck opens at once: problems out of sight are laid out when
+     scrolled to (printing lays out every one). */
+  .problem { content-visibility: auto; contain-intrinsic-size: auto 1600px; }
+}
+@media print {
+  @page { size: auto; margin: 13mm 11mm 15mm; }
+  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
+  a { color: inherit; text-decoration: none; }
+  table.signs { font-size: 8.5pt; }
+  th, td { padding: 1px 3px; }
+  .cardimg { font-size: 12.5px; }
+  .finding { font-size: 9pt; }
+  .reportline .lbl { display: block; }
+}
+)css";
+
+}  // namespace
+
+std::string_view sheetStyle() { return kStyle; }

@@ -1,0 +1,47 @@
+// The first walk of the calculation sheet: the summary and the list of
+// problems that stand at the top of the page, before the cards they count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/check_sink.h"
+
+// One problem as the first walk saw it, for the contents at the top.
+struct ProblemPreview {
+  long line = 0;
+  std::string number;
+  std::string title;
+  int signsSolved = 0;
+  int signsMissed = 0;
+  int errors = 0;
+  int warnings = 0;
+};
+
+// The contents list the first problems of a deck only, so that the memory
+// of the first walk stays bounded however many problems the deck holds.
+inline constexpr size_t kContentsLimit = 1000;
+
+struct DeckPreview {
+  DeckSummary summary;
+  std::vector<ProblemPreview> problems;  // the first kContentsLimit
+  long problemsNotListed = 0;
+  // The problem (its index) inside which signfound stops, before its
+  // sentinel card: its report has no soil line. 0 when none.
+  int stoppedInProblem = 0;
+};
+
+// The first walk: keeps the summary and the contents, writes nothing.
+class PreviewSink : public CheckSink {
+ public:
+  void deckStarted(const DeckInfo&) override;
+  void cardChecked(const CheckedCard& card) override;
+  void deckFinding(const Finding&) override {}
+  void deckFinished(const DeckSummary& summary) override;
+
+  const DeckPreview& preview() const { return preview_; }
+
+ private:
+  DeckPreview preview_;
+  int openProblem_ = 0;  // the problem whose sentinel is still to come
+};
