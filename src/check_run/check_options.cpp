@@ -71,10 +71,10 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
 
 std::string checkUsageText() {
   return "Usage: signfound-check [OPTION]... DECK...\n"
-         "Reads each DECK (- for standard input) exactly as signfound reads it and says what it\n"
-         "sees: keying mistakes, cards that will be skipped, the error signfound would stop with,\n"
-         "and signs that are missed or end implausibly. It never writes a report and never\n"
-         "changes a deck.\n"
+         "Reads each DECK (- for standard input, shown as <stdin>) exactly as signfound reads\n"
+         "it and says what it sees: keying mistakes, cards that will be skipped, the error\n"
+         "signfound would stop with, and signs that are missed or end implausibly. It never\n"
+         "writes a report and never changes a deck.\n"
          "\n"
          "  --format=text   diagnostics, one a line: DECK:LINE:COLUMN: error|warning|note: message\n"
          "  --format=csv    one row per sign card (RFC 4180, a header row)\n"
