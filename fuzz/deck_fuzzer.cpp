@@ -7,7 +7,8 @@
 // fails, with as many report records; that the report holds whole records
 // only; that a second run gives the same bytes; that a capped run gives the
 // same report or stops early with 98; that the checker ends with the run's
-// error at the model's line and gives the report's sign lines as its rows;
+// error at the model's line and gives the report's sign lines as its rows,
+// and that its every output format stays well formed over any bytes;
 // and that no descriptor outlives the input. The timeout of the run catches a
 // solver that does not end.
 #include <fcntl.h>
@@ -27,6 +28,9 @@
 #include "card_model.h"
 #include "check/check_sink.h"
 #include "check/deck_checker.h"
+#include "check/diagnostics_sink.h"
+#include "check/html_sink.h"
+#include "check/table_sinks.h"
 #include "memory_file.h"
 #include "deck/deck_reader.h"
 #include "deck/real_field_reference.h"
@@ -213,6 +217,71 @@ ModelRun modelDriver(std::string_view deck) {
   return run;
 }
 
+// Keeps what an output format writes.
+class StringOutput : public OutputStream {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// Walks the deck once more into `sink`.
+void walkInto(const MemoryDeck& deck, CheckSink& sink) {
+  DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+  sink.deckStarted(DeckInfo{kDeckName, -1, {}});
+  DeckChecker checker(sink);
+  DeckDriver::run(reader, checker);
+}
+
+// Every output format of the checker over any deck: the text reaches a
+// terminal with no control byte but its line ends, each JSON row is one line
+// of one object, a CSV has its header, and the sheet holds no markup the deck
+// could have put there.
+void checkOutputs(const MemoryDeck& deck, size_t rows) {
+  StringOutput text;
+  {
+    DiagnosticsSink sink(text, true);
+    walkInto(deck, sink);
+  }
+  for (char c : text.text)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\n') fail("a control byte in the diagnostics");
+
+  StringOutput json;
+  {
+    TableSink sink(json, TableFormat::Json);
+    walkInto(deck, sink);
+  }
+  size_t lines = 0;
+  for (size_t at = 0; at < json.text.size(); ++lines) {
+    const size_t end = json.text.find('\n', at);
+    if (end == std::string::npos || json.text[at] != '{' || json.text[end - 1] != '}') fail("a JSON row is not one line");
+    at = end + 1;
+  }
+  if (lines != rows) fail("the JSON has " + std::to_string(lines) + " rows, the walk " + std::to_string(rows));
+
+  StringOutput csv;
+  {
+    TableSink sink(csv, TableFormat::Csv);
+    walkInto(deck, sink);
+  }
+  if (!csv.text.starts_with("deck,line,problem,")) fail("the CSV lacks its header");
+
+  StringOutput html;
+  {
+    PreviewSink preview;
+    walkInto(deck, preview);
+    HtmlSink sheet(html, SheetStamp{"fuzz", "2008-03-14 09:41:27 +0000"}, true);
+    const std::string names[] = {kDeckName};
+    sheet.pageStarted(names);
+    sheet.setPreview(preview.preview());
+    walkInto(deck, sheet);
+    sheet.pageFinished();
+    if (!sheet.matchedPreview()) fail("the sheet's two walks differ");
+  }
+  for (std::string_view markup : {"<script", "<img", "<iframe", "<object", "<svg onload"})
+    if (html.text.find(markup) != std::string::npos) fail("the sheet holds " + std::string(markup));
+  if (!html.text.ends_with("</html>\n")) fail("the sheet is not whole");
+}
+
 // What the checker hands on that a run of signfound must agree with.
 class AgreementSink : public CheckSink {
  public:
@@ -275,6 +344,7 @@ void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunRes
   // A carriage return or form feed within a card could stand in a title.
   if (bytes.find_first_of("\r\f") == std::string_view::npos && sink.reportLines != reportSignLines(run.report))
     fail("the checker's rows differ from the report's sign lines");
+  checkOutputs(deck, sink.reportLines.size());
 }
 
 // A report is whole records: each one ends with a carriage return, the
