@@ -326,7 +326,7 @@ void InterruptSoak::run(const RunPlan& plan, Tally& tally) {
   // it; the tracer holds standard error open until its record is written.
   if (plan.traced)
     options.launcher = {"strace", "-D", "-q", "-f", "--seccomp-bpf", "-s", "512",
-                        "-e", "trace=openat,write,pwrite64,ftruncate,close", "-o", tracePath};
+                        "-e", "trace=openat,pipe,pipe2,write,pwrite64,ftruncate,close", "-o", tracePath};
   ProgramSession session(options);
   ASSERT_TRUE(session.waitForOutput(kInputPrompt));
   const std::string names = "deck.dat\n" + reportName + "\n";

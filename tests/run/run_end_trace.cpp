@@ -1,6 +1,7 @@
 #include "run_end_trace.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,29 @@ OpenedFile openedFile(const SyscallTrace& trace, const std::string& path) {
       file = OpenedFile{static_cast<int>(call.result), i};
   }
   return file;
+}
+
+// The descriptors of the pipes open before each call. The program makes no
+// pipe; a sanitizer build does, to test whether memory can be read (it
+// writes the bytes to a pipe of its own), and its writes there are none of
+// the run's.
+std::vector<std::vector<int>> openPipesBefore(const std::vector<TracedCall>& calls) {
+  std::vector<std::vector<int>> before(calls.size());
+  std::vector<int> open;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    before[i] = open;
+    const TracedCall& call = calls[i];
+    if ((call.name == "pipe" || call.name == "pipe2") && call.result == 0) {
+      int read = -1, write = -1;
+      if (std::sscanf(call.args.c_str(), "[%d, %d]", &read, &write) == 2) {
+        open.push_back(read);
+        open.push_back(write);
+      }
+    } else if (call.name == "close") {
+      open.erase(std::remove(open.begin(), open.end(), firstArgumentFd(call)), open.end());
+    }
+  }
+  return before;
 }
 
 }  // namespace
@@ -82,12 +106,14 @@ std::string runEndFaults(const SyscallTrace& trace, const std::string& deckPath,
       faults << "deck written: " << calls[i].name << "(" << calls[i].args << "); ";
 
   int lineFeeds = 0;
+  const std::vector<std::vector<int>> pipes = openPipesBefore(calls);
   for (size_t i = interruptAt + 1; i < calls.size(); ++i) {
     const TracedCall& call = calls[i];
     const bool toReport = report.fd >= 0 && report.at < interruptAt && firstArgumentFd(call) == report.fd;
+    const bool toPipe = std::find(pipes[i].begin(), pipes[i].end(), firstArgumentFd(call)) != pipes[i].end();
     if (toReport && isClosingLineFeed(call, report.fd)) {
       ++lineFeeds;
-    } else if (isWrite(call) || call.name == "ftruncate") {
+    } else if ((isWrite(call) || call.name == "ftruncate") && !toPipe) {
       faults << "after the interrupt report: " << call.name << "(" << call.args << "); ";
     }
   }

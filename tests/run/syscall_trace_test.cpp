@@ -76,6 +76,15 @@ TEST(RunEndTraceTest, FindsEveryWayTheEndCanGoWrong) {
        opens + "11 write(2, \"runerr: \", 8) = 8\n11 write(2, \"error (200)\\n\", 12) = 12\n" + closes + exit,
        interrupt, "2 writes to standard error"},
       {"trace cut short", opens + report, interrupt, "no end of the program"},
+      // A sanitizer build tests memory by writing it to a pipe of its own.
+      {"a sanitizer's probe pipe after the interrupt line",
+       opens + report + "10 pipe2([6, 7], 0) = 0\n10 write(7, \"\\0\\0\", 2) = 2\n10 close(6) = 0\n10 close(7) = 0\n" +
+           lineFeed + closes + exit,
+       interrupt, ""},
+      {"a file written after the interrupt line on a closed pipe's number",
+       opens + "10 pipe2([6, 7], 0) = 0\n10 close(6) = 0\n10 close(7) = 0\n" + report +
+           "10 write(7, \"\\0\\0\", 2) = 2\n" + lineFeed + closes + exit,
+       interrupt, "after the interrupt report: write(7"},
   };
   for (const Case& c : cases) {
     const std::string faults = runEndFaults(parseSyscallTrace(c.trace), "/d/deck.dat", "/d/out.rpt", c.interrupt);
