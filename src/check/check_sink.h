@@ -67,6 +67,10 @@ struct DeckInfo {
   std::string_view modified;  // local time of its last change, "2026-12-14 23:49:40 +0000"; empty when not known
 };
 
+// What the walk made of a card, in a few words: "sign card, missed",
+// "skipped, between problems"; the same in every format.
+std::string_view cardRoleCaption(const CheckedCard& card);
+
 // The name under which the text formats show a deck: standard input as
 // compilers name it, "<stdin>".
 inline std::string_view shownDeckName(std::string_view name) { return name == "-" ? "<stdin>" : name; }

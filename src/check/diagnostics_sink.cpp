@@ -6,24 +6,6 @@
 
 namespace {
 
-std::string_view roleText(const CheckedCard& card) {
-  switch (card.view.role) {
-    case CardRole::Control:
-      return "control card, opens a problem";
-    case CardRole::Soil:
-      return "soil card";
-    case CardRole::Sign:
-      if (card.row == nullptr) return "sign card, not read";
-      return card.row->outcome.status == SolveStatus::Solved ? "sign card, solved" : "sign card, missed";
-    case CardRole::Sentinel:
-      return "sentinel card, ends the problem's signs";
-    case CardRole::Skipped:
-      break;
-  }
-  return card.view.skipReason == SkipReason::BeforeFirstProblem ? "skipped, before the first problem"
-                                                                 : "skipped, between problems";
-}
-
 void pad(std::string& out, size_t from, size_t width) {
   if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
 }
@@ -53,7 +35,7 @@ void DiagnosticsSink::appendFinding(const Finding& finding) { buffer_ += diagnos
 void DiagnosticsSink::appendCard(const CheckedCard& card) {
   const CardView& view = card.view;
   buffer_ += deck_ + ':' + std::to_string(view.line) + ": ";
-  buffer_ += roleText(card);
+  buffer_ += cardRoleCaption(card);
   if (card.problem != nullptr && view.role != CardRole::Control) {
     buffer_ += " (problem ";
     appendShown(buffer_, trimmed(card.problem->number));

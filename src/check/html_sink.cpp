@@ -20,24 +20,6 @@ constexpr int kSignColumns = 12;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
 
-std::string_view roleCaption(const CheckedCard& card) {
-  switch (card.view.role) {
-    case CardRole::Control:
-      return "control card, opens the problem";
-    case CardRole::Soil:
-      return card.problem != nullptr && card.problem->soilRead ? "soil card" : "soil card, not read";
-    case CardRole::Sign:
-      if (card.row == nullptr) return "sign card, not read";
-      return card.row->outcome.status == SolveStatus::Solved ? "sign card, solved" : "sign card, missed";
-    case CardRole::Sentinel:
-      return "sentinel card, ends the problem's signs";
-    case CardRole::Skipped:
-      break;
-  }
-  return card.view.skipReason == SkipReason::BeforeFirstProblem ? "skipped, before the first problem"
-                                                                 : "skipped, between problems";
-}
-
 // Why a sign was missed, in a few words for its table cell; the finding at
 // its row says it in full.
 std::string_view missWords(std::string_view reason) {
@@ -451,7 +433,7 @@ void HtmlSink::writeFigure(const CheckedCard& card, bool withFindings) {
   buffer_ += "<figure class=\"card\"";
   // A sign card's findings and id belong to its rows of the signs table.
   if (withFindings) buffer_ += " id=\"" + deckId_ + "-L" + line + "\"";
-  buffer_ += "><figcaption><b>Line " + line + "</b>, " + std::string(roleCaption(card)) + "</figcaption>";
+  buffer_ += "><figcaption><b>Line " + line + "</b>, " + std::string(cardRoleCaption(card)) + "</figcaption>";
   appendCardImage(buffer_, view, card.findings);
   if (withFindings && !card.findings.empty()) {
     buffer_ += "<ol class=\"findings\">\n";

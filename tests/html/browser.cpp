@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 CommandResult runBrowser(const std::vector<std::string>& arguments, const std::string& htmlPath) {
-  ScratchFolder profile;
+  TempFolder profile;
   std::vector<std::string> argv{CHROMIUM_EXE,
                                 "--headless",
                                 "--no-sandbox",

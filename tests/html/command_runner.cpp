@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -108,29 +107,6 @@ CommandResult runCommand(const std::vector<std::string>& argv, const CommandOpti
   }
   return result;
 }
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "signfound-html-XXXXXX").string();
-  check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-std::string ScratchFolder::write(std::string_view name, std::string_view content) const {
-  const std::string path = file(name);
-  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-  stream.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (!stream) throw std::runtime_error("cannot write " + path);
-  return path;
-}
-
-std::string ScratchFolder::read(std::string_view name) const { return readFile(file(name)); }
 
 std::string readFile(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// TempFolder, a folder of each test's own, comes from the shared program runner.
+#include "program_runner.h"
+
 struct CommandResult {
   bool exited = false;  // ended through exit, in time
   int status = -1;
@@ -24,23 +27,6 @@ struct CommandOptions {
 };
 
 CommandResult runCommand(const std::vector<std::string>& argv, const CommandOptions& options = {});
-
-// A folder of its own for one test, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const;
-  std::string write(std::string_view name, std::string_view content) const;
-  std::string read(std::string_view name) const;
-
- private:
-  std::string path_;
-};
 
 // The whole content of a file.
 std::string readFile(const std::string& path);

@@ -26,7 +26,7 @@ const std::string kRoute9 = kSource + "/examples/route-9.dat";
 
 // One sheet in a folder of its own, and the DOM the browser built from it.
 struct Sheet {
-  ScratchFolder folder;
+  TempFolder folder;
   std::string html;
   std::unique_ptr<DomNode> dom;
 };
@@ -105,7 +105,7 @@ std::vector<std::map<std::string, std::string>> parseCsv(std::string_view text) 
 // The report signfound writes for the deck: its lines without their ends
 // (the carriage control is written as line ends), blank ones left out.
 std::vector<std::string> reportOf(const std::string& deck) {
-  ScratchFolder folder;
+  TempFolder folder;
   folder.write("deck.dat", readFile(deck));
   CommandOptions options;
   options.input = "deck.dat\ndeck.rpt\n";
@@ -292,7 +292,7 @@ bool containsNoCase(std::string text, std::string_view what) {
 }
 
 TEST(SheetInBrowser, DeckTextAndTheDecksNameAreShownAsTextAndRunNothing) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string name = "<em onmouseover=alert(3)>&amp;\"'.dat";
   const std::string deck = folder.write(name, readFile(kHostile));
   const auto sheet = browse(deck, {"--cards"});
@@ -393,7 +393,7 @@ std::string longDeck() {
 class PrintedSheet : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFooters) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string name = "print \"<test>\".dat";
   const std::string deck = folder.write(name, longDeck());
   const std::string html = folder.file("sheet.html");

@@ -149,7 +149,7 @@ TEST(HtmlSheet, ADeckOnStandardInputIsReadTwiceFromACopy) {
 }
 
 TEST(HtmlSheet, ADeckThatCannotBeOpenedIsNamedOnTheSheetAndInTheStatus) {
-  ScratchFolder folder;
+  TempFolder folder;
   const CommandResult result =
       runCommand({SIGNFOUND_CHECK_EXE, "--format=html", folder.file("absent.dat"), kExamples + "route-9.dat"});
   ASSERT_TRUE(result.exited);
@@ -199,7 +199,7 @@ void walk(const std::string& path, CheckSink& sink) {
 }
 
 TEST(HtmlSheet, ThePageIsStreamedInPiecesOfBoundedSize) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.write("big.dat", bigDeck(3000));
   PreviewSink preview;
   walk(path, preview);
@@ -221,7 +221,7 @@ TEST(HtmlSheet, ThePageIsStreamedInPiecesOfBoundedSize) {
 }
 
 TEST(HtmlSheet, TheContentsListABoundedNumberOfProblems) {
-  ScratchFolder folder;
+  TempFolder folder;
   std::string deck;
   for (size_t i = 0; i < kContentsLimit + 5; ++i) deck += "*K71    \n   34.0      0.0   115.0   2.0\n99999\n";
   const std::string path = folder.write("many.dat", deck);
