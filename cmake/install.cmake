@@ -3,34 +3,45 @@
 #   cmake --install <build> [--prefix <dir>]   program, manual page, guide, examples
 #   cpack -G DEB  (in <build>)                  signfound_<version>_<arch>.deb
 #
-# Layout under the prefix: bin/signfound, share/man/man1/signfound.1.gz,
-# share/doc/signfound/ (user guide and its figure), share/doc/signfound/examples/
-# (the example decks and their reports).
+# Layout under the prefix: bin/signfound and bin/signfound-check,
+# share/man/man1/ (their manual pages), share/doc/signfound/ (user guide and
+# its figures, copyright, changelog), share/doc/signfound/examples/ (the
+# example decks and their reports). The package's programs are stripped, their
+# debug data in lib/debug/.build-id/; an install keeps it in the programs.
 
 include(GNUInstallDirs)
 
 install(TARGETS signfound signfound-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages are installed compressed; gzip -n keeps the bytes independent
-# of the build time, so the package is the same from build to build.
+# Manual pages and the package's changelog are installed compressed; gzip -n
+# keeps the bytes independent of the build time, so the package is the same
+# from build to build.
 find_program(SIGNFOUND_GZIP gzip)
-foreach(page signfound signfound-check)
+function(signfound_install_compressed source name destination)
   if(SIGNFOUND_GZIP)
-    set(man_copy ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/compressed/${name})
     add_custom_command(
-      OUTPUT ${man_copy}.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/docs/${page}.1 ${man_copy}
-      COMMAND ${SIGNFOUND_GZIP} -9 -n -f ${man_copy}
-      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/${page}.1
-      COMMENT "Compressing the manual page ${page}.1"
+      OUTPUT ${copy}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+      COMMAND ${SIGNFOUND_GZIP} -9 -n -f ${copy}
+      DEPENDS ${source}
+      COMMENT "Compressing ${name}"
       VERBATIM)
-    add_custom_target(${page}_manpage ALL DEPENDS ${man_copy}.gz)
-    install(FILES ${man_copy}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    string(MAKE_C_IDENTIFIER "${name}" target)
+    add_custom_target(compress_${target} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
   else()
-    install(FILES docs/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${source} DESTINATION ${destination} RENAME ${name})
   endif()
+endfunction()
+
+foreach(page signfound signfound-check)
+  signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/docs/${page}.1 ${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# The licence in the machine-readable form, and the release history.
+install(FILES packaging/deb/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/changelog changelog ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
@@ -64,5 +75,15 @@ if(SIGNFOUND_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
+
+# The programs go into the package stripped; their debug data goes beside
+# them in a detached file named by build ID, where the error report's stack
+# trace reads it.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/split_debug.cmake)
+set(CPACK_SIGNFOUND_PROGRAMS signfound signfound-check)
+set(CPACK_SIGNFOUND_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_SIGNFOUND_STRIP ${CMAKE_STRIP})
+set(CPACK_SIGNFOUND_READELF ${CMAKE_READELF})
+set(CPACK_SIGNFOUND_LINTIAN_OVERRIDES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/lintian-overrides)
 
 include(CPack)

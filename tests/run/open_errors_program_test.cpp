@@ -99,7 +99,7 @@ TEST(OpenErrorsProgramTest, ReportRefusals) {
       {"folder as report", [](const TempFolder& f) { mkdir(f.file("dir").c_str(), 0755); }, "deck.dat\ndir\n", 30,
        "open failure, unit 6, file %f/dir"},
       // The name is taken (by a link to nowhere) by the time it is created.
-      {"dangling link", [](const TempFolder& f) { symlink(f.file("nowhere").c_str(), f.file("out.rpt").c_str()); },
+      {"dangling link", [](const TempFolder& f) { ASSERT_EQ(symlink(f.file("nowhere").c_str(), f.file("out.rpt").c_str()), 0); },
        "deck.dat\nout.rpt\n", 10, "cannot overwrite existing file, unit 6, file %f/out.rpt"},
       {"socket as report", [](const TempFolder& f) { makeSocket(f.file("sock")); }, "deck.dat\nsock\ny\n", 42,
        "no such device, unit 6, file %f/sock", true},
@@ -124,11 +124,11 @@ TEST(OpenErrorsProgramTest, ReportThatIsTheDeckIsNeverWritten) {
       {"same name", [](const TempFolder&) { return std::string("deck.dat"); }},
       {"other path", [](const TempFolder& f) { return f.file("sub/../deck.dat"); }},
       {"symbolic link", [](const TempFolder& f) {
-         symlink(f.file("deck.dat").c_str(), f.file("link.rpt").c_str());
+         EXPECT_EQ(symlink(f.file("deck.dat").c_str(), f.file("link.rpt").c_str()), 0);
          return std::string("link.rpt");
        }},
       {"hard link", [](const TempFolder& f) {
-         link(f.file("deck.dat").c_str(), f.file("hard.rpt").c_str());
+         EXPECT_EQ(link(f.file("deck.dat").c_str(), f.file("hard.rpt").c_str()), 0);
          return std::string("hard.rpt");
        }},
   };

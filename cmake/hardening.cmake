@@ -1,0 +1,39 @@
+# Hardening: the protections Debian's dpkg-buildflags gives a hardened build
+# (DEB_BUILD_MAINT_OPTIONS=hardening=+all), written out here so that building
+# needs only the compiler and CMake. A test holds this list against
+# dpkg-buildflags where it is installed, and another reads the protections
+# off the built programs.
+#
+# None of them touches floating point: they add checks around the stack,
+# calls and the string functions, and make the program position independent
+# with its relocations read-only before main runs.
+#
+# The sanitizer and fuzz builds leave them out: their own checks cover the
+# same faults and the two sets of wrappers get in each other's way.
+
+if(SIGNFOUND_SANITIZE OR SIGNFOUND_FUZZ)
+  set(signfound_harden_default OFF)
+else()
+  set(signfound_harden_default ON)
+endif()
+option(SIGNFOUND_HARDEN "Build with the hardening flags of a Debian package" ${signfound_harden_default})
+
+if(SIGNFOUND_HARDEN)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+  add_compile_options(
+    -fstack-protector-strong
+    -fstack-clash-protection
+    -fcf-protection
+    -Wformat
+    -Werror=format-security
+    -Wdate-time)
+  # The fortified string functions need optimisation: a build without it
+  # would only warn, and warnings are errors here.
+  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  # Full RELRO: relocations resolved at start-up, then made read-only. The
+  # build ID names the detached debug file of the package.
+  add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:--build-id=sha1)
+endif()
