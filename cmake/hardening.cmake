@@ -31,8 +31,8 @@ if(SIGNFOUND_HARDEN)
     -Werror=format-security
     -Wdate-time)
   # The fortified string functions need optimisation: a build without it
-  # would only warn, and warnings are errors here.
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  # (Debug, or no build type) would only warn, and warnings are errors here.
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   # Full RELRO: relocations resolved at start-up, then made read-only. The
   # build ID names the detached debug file of the package.
   add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:--build-id=sha1)
