@@ -50,7 +50,7 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
 # ---- Debian package -------------------------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME signfound)
-set(CPACK_PACKAGE_VENDOR "signfound developers")
+set(CPACK_PACKAGE_VENDOR "the signfound authors")
 set(CPACK_PACKAGE_CONTACT "signfound maintainers <maintainers@signfound.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design of foundations for highway sign structures")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
