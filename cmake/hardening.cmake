@@ -10,6 +10,10 @@
 #
 # The sanitizer and fuzz builds leave them out: their own checks cover the
 # same faults and the two sets of wrappers get in each other's way.
+#
+# The flags go on the INTERFACE target signfound_build_flags (made in the top
+# CMakeLists.txt before this file is included), which every target of the
+# project links; nothing is added to the directory's flags.
 
 if(SIGNFOUND_SANITIZE OR SIGNFOUND_FUZZ)
   set(signfound_harden_default OFF)
@@ -19,11 +23,13 @@ endif()
 option(SIGNFOUND_HARDEN "Build with the hardening flags of a Debian package" ${signfound_harden_default})
 
 if(SIGNFOUND_HARDEN)
+  # Position-independent code for every target that links signfound_build_flags,
+  # and a position-independent executable (-pie) where the linker makes one.
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set_property(TARGET signfound_build_flags PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
 
-  add_compile_options(
+  target_compile_options(signfound_build_flags INTERFACE
     -fstack-protector-strong
     -fstack-clash-protection
     -fcf-protection
@@ -31,9 +37,11 @@ if(SIGNFOUND_HARDEN)
     -Werror=format-security
     -Wdate-time)
   # The fortified string functions need optimisation: a build without it
-  # (Debug, or no build type) would only warn, and warnings are errors here.
-  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  # (Debug, or no build type) would only warn, and warnings are errors in the
+  # presets.
+  target_compile_definitions(signfound_build_flags INTERFACE
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   # Full RELRO: relocations resolved at start-up, then made read-only. The
   # build ID names the detached debug file of the package.
-  add_link_options(LINKER:-z,relro LINKER:-z,now LINKER:--build-id=sha1)
+  target_link_options(signfound_build_flags INTERFACE LINKER:-z,relro LINKER:-z,now LINKER:--build-id=sha1)
 endif()

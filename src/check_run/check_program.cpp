@@ -25,6 +25,7 @@
 #include "check_run/fd_output.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
+#include "signfound_version.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ int runSignfoundCheck(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
   }
   if (options.version) {
-    std::printf("signfound-check %s\n", SIGNFOUND_VERSION);
+    std::printf("signfound-check %s\n", kSignfoundVersion);
     return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
   }
 
@@ -267,7 +268,7 @@ int runSignfoundCheck(int argc, char** argv) {
     FdOutput out(outFd);
     if (options.format == CheckFormat::Html) {
       const std::string madeAt = localTimeText(std::time(nullptr));
-      HtmlSink sheet(out, SheetStamp{SIGNFOUND_VERSION, madeAt}, options.listCards);
+      HtmlSink sheet(out, SheetStamp{kSignfoundVersion, madeAt}, options.listCards);
       sheet.pageStarted(options.decks);
       for (const std::string& deck : options.decks) status = std::max(status, drawDeck(deck, sheet, output));
       sheet.pageFinished();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "signfound_version.h"
+
 namespace {
 
 // The status of a command line that the program does not take, as for any
@@ -63,7 +65,7 @@ std::optional<int> handleProgramArguments(int argc, char** argv) {
   if (argc == 2) {
     std::string_view argument = argv[1];
     if (argument == "--help") return writeOut(kUsage);
-    if (argument == "--version") return writeOut("signfound " SIGNFOUND_VERSION "\n");
+    if (argument == "--version") return writeOut(std::string("signfound ") + kSignfoundVersion + "\n");
   }
   std::fputs(kNoArguments.data(), stderr);
   return kUsageError;
