@@ -97,8 +97,9 @@ FieldText build(bool negative, const Decimal& d, Form form, size_t width) {
   return out;
 }
 
+// The reader gives one NaN whatever its text: any NaN is the same value.
 bool sameValue(float read, float wanted) {
-  if (std::isnan(wanted)) return std::isnan(read) && std::signbit(read) == std::signbit(wanted);
+  if (std::isnan(wanted)) return std::isnan(read);
   return std::bit_cast<std::uint32_t>(read) == std::bit_cast<std::uint32_t>(wanted);
 }
 
@@ -155,7 +156,7 @@ std::optional<std::string> keyValue(float value, size_t width, int decimals) {
       if (readsBackAs(text, width, decimals, value)) return std::string(text);
     return std::nullopt;
   };
-  if (std::isnan(value)) return firstThatReads({"NaN", "-NaN"});
+  if (std::isnan(value)) return firstThatReads({"NaN"});
   if (std::isinf(value)) return firstThatReads({negative ? "-INF" : "INF"});
   if (value == 0.0f) return firstThatReads({negative ? "-0." : "0."});
 

@@ -28,5 +28,5 @@ FittingNeighbours fittingNeighbours(float value, size_t width, int decimals);
 
 // True when the field reader takes `text`, right-justified in `width`
 // columns with `decimals` implied decimals, as exactly `value` (bit for bit;
-// any NaN for a NaN).
+// the reader has one NaN, so any NaN for a NaN).
 bool readsBackAs(std::string_view text, size_t width, int decimals, float value);
