@@ -5,6 +5,7 @@
 bool BlockInput::refill() {
   at_ = 0;
   end_ = source_.read(block_.data(), block_.size());
+  if (end_ == 0) return false;
   if (!started_) {
     started_ = true;
     // The mark may come in more than one read from a pipe.
@@ -14,6 +15,8 @@ bool BlockInput::refill() {
       end_ += more;
     }
     if (end_ >= 3 && std::memcmp(block_.data(), "\xEF\xBB\xBF", 3) == 0) at_ = 3;
+    // A source that held only the mark has nothing yet: read on.
+    if (at_ == end_) return refill();
   }
-  return at_ < end_;
+  return true;
 }
