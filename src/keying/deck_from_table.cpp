@@ -5,6 +5,7 @@
 
 #include "check/text_forms.h"
 #include "deck/deck_driver.h"
+#include "deck/real_conversion.h"
 #include "keying/card_fields.h"
 #include "keying/value_keying.h"
 #include "table/table_number.h"
@@ -189,10 +190,15 @@ void DeckFromTable::row(const TableRow& row) {
     out_.write(card_);
   }
 
-  if (isSentinel(sign[0])) {
+  // The area is checked as the table gives it and as keyed: a value rounded
+  // to fit may round up to the sentinel.
+  const auto sentinel = [&](float area) {
     say(row, TableColumn::Area, KeyingSeverity::Error,
-        "an area of " + shown(sign[0]) + " is 9999.9 or more: signfound would take this sign card for the sentinel "
+        "an area of " + shown(area) + " reaches 9999.9: signfound would take this sign card for the sentinel "
         "and end the problem's signs here; key the sign's real area");
+  };
+  if (isSentinel(sign[0])) {
+    sentinel(sign[0]);
     return;
   }
   card_.clear();
@@ -200,6 +206,12 @@ void DeckFromTable::row(const TableRow& row) {
     good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i].width, kSignFields[i].decimals,
                    describeField(kSignFields[i]), card_) && good;
   if (!good) return;
+  const std::optional<float> keyedArea = convertRealField(std::string_view(card_).substr(0, kSignFields[0].width),
+                                                          kSignFields[0].decimals);
+  if (keyedArea && isSentinel(*keyedArea)) {
+    sentinel(*keyedArea);
+    return;
+  }
   card_ += '\n';
   out_.write(card_);
 }
