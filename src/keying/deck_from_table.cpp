@@ -68,6 +68,13 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
 bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value, size_t width, int decimals,
                             std::string_view fieldWords, std::string& card) {
   std::optional<std::string> text = keyValue(value, width, decimals);
+  if (!text && (text = keyWithoutPoint(value, width, decimals))) {
+    // Exact, though without its point: better than a value changed.
+    say(row, column, KeyingSeverity::Note,
+        std::string(fieldWords) + ": no text with a decimal point fits " + std::to_string(width) + " columns for " +
+            shown(value) + "; keyed \"" + *text + "\", which its " + std::to_string(decimals) +
+            " implied decimals read as that value");
+  }
   if (!text) {
     const FittingNeighbours near = fittingNeighbours(value, width, decimals);
     std::string nearest;

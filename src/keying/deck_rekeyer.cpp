@@ -106,10 +106,11 @@ void Rekeyer::rekeyCard(long lineNumber, std::string_view line, std::string_view
       if (!text) {
         // The text as keyed reads as the value and fits, though no text with
         // a point does: it stays, blanks around it taken off.
+        const std::optional<std::string> digits = keyWithoutPoint(value, fields[i].width, fields[i].decimals);
         std::string_view kept = spans[i].text;
         kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(' ')));
         kept = kept.substr(0, kept.find_last_not_of(' ') + 1);
-        if (!readsBackAs(kept, fields[i].width, fields[i].decimals, value)) kept = spans[i].text;
+        if (!readsBackAs(kept, fields[i].width, fields[i].decimals, value)) kept = digits ? *digits : spans[i].text;
         std::string message = describeField(fields[i]) + ": no text with a decimal point fits " +
                               std::to_string(fields[i].width) + " columns for " + shortestDecimal(value) +
                               "; the field keeps its text \"";

@@ -177,6 +177,16 @@ std::optional<std::string> keyValue(float value, size_t width, int decimals) {
   return std::nullopt;
 }
 
+std::optional<std::string> keyWithoutPoint(float value, size_t width, int decimals) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double scaled = std::nearbyint(static_cast<double>(value) * std::pow(10.0, decimals));
+  if (std::fabs(scaled) >= std::pow(10.0, static_cast<double>(width))) return std::nullopt;
+  std::string text = std::to_string(static_cast<long long>(scaled));
+  if (std::signbit(value) && scaled == 0.0) text = "-0";
+  if (!readsBackAs(text, width, decimals, value)) return std::nullopt;
+  return text;
+}
+
 FittingNeighbours fittingNeighbours(float value, size_t width, int decimals) {
   FittingNeighbours found;
   if (!std::isfinite(value) || value == 0.0f) return found;

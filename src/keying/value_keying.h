@@ -17,6 +17,11 @@
 // field's first column blank over one that fills the field.
 std::optional<std::string> keyValue(float value, size_t width, int decimals);
 
+// Returns the digits without a point that the field's implied decimals read
+// as exactly `value` ("1234567" for 123.4567 with 4), for a value no text
+// with a point fits; nullopt when they do not fit either.
+std::optional<std::string> keyWithoutPoint(float value, size_t width, int decimals);
+
 // The values nearest to `value` on either side that do fit the field (each
 // absent when none is found), for the message of a value that does not, and
 // for --round.

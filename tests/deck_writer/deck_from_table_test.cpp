@@ -81,9 +81,9 @@ TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
                                                "\" has 73 characters; the control card holds 72: shorten it"},
       {"1,\"caf\xE9\"" + good, "2:2: error: the title holds a byte that is not printable ASCII (\\xE9 at character 4)"},
       {"1,\"a\tb\"" + good, "2:2: error: the title holds a byte that is not printable ASCII (\\t at character 2)"},
-      {"1,T,30,0,120,2,9999.8,20,5,30,3,0\r\n",
-       "2:7: error: the area field (columns 1-5, 5 columns) cannot hold 9999.8 with a decimal point; the nearest values "
-       "that fit are 9999. and 1.E4 (--round keys the nearest)"},
+      {"1,T,30,0,120,2,1234.56,20,5,30,3,0\r\n",
+       "2:7: error: the area field (columns 1-5, 5 columns) cannot hold 1234.56 with a decimal point; the nearest values "
+       "that fit are 1234. and 1235. (--round keys the nearest)"},
       {"1,T,30,0,120,2,9999.9,20,5,30,3,0\r\n", "2:7: error: an area of 9999.9 reaches 9999.9: signfound would take this "
                                                  "sign card for the sentinel"},
       {"1,T,30,0,120,2,1E4,20,5,30,3,0\r\n", "2:7: error: an area of 10000 reaches 9999.9"},
@@ -125,7 +125,7 @@ TEST(DeckFromTable, RoundKeysTheNearestValueThatFitsWithAWarning) {
   EXPECT_NE(written.deck.find("33.9994"), std::string::npos);
   EXPECT_NE(written.deck.find("999.9    20."), std::string::npos) << written.deck;
   // Rounded up to the sentinel, an area is still an error.
-  const Written sentinel = fromCsv("1,T,30,0,120,2,9999.8,20,5,30,3,0\r\n", true);
+  const Written sentinel = fromCsv("1,T,30,0,120,2,9999.86,20,5,30,3,0\r\n", true);
   EXPECT_EQ(sentinel.errors, 1) << sentinel.messages;
   EXPECT_NE(sentinel.messages.find("error: an area of 10000 reaches 9999.9"), std::string::npos) << sentinel.messages;
   EXPECT_NE(written.deck.find("1234.57"), std::string::npos) << written.deck;
@@ -182,6 +182,21 @@ TEST(DeckRekeyer, WhereSignfoundStopsIsAnError) {
       << messages;
   rekeyed("*K710101T\n   30.0      0.0   120.0   2.0\n100.0  20.00\n", &messages);
   EXPECT_EQ(messages.rfind("4:1: error: signfound stops here with error 24", 0), 0u) << messages;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeckFromTable, AnExactValueWithoutRoomForItsPointIsKeyedInImpliedDecimals) {
+  // 123.4567 needs eight columns with its point; the friction angle field
+  // has seven and four implied decimals, as the deck it came from had them.
+  const Written written = fromCsv("1,T,123.4567,0,120,2,100,20,5,30,3,0\r\n");
+  EXPECT_EQ(written.errors, 0) << written.messages;
+  EXPECT_EQ(written.messages,
+            "2:3: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 columns "
+            "for 123.4567; keyed \"1234567\", which its 4 implied decimals read as that value\n");
+  EXPECT_NE(written.deck.find("\n1234567       0."), std::string::npos) << written.deck;
 }
 
 }  // namespace
