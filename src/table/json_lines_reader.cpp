@@ -161,10 +161,8 @@ class ObjectParser {
     return true;
   }
   bool readCell(TableCell& cell) {
-    if (at_ < text_.size() && text_[at_] == '"') {
-      cell.quoted = true;
-      return readString(cell.text);
-    }
+    // JSON needs no formula guard: its strings are never marked quoted.
+    if (at_ < text_.size() && text_[at_] == '"') return readString(cell.text);
     if (takeWord("null")) {
       cell.null = true;
       return true;

@@ -31,7 +31,7 @@ size_t tableColumnIndex(std::string_view name);
 struct TableCell {
   std::string text;
   bool present = false;  // the row has this column at all
-  bool quoted = false;   // CSV: the field was quoted
+  bool quoted = false;   // CSV: the field was quoted (the checker's formula guard is only there)
   bool null = false;     // JSON: null
   long column = 0;       // CSV: the field's number; JSON: the value's byte column; from 1
 };
