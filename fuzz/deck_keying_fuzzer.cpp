@@ -9,7 +9,9 @@
 //   1     a CSV table, 2  a JSON Lines table: when the writer takes every
 //         row, the deck it writes must walk to its end and give the rows'
 //         problems, soils and signs, bit for bit, in the rows' order.
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
