@@ -65,13 +65,22 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
   return true;
 }
 
-bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value, size_t width, int decimals,
-                            std::string_view fieldWords, std::string& card) {
+bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field,
+                            std::string& card) {
+  const size_t width = field.width;
+  const int decimals = field.decimals;
+  Keyed& last = lastKeyed_[static_cast<size_t>(column)];
+  if (last.set && last.bits == std::bit_cast<std::uint32_t>(value)) {
+    card.append(width - last.text.size(), ' ');
+    card += last.text;
+    return true;
+  }
   std::optional<std::string> text = keyValue(value, width, decimals);
+  const bool plain = text.has_value();
   if (!text && (text = keyWithoutPoint(value, width, decimals))) {
     // Exact, though without its point: better than a value changed.
     say(row, column, KeyingSeverity::Note,
-        std::string(fieldWords) + ": no text with a decimal point fits " + std::to_string(width) + " columns for " +
+        describeField(field) + ": no text with a decimal point fits " + std::to_string(width) + " columns for " +
             shown(value) + "; keyed \"" + *text + "\", which its " + std::to_string(decimals) +
             " implied decimals read as that value");
   }
@@ -90,10 +99,10 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
     if (round_ && chosen) {
       text = keyValue(*chosen, width, decimals);
       say(row, column, KeyingSeverity::Warning,
-          std::string(fieldWords) + " cannot hold " + shown(value) + " with a decimal point; keyed " + *text +
+          describeField(field) + " cannot hold " + shown(value) + " with a decimal point; keyed " + *text +
               ", the nearest value that fits");
     } else {
-      std::string message = std::string(fieldWords) + " cannot hold " + shown(value) + " with a decimal point";
+      std::string message = describeField(field) + " cannot hold " + shown(value) + " with a decimal point";
       message += nearest.empty() ? "; no value near it fits" : "; the nearest values that fit are " + nearest;
       message += round_ ? "" : " (--round keys the nearest)";
       say(row, column, KeyingSeverity::Error, std::move(message));
@@ -102,6 +111,11 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   }
   card.append(width - text->size(), ' ');
   card += *text;
+  // Only a plain text is kept for the next row: one with a note or a warning
+  // says so at every row.
+  last.set = plain;
+  last.bits = std::bit_cast<std::uint32_t>(value);
+  last.text = *text;
   return true;
 }
 
@@ -186,8 +200,7 @@ void DeckFromTable::row(const TableRow& row) {
     card_ += '\n';
     std::string soilCard;
     for (size_t i = 0; i < soil.size(); ++i)
-      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i].width, kSoilFields[i].decimals,
-                     describeField(kSoilFields[i]), soilCard) && good;
+      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
     // The problem opens even when its soil cannot be keyed, so that its
     // other rows do not say so again.
     problem_ = Problem{number, title, deck, soil, true};
@@ -210,8 +223,7 @@ void DeckFromTable::row(const TableRow& row) {
   }
   card_.clear();
   for (size_t i = 0; i < sign.size(); ++i)
-    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i].width, kSignFields[i].decimals,
-                   describeField(kSignFields[i]), card_) && good;
+    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_) && good;
   if (!good) return;
   const std::optional<float> keyedArea = convertRealField(std::string_view(card_).substr(0, kSignFields[0].width),
                                                           kSignFields[0].decimals);

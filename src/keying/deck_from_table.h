@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "keying/card_fields.h"
 #include "keying/keying_report.h"
 #include "table/table_columns.h"
 
@@ -38,9 +39,9 @@ class DeckFromTable {
   // The cell's text checked to be at most `most` printable ASCII bytes;
   // false after saying what is wrong.
   bool checkText(const TableRow& row, TableColumn column, size_t most, std::string& text);
-  // Keys one value into `card`; false after an error.
-  bool keyInto(const TableRow& row, TableColumn column, float value, size_t width, int decimals,
-               std::string_view fieldWords, std::string& card);
+  // Keys one value into `card` as the field `field` (of kSoilFields or
+  // kSignFields) wants it; false after an error.
+  bool keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field, std::string& card);
   void closeProblem();
 
   DeckText& out_;
@@ -48,6 +49,13 @@ class DeckFromTable {
   bool round_;
   Problem problem_;
   std::string card_;
+  // The last text keyed for each column: tables repeat their values.
+  struct Keyed {
+    std::uint32_t bits = 0;
+    std::string text;
+    bool set = false;
+  };
+  std::array<Keyed, kRequiredColumnCount> lastKeyed_;
   long errors_ = 0;
   long warnings_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "table/byte_source.h"
 
@@ -21,6 +22,14 @@ class BlockInput {
     if (at_ == end_ && !refill()) return -1;
     return static_cast<unsigned char>(block_[at_]);
   }
+  // Returns the bytes read and not yet taken, reading more when there are
+  // none; empty at the end. They stay valid until take() or the next read.
+  std::string_view available() {
+    if (at_ == end_ && !refill()) return {};
+    return std::string_view(block_.data() + at_, end_ - at_);
+  }
+  // Takes `count` bytes of what available() gave.
+  void take(size_t count) { at_ += count; }
 
  private:
   bool refill();

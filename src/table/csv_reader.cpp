@@ -1,15 +1,83 @@
 #include "table/csv_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
-enum class FieldState { Start, Unquoted, Quoted, QuoteInQuoted };
+// Returns where the first comma or line feed of `bytes` stands, or its size.
+// Tables are mostly long unquoted fields: eight bytes are tested at a time.
+size_t fieldEnd(std::string_view bytes) {
+  size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      const std::uint64_t commas = word ^ (kOnes * ',');
+      const std::uint64_t feeds = word ^ (kOnes * '\n');
+      // A byte of zero in either marks a match; the lowest mark is exact.
+      const std::uint64_t found = ((commas - kOnes) & ~commas & kHighs) | ((feeds - kOnes) & ~feeds & kHighs);
+      if (found != 0) return at + static_cast<size_t>(std::countr_zero(found) / 8);
+    }
+  }
+  while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n') ++at;
+  return at;
+}
 
 }  // namespace
 
+void CsvRecordReader::add(CsvRecord& record, size_t field, std::string_view bytes) {
+  recordBytes_ += bytes.size();
+  // Past the limit the record is still read to its end, but not kept.
+  if (recordBytes_ > kMaxRowBytes) {
+    if (record.fault.empty()) record.fault = "the row is longer than 1 MiB";
+    return;
+  }
+  if (field < keep_.size() && !keep_[field]) return;
+  record.fields[field].append(bytes);
+}
+
 bool CsvRecordReader::next(CsvRecord& record) {
-  size_t used = 0;
   record.fault.clear();
-  size_t bytes = 0;
+  recordBytes_ = 0;
+  // An empty line is no record: spreadsheets leave one at the end.
+  for (;;) {
+    const int c = input_.peek();
+    if (c == -1) return false;
+    if (c == '\n') {
+      input_.take(1);
+      ++number_;
+      continue;
+    }
+    if (c == '\r') {
+      input_.take(1);
+      if (input_.peek() == '\n') {
+        input_.take(1);
+        ++number_;
+        continue;
+      }
+      // A lone carriage return is data: it starts the first field.
+      record.fields.resize(std::max<size_t>(record.fields.size(), 1));
+      record.quoted.resize(record.fields.size());
+      record.fields[0].clear();
+      record.fields[0].push_back('\r');
+      record.quoted[0] = false;
+      record.number = ++number_;
+      recordBytes_ = 1;
+      return readFields(record, true);
+    }
+    break;
+  }
+  record.number = ++number_;
+  return readFields(record, false);
+}
+
+bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {
+  size_t used = 0;
   const auto startField = [&](bool quoted) {
     if (used == record.fields.size()) {
       record.fields.emplace_back();
@@ -19,88 +87,76 @@ bool CsvRecordReader::next(CsvRecord& record) {
     record.quoted[used] = quoted;
     ++used;
   };
-  const auto add = [&](int c) {
-    // Past the limit the record is still parsed to its end, but not kept.
-    if (++bytes > kMaxRowBytes) {
-      if (record.fault.empty()) record.fault = "the row is longer than 1 MiB";
-      return;
-    }
-    record.fields[used - 1] += static_cast<char>(c);
-  };
-  // An empty line is no record: spreadsheets leave one at the end.
+  if (firstStarted) used = 1;
+  bool inField = firstStarted;  // an unquoted field is open
+  bool quoted = false;          // a quoted field is open
+  bool pendingReturn = false;   // a carriage return ended the last piece
   for (;;) {
-    int c = input_.peek();
-    if (c == -1) return false;
-    if (c == '\n') {
-      input_.next();
-      ++number_;
+    if (!inField && !quoted) {
+      // The start of a field.
+      const int c = input_.peek();
+      if (c == '"') {
+        input_.take(1);
+        startField(true);
+        quoted = true;
+      } else {
+        startField(false);
+        inField = true;
+      }
+      if (c == -1) break;
       continue;
     }
-    if (c == '\r') {
-      input_.next();
-      if (input_.peek() == '\n') {
-        input_.next();
-        ++number_;
-        continue;
-      }
-      // A lone carriage return is data.
-      startField(false);
-      add('\r');
-      break;
-    }
-    break;
-  }
-  record.number = ++number_;
-  FieldState state = used == 0 ? FieldState::Start : FieldState::Unquoted;
-  for (;;) {
-    const int c = input_.next();
-    if (c == -1) {
-      if (state == FieldState::Start) startField(false);
-      if (state == FieldState::Quoted && record.fault.empty())
+    std::string_view bytes = input_.available();
+    if (bytes.empty()) {
+      if (pendingReturn) add(record, used - 1, "\r");
+      if (quoted && record.fault.empty())
         record.fault = "a quoted field is not closed before the end of the table; close it with a double quote";
       break;
     }
-    if (state == FieldState::Start) {
-      if (c == '"') {
-        startField(true);
-        state = FieldState::Quoted;
+    if (quoted) {
+      const size_t close = bytes.find('"');
+      add(record, used - 1, bytes.substr(0, close));
+      if (close == std::string_view::npos) {
+        input_.take(bytes.size());
         continue;
       }
-      startField(false);
-      state = FieldState::Unquoted;
-    }
-    if (state == FieldState::Quoted) {
-      if (c == '"')
-        state = FieldState::QuoteInQuoted;
-      else
-        add(c);
+      input_.take(close + 1);
+      const int after = input_.peek();
+      if (after == '"') {
+        input_.take(1);
+        add(record, used - 1, "\"");
+        continue;
+      }
+      quoted = false;
+      if (after == -1) break;
+      if (after == ',' || after == '\n' || after == '\r') {
+        inField = true;  // the separator or line end follows, as after an unquoted field
+        continue;
+      }
+      // Text after the closing quote: kept, but the record is faulty.
+      if (record.fault.empty()) record.fault = "text follows the closing double quote of a field; quote the whole field";
+      inField = true;
       continue;
     }
-    if (state == FieldState::QuoteInQuoted) {
-      if (c == '"') {
-        add('"');
-        state = FieldState::Quoted;
-        continue;
-      }
-      if (c != ',' && c != '\n' && !(c == '\r' && input_.peek() == '\n')) {
-        // Text after the closing quote: kept, but the record is faulty.
-        if (record.fault.empty()) record.fault = "text follows the closing double quote of a field; quote the whole field";
-        add(c);
-        state = FieldState::Unquoted;
-        continue;
-      }
+    // Unquoted: up to a comma or a line feed. A carriage return at the end
+    // of a piece waits to see whether a line feed follows it.
+    const size_t stop = fieldEnd(bytes);
+    const bool lineEnd = stop < bytes.size() && bytes[stop] == '\n';
+    if (pendingReturn && !(lineEnd && stop == 0)) add(record, used - 1, "\r");
+    pendingReturn = false;
+    std::string_view text = bytes.substr(0, stop);
+    if (!text.empty() && text.back() == '\r' && (lineEnd || stop == bytes.size())) {
+      text.remove_suffix(1);
+      pendingReturn = stop == bytes.size();
     }
-    // Unquoted, or just after a closing quote.
-    if (c == ',') {
-      state = FieldState::Start;
+    add(record, used - 1, text);
+    if (stop == bytes.size()) {
+      input_.take(bytes.size());
       continue;
     }
-    if (c == '\n') break;
-    if (c == '\r' && input_.peek() == '\n') {
-      input_.next();
-      break;
-    }
-    add(c);
+    input_.take(stop + 1);
+    inField = false;
+    if (lineEnd) break;
   }
   record.fields.resize(used);
   record.quoted.resize(used);
@@ -134,6 +190,9 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
     seen[column] = true;
     columnOf_[i] = column;
   }
+  std::vector<bool> keep(columnOf_.size());
+  for (size_t i = 0; i < keep.size(); ++i) keep[i] = columnOf_[i] != kTableColumnCount;
+  records_.keepOnly(std::move(keep));
   std::string missing;
   for (size_t i = 0; i < kRequiredColumnCount; ++i)
     if (!seen[i]) missing += (missing.empty() ? "\"" : ", \"") + std::string(kTableColumnNames[i]) + "\"";

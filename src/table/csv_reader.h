@@ -26,9 +26,22 @@ class CsvRecordReader {
   // still open at the end is a fault of the last record.
   bool next(CsvRecord& record);
 
+  // Keeps only the fields whose number (from 0) is marked, so that the
+  // columns a deck does not need cost no copy; the others read as empty.
+  void keepOnly(std::vector<bool> keep) { keep_ = std::move(keep); }
+
  private:
+  // Reads the fields of a record whose number is set; `firstStarted`: the
+  // first field is open and holds a carriage return already.
+  bool readFields(CsvRecord& record, bool firstStarted);
+  // Appends the field text `bytes` unless the field is not kept or the
+  // record has passed its limit.
+  void add(CsvRecord& record, size_t field, std::string_view bytes);
+
   BlockInput input_;
   long number_ = 0;
+  size_t recordBytes_ = 0;
+  std::vector<bool> keep_;  // empty: keep every field
 };
 
 class CsvTableReader : public TableRowReader {
