@@ -146,13 +146,21 @@ void DeckFromTable::row(const TableRow& row) {
 
   std::string number;
   std::string title;
-  const bool numberOk = checkText(row, TableColumn::Problem, kNumberWidth, number);
-  if (numberOk && number.empty()) {
-    say(row, TableColumn::Problem, KeyingSeverity::Error, "the problem number is empty; key up to 4 characters");
-    good = false;
+  const bool sameCells = problem_.open && row[TableColumn::Problem].text == problem_.rawNumber &&
+                         row[TableColumn::Title].text == problem_.rawTitle;
+  if (sameCells) {
+    // The cells of the row before, checked there.
+    number = problem_.number;
+    title = problem_.title;
+  } else {
+    const bool numberOk = checkText(row, TableColumn::Problem, kNumberWidth, number);
+    if (numberOk && number.empty()) {
+      say(row, TableColumn::Problem, KeyingSeverity::Error, "the problem number is empty; key up to 4 characters");
+      good = false;
+    }
+    good = numberOk && good;
+    good = checkText(row, TableColumn::Title, kTitleWidth, title) && good;
   }
-  good = numberOk && good;
-  good = checkText(row, TableColumn::Title, kTitleWidth, title) && good;
 
   std::array<float, 4> soil{};
   std::array<float, 6> sign{};
@@ -203,7 +211,7 @@ void DeckFromTable::row(const TableRow& row) {
       good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
     // The problem opens even when its soil cannot be keyed, so that its
     // other rows do not say so again.
-    problem_ = Problem{number, title, deck, soil, true};
+    problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
     if (!good) return;
     card_ += soilCard;
     card_ += '\n';

@@ -30,6 +30,8 @@ class DeckFromTable {
   struct Problem {
     std::string number;
     std::string title;
+    std::string rawNumber;  // the cells as the table holds them, for the rows after
+    std::string rawTitle;
     std::string deck;
     std::array<float, 4> soil{};
     bool open = false;

@@ -1,6 +1,7 @@
 #include "table/table_number.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,31 @@ bool sameWord(std::string_view text, std::string_view word) {
     const char c = text[i];
     if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
   }
+  return true;
+}
+
+// The common decimal of a table, "120", "0.0032", "-35.5": at most seven
+// digits and ten places. Its digits and its power of ten are exact singles,
+// so one single-precision division rounds it correctly. Returns false for
+// any other text, which from_chars then reads.
+bool readShortDecimal(std::string_view text, float* value) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  std::uint32_t digits = 0;
+  int count = 0;
+  int places = -1;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 7) return false;
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+      if (places >= 0) ++places;
+    } else if (c == '.' && places < 0) {
+      places = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || places > 10) return false;
+  *value = static_cast<float>(digits) / kPowers[places < 0 ? 0 : places];
   return true;
 }
 
@@ -36,6 +62,11 @@ TableNumber readTableNumber(std::string_view text) {
                                                                           : std::numeric_limits<float>::infinity();
     number.ok = true;
     number.value = negative ? -special : special;
+    return number;
+  }
+  if (readShortDecimal(digits, &number.value)) {
+    number.ok = true;
+    if (negative) number.value = -number.value;
     return number;
   }
   // Only plain decimals: no hexadecimal, no words the grammar above lacks.

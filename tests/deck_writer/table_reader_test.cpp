@@ -2,7 +2,11 @@
 // as the checker writes it, the columns found by name, and the numbers.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,6 +188,38 @@ TEST(TableNumbers, DecimalsAsSpreadsheetsAndTheCheckerWriteThem) {
     const TableNumber read = readTableNumber(bad);
     EXPECT_FALSE(read.ok) << bad;
     EXPECT_FALSE(read.why.empty()) << bad;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableNumbers, ShortDecimalsRoundAsTheLibraryRounds) {
+  // The quick reading of short decimals against the library's, which rounds
+  // every decimal correctly.
+  std::mt19937 random(23);
+  for (int i = 0; i < 300000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 7);
+    const int places = static_cast<int>(random() % 12);
+    // The point, then zeros, when the places outnumber the digits.
+    char text[32];
+    int length = 0;
+    if (places > digits) {
+      text[length++] = '.';
+      for (int z = 0; z < places - digits; ++z) text[length++] = '0';
+    }
+    for (int d = 0; d < digits; ++d) {
+      if (places <= digits && d == digits - places) text[length++] = '.';
+      text[length++] = static_cast<char>('0' + random() % 10);
+    }
+    if (places == 0) text[length++] = '.';
+    float expected = 0.0f;
+    std::from_chars(text, text + length, expected);
+    const TableNumber read = readTableNumber(std::string_view(text, static_cast<size_t>(length)));
+    ASSERT_TRUE(read.ok) << std::string_view(text, static_cast<size_t>(length));
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(read.value), std::bit_cast<std::uint32_t>(expected))
+        << std::string_view(text, static_cast<size_t>(length));
   }
 }
 
