@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,28 @@ std::vector<std::vector<float>> inputValues(const std::string& csv) {
   return rows;
 }
 
+// The lines of the findings of keying (a missing point, a number over a
+// field's edge) in the checker's diagnostics, or of the lines with `marker`.
+std::set<long> keyingFindingLines(const std::string& text, const std::string& marker = {}) {
+  std::set<long> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const bool wanted = marker.empty() ? (line.find("[implied-decimals]") != std::string::npos ||
+                                          line.find("[cut-number]") != std::string::npos)
+                                       : line.find(marker) != std::string::npos;
+    if (!wanted) continue;
+    // NAME:LINE:COLUMN: the line is the number before the last two colons.
+    const size_t colon = line.find(": ");
+    const size_t columnColon = line.rfind(':', colon - 1);
+    const size_t lineColon = line.rfind(':', columnColon - 1);
+    lines.insert(std::stol(line.substr(lineColon + 1, columnColon - lineColon - 1)));
+  }
+  return lines;
+}
+
 std::vector<fs::path> decks() {
   std::vector<fs::path> found;
   for (const char* folder : {"examples", "fuzz/corpus/deck_fuzzer"})
@@ -114,6 +137,13 @@ TEST(RoundTrip, EveryDeckRekeyedGivesTheSameReport) {
     int rekeyedStatus = 0;
     EXPECT_EQ(reportOf(folder, "rekeyed.dat", &rekeyedStatus), original) << deck;
     EXPECT_EQ(rekeyedStatus, 0) << deck;
+    // The re-keyed deck draws a keying finding only where the original drew
+    // it too (text kept past a card's last field) or where a value keeps its
+    // text for want of room.
+    const std::set<long> before = keyingFindingLines(runTool(SIGNFOUND_CHECK_EXE, folder, {deck}).out);
+    const std::set<long> noted = keyingFindingLines(rekey.err, ": note: ");
+    for (long line : keyingFindingLines(runTool(SIGNFOUND_CHECK_EXE, folder, {"rekeyed.dat"}).out))
+      EXPECT_TRUE(before.count(line) > 0 || noted.count(line) > 0) << deck << " line " << line;
     ++roundTrips;
   }
   EXPECT_GT(roundTrips, 10);
