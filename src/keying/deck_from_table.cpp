@@ -6,7 +6,7 @@
 #include "check/text_forms.h"
 #include "deck/deck_driver.h"
 #include "deck/real_conversion.h"
-#include "keying/card_fields.h"
+#include "keying/written_fields.h"
 #include "keying/value_keying.h"
 #include "table/table_number.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "keying/card_fields.h"
+#include "keying/written_fields.h"
 #include "keying/keying_report.h"
 #include "table/table_columns.h"
 

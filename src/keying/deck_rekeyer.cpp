@@ -8,7 +8,7 @@
 #include "check/text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
-#include "keying/card_fields.h"
+#include "keying/written_fields.h"
 #include "keying/value_keying.h"
 
 namespace {
