@@ -5,7 +5,6 @@
 
 #include "check/text_forms.h"
 #include "deck/deck_driver.h"
-#include "deck/real_conversion.h"
 #include "keying/written_fields.h"
 #include "keying/value_keying.h"
 #include "table/table_number.h"
@@ -66,7 +65,8 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
 }
 
 bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field,
-                            std::string& card) {
+                            std::string& card, float* keyed) {
+  if (keyed != nullptr) *keyed = value;
   const size_t width = field.width;
   const int decimals = field.decimals;
   Keyed& last = lastKeyed_[static_cast<size_t>(column)];
@@ -98,6 +98,7 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
       chosen = near.below ? near.below : near.above;
     if (round_ && chosen) {
       text = keyValue(*chosen, width, decimals);
+      if (keyed != nullptr) *keyed = *chosen;
       say(row, column, KeyingSeverity::Warning,
           describeField(field) + " cannot hold " + shown(value) + " with a decimal point; keyed " + *text +
               ", the nearest value that fits");
@@ -230,13 +231,12 @@ void DeckFromTable::row(const TableRow& row) {
     return;
   }
   card_.clear();
+  float keyedArea = sign[0];
   for (size_t i = 0; i < sign.size(); ++i)
-    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_) && good;
+    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
   if (!good) return;
-  const std::optional<float> keyedArea = convertRealField(std::string_view(card_).substr(0, kSignFields[0].width),
-                                                          kSignFields[0].decimals);
-  if (keyedArea && isSentinel(*keyedArea)) {
-    sentinel(*keyedArea);
+  if (isSentinel(keyedArea)) {
+    sentinel(keyedArea);
     return;
   }
   card_ += '\n';

@@ -42,8 +42,10 @@ class DeckFromTable {
   // false after saying what is wrong.
   bool checkText(const TableRow& row, TableColumn column, size_t most, std::string& text);
   // Keys one value into `card` as the field `field` (of kSoilFields or
-  // kSignFields) wants it; false after an error.
-  bool keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field, std::string& card);
+  // kSignFields) wants it, and sets *keyed to the value keyed (another one
+  // when --round changed it); false after an error.
+  bool keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field, std::string& card,
+               float* keyed = nullptr);
   void closeProblem();
 
   DeckText& out_;
