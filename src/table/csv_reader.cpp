@@ -73,7 +73,39 @@ bool CsvRecordReader::next(CsvRecord& record) {
     break;
   }
   record.number = ++number_;
+  if (readWholeLine(record)) return true;
   return readFields(record, false);
+}
+
+bool CsvRecordReader::readWholeLine(CsvRecord& record) {
+  // Nearly every record is one line without quotes, whole in the block:
+  // its fields are cut at the commas at once.
+  const std::string_view bytes = input_.available();
+  const size_t feed = bytes.find('\n');
+  if (feed == std::string_view::npos || feed > kMaxRowBytes) return false;
+  std::string_view line = bytes.substr(0, feed);
+  if (line.find('"') != std::string_view::npos) return false;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t used = 0;
+  for (;;) {
+    const size_t comma = fieldEnd(line);
+    if (used == record.fields.size()) {
+      record.fields.emplace_back();
+      record.quoted.push_back(false);
+    }
+    if (used >= keep_.size() || keep_[used])
+      record.fields[used].assign(line.data(), comma);
+    else
+      record.fields[used].clear();
+    record.quoted[used] = false;
+    ++used;
+    if (comma == line.size()) break;
+    line.remove_prefix(comma + 1);
+  }
+  record.fields.resize(used);
+  record.quoted.resize(used);
+  input_.take(feed + 1);
+  return true;
 }
 
 bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {

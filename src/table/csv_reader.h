@@ -31,6 +31,9 @@ class CsvRecordReader {
   void keepOnly(std::vector<bool> keep) { keep_ = std::move(keep); }
 
  private:
+  // Reads a record that is one line without quotes, whole in what the input
+  // holds; false, having taken nothing, for any other.
+  bool readWholeLine(CsvRecord& record);
   // Reads the fields of a record whose number is set; `firstStarted`: the
   // first field is open and holds a carriage return already.
   bool readFields(CsvRecord& record, bool firstStarted);
