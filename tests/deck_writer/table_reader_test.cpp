@@ -51,6 +51,18 @@ TEST(CsvRecords, QuotesLineEndsAndByteOrderMarkAtEveryBlockEdge) {
     for (size_t piece : {1, 2, 3, 7, 1 << 20}) EXPECT_EQ(csvRecords(c.text, piece), c.records) << c.text << " piece " << piece;
 }
 
+TEST(CsvRecords, FieldsNotKeptReadAsEmptyWithAndWithoutQuotes) {
+  for (size_t piece : {1, 4, 1 << 20}) {
+    StringSource source("a,b,c\r\n\"q,\",\"b,2\",c\nx,y\r,z\r\n", piece);
+    CsvRecordReader reader(source);
+    reader.keepOnly({true, false, true});
+    CsvRecord record;
+    Records records;
+    while (reader.next(record)) records.push_back(record.fields);
+    EXPECT_EQ(records, (Records{{"a", "", "c"}, {"q,", "", "c"}, {"x", "", "z"}})) << piece;
+  }
+}
+
 TEST(CsvRecords, BrokenQuotingIsAFaultOfItsRecord) {
   std::vector<std::string> faults;
   const Records records = csvRecords("a,\"b\"c\nok\n\"open,\nnever closed", 1 << 20, &faults);
