@@ -147,6 +147,26 @@ TEST(DeckProgram, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   EXPECT_EQ(folder.read("good.csv"), kGoodTable);
 }
 
+TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  folder.write("good.csv", kGoodTable);
+  struct Case {
+    std::string output;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
+      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written (No such file or directory)\n"},
+      {".", "signfound-deck: .: is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = deckTool(folder, {"good.csv", "-o", c.output});
+    EXPECT_EQ(run.status, 3) << c.output;
+    EXPECT_EQ(run.err, c.says);
+  }
+  EXPECT_EQ(entries(folder), std::vector<std::string>{"good.csv"});
+}
+
 TEST(DeckProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
   TempFolder folder;
   folder.write("good.csv", kGoodTable);
