@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,17 +32,23 @@ std::string reportOf(const TempFolder& folder, const std::string& deck, int* sta
   std::filesystem::remove(folder.file("round.rpt"));
   const ProgramResult run = runProgram(deck + "\nround.rpt\nY\n", options);
   *status = run.exited ? run.status : -1;
-  static const std::regex stamp("[0-9]{2}-[A-Z]{3}-[0-9]{2}( +VANTREL)|[0-9]{2}:[0-9]{2}:[0-9]{2}( +KELMS)");
-  return std::regex_replace(folder.read("round.rpt"), stamp, "STAMP$1$2");
+  // The date begins the header's first line, the time its second.
+  std::string report = folder.read("round.rpt");
+  for (const auto& [mark, width] : {std::pair<std::string, size_t>{"VANTREL DEPARTMENT", 9}, {"KELMSWORTHIANS DIVISION", 8}})
+    for (size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1)) {
+      const size_t start = report.rfind('\n', at) + 1;
+      if (at - start > width) report.replace(start, width, "STAMP" + std::string(width - 5, ' '));
+    }
+  return report;
 }
 
 // The report's problems (from one header block to the next) that hold a
 // sign line or a YOU MISSED IT.
 std::vector<std::string> problemsWithSigns(const std::string& report) {
   std::vector<std::string> problems;
-  size_t at = report.find("STAMP ");
+  size_t at = report.find("STAMP");
   while (at != std::string::npos) {
-    const size_t next = report.find("STAMP ", report.find("STAMP ", at + 6) + 6);
+    const size_t next = report.find("STAMP", report.find("STAMP", at + 5) + 5);
     // Each header has two stamps; the next problem's starts two stamps on.
     const size_t end = next == std::string::npos ? report.size() : report.rfind('\n', next) + 1;
     // The line feeds after the soil line belong to what follows it.
@@ -150,6 +155,7 @@ TEST(RoundTrip, EveryDeckRekeyedGivesTheSameReport) {
 }
 
 TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
+  size_t problems = 0;
   for (const fs::path& path : decks()) {
     TempFolder folder;
     const std::string deck = path.string();
@@ -165,15 +171,19 @@ TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
     const std::string report = reportOf(folder, "table.dat", &writtenStatus);
     EXPECT_EQ(writtenStatus, 0) << deck;
     EXPECT_EQ(problemsWithSigns(report), problemsWithSigns(original)) << deck;
+    problems += problemsWithSigns(original).size();
     const ProgramResult again = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=csv", "table.dat"});
     const std::vector<std::vector<float>> before = inputValues(table.out);
     const std::vector<std::vector<float>> after = inputValues(again.out);
     ASSERT_EQ(before.size(), after.size()) << deck;
-    for (size_t i = 0; i < before.size(); ++i)
+    for (size_t i = 0; i < before.size(); ++i) {
+      ASSERT_EQ(before[i].size(), 10u) << deck << " row " << i + 1;
       for (size_t j = 0; j < before[i].size(); ++j)
         EXPECT_TRUE(before[i][j] == after[i][j] || (before[i][j] != before[i][j] && after[i][j] != after[i][j]))
             << deck << " row " << i + 1 << " value " << j + 1;
+    }
   }
+  EXPECT_GT(problems, 20u);
 }
 
 }  // namespace
