@@ -4,9 +4,9 @@ namespace {
 
 bool setFrom(std::string_view name, DeckOptions& options) {
   if (name == "csv")
-    options.from = TableFormat::Csv;
+    options.from = TableInput::Csv;
   else if (name == "json")
-    options.from = TableFormat::Json;
+    options.from = TableInput::Json;
   else
     return false;
   return true;
@@ -79,16 +79,16 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
     parsed.error = "--rekey takes one deck, " + std::to_string(options.inputs.size()) + " are named";
   else if (options.rekey && options.round)
     parsed.error = "--round is for tables: a deck's own text always fits its field";
-  else if (options.rekey && options.from != TableFormat::FromName)
+  else if (options.rekey && options.from != TableInput::FromName)
     parsed.error = "--from is for tables, not for --rekey";
   return parsed;
 }
 
-TableFormat tableFormatOf(const DeckOptions& options, const std::string& name) {
-  if (options.from != TableFormat::FromName) return options.from;
+TableInput tableFormatOf(const DeckOptions& options, const std::string& name) {
+  if (options.from != TableInput::FromName) return options.from;
   for (std::string_view end : {".json", ".jsonl", ".ndjson", ".JSON", ".JSONL", ".NDJSON"})
-    if (endsWith(name, end)) return TableFormat::Json;
-  return TableFormat::Csv;
+    if (endsWith(name, end)) return TableInput::Json;
+  return TableInput::Csv;
 }
 
 std::string deckUsageText() {

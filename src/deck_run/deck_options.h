@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-enum class TableFormat { FromName, Csv, Json };
+enum class TableInput { FromName, Csv, Json };
 
 struct DeckOptions {
-  TableFormat from = TableFormat::FromName;
+  TableInput from = TableInput::FromName;
   bool rekey = false;
   bool round = false;
   std::string outputPath;           // empty: standard output
@@ -27,7 +27,7 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments);
 
 // The format of a table: --from, else its name's extension (.json, .jsonl
 // and .ndjson are JSON Lines; anything else, standard input included, CSV).
-TableFormat tableFormatOf(const DeckOptions& options, const std::string& name);
+TableInput tableFormatOf(const DeckOptions& options, const std::string& name);
 
 // The usage text of --help.
 std::string deckUsageText();

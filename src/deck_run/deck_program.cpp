@@ -108,7 +108,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
     report.setName(input.name);
     FdByteSource source(input.fd);
     std::unique_ptr<TableRowReader> reader;
-    if (tableFormatOf(options, input.name) == TableFormat::Json)
+    if (tableFormatOf(options, input.name) == TableInput::Json)
       reader = std::make_unique<JsonLinesTableReader>(source);
     else
       reader = std::make_unique<CsvTableReader>(source);
@@ -209,7 +209,7 @@ int runSignfoundDeck(int argc, char** argv) {
              std::string("cannot be read to its end (") + std::strerror(failure.number) + "); nothing written");
     closeInputs(inputs);
     return kStatusUnreadable;
-  } catch (const OutputFailure& failure) {
+  } catch (const DeckOutputFailure& failure) {
     complain(outputName, std::string("cannot be written (") + failure.what() + "); nothing written");
     closeInputs(inputs);
     return kStatusUnreadable;

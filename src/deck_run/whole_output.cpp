@@ -103,7 +103,7 @@ void WholeOutput::write(std::string_view bytes) {
 }
 
 void WholeOutput::flush() {
-  if (!writeAllTo(fd_, buffer_.data(), buffer_.size())) throw OutputFailure(lastError());
+  if (!writeAllTo(fd_, buffer_.data(), buffer_.size())) throw DeckOutputFailure(lastError());
   buffer_.clear();
 }
 
@@ -111,7 +111,7 @@ std::string WholeOutput::commit() {
   if (fd_ < 0) return "was not opened";
   try {
     flush();
-  } catch (const OutputFailure& failure) {
+  } catch (const DeckOutputFailure& failure) {
     abandon();
     return std::string("cannot be written (") + failure.what() + ")";
   }

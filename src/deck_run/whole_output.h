@@ -16,7 +16,7 @@
 #include "keying/keying_report.h"
 
 // Thrown when the temporary file cannot take the bytes.
-class OutputFailure : public std::runtime_error {
+class DeckOutputFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -35,7 +35,7 @@ class WholeOutput : public DeckText {
   // Makes the temporary file for `path` (empty: standard output). Returns
   // what went wrong, or an empty text.
   std::string open(const std::string& path);
-  // Throws OutputFailure.
+  // Throws DeckOutputFailure.
   void write(std::string_view bytes) override;
   // Puts the output in place. Returns what went wrong, or an empty text;
   // on failure the named output is left as it was.
