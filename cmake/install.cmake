@@ -3,15 +3,15 @@
 #   cmake --install <build> [--prefix <dir>]   program, manual page, guide, examples
 #   cpack -G DEB  (in <build>)                  signfound_<version>_<arch>.deb
 #
-# Layout under the prefix: bin/signfound and bin/signfound-check,
+# Layout under the prefix: bin/signfound, bin/signfound-check and bin/signfound-deck,
 # share/man/man1/ (their manual pages), share/doc/signfound/ (user guide and
 # its figures, copyright, changelog), share/doc/signfound/examples/ (the
-# example decks and their reports). The package's programs are stripped, their
+# example decks, their reports and the example table). The package's programs are stripped, their
 # debug data in lib/debug/.build-id/; an install keeps it in the programs.
 
 include(GNUInstallDirs)
 
-install(TARGETS signfound signfound-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS signfound signfound-check signfound-deck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages and the package's changelog are installed compressed; gzip -n
 # keeps the bytes independent of the build time, so the package is the same
@@ -36,7 +36,7 @@ function(signfound_install_compressed source name destination)
   endif()
 endfunction()
 
-foreach(page signfound signfound-check)
+foreach(page signfound signfound-check signfound-deck)
   signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/docs/${page}.1 ${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 # The licence in the machine-readable form, and the release history.
@@ -45,7 +45,7 @@ signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/changelog
 
 install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "README.md")
+        FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "*.csv" PATTERN "README.md")
 
 # ---- Debian package -------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -65,8 +65,9 @@ foundation, the root of the depth-dependent cubic of the method and the base\n\
 width that carries the factored wind load. It writes a fixed-layout report\n\
 with ASA carriage control. signfound-check reads a deck as signfound does and\n\
 points at its keying mistakes before the run, and gives every result as a\n\
-CSV or JSON table or as a calculation sheet. A user guide and example decks\n\
-are included.")
+CSV or JSON table or as a calculation sheet. signfound-deck writes a deck\n\
+from such a table or a spreadsheet's, and re-keys a deck, every number with\n\
+its decimal point. A user guide and example decks are included.")
 # Library dependencies are read from the built program when the Debian tool
 # for it is there; otherwise the two libraries every C++ program needs.
 find_program(SIGNFOUND_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -80,7 +81,7 @@ endif()
 # them in a detached file named by build ID, where the error report's stack
 # trace reads it.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/split_debug.cmake)
-set(CPACK_SIGNFOUND_PROGRAMS signfound signfound-check)
+set(CPACK_SIGNFOUND_PROGRAMS signfound signfound-check signfound-deck)
 set(CPACK_SIGNFOUND_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_SIGNFOUND_STRIP ${CMAKE_STRIP})
 set(CPACK_SIGNFOUND_READELF ${CMAKE_READELF})

@@ -184,6 +184,23 @@ void DeckChecker::checkBytes(const DeckCard& card) {
             ": signfound reads no column past 80 (of a soil card none past 30, of a sign card none past 40)");
 }
 
+namespace {
+
+// A number that fills every column of its field, with its own point, right
+// after a number with a point: two values keyed side by side, as a written
+// deck keys a value that needs its whole field, not a number cut at an edge.
+// A shifted card leaves a blank or a second part in the next field.
+bool sideBySide(const FieldView& field, const FieldView& next) {
+  const auto ownPoint = [](std::string_view text) { return text.find('.') != std::string_view::npos; };
+  const std::string_view text = next.text;
+  const bool fillsField = static_cast<long>(text.size()) == next.lastColumn - next.firstColumn + 1 &&
+                          text.find(' ') == std::string_view::npos;
+  return next.real && next.value && !next.endedByComma && fillsField && ownPoint(text) &&
+         text.find('.') == text.rfind('.') && ownPoint(field.text);
+}
+
+}  // namespace
+
 void DeckChecker::checkFields(const CardView& view) {
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
@@ -194,7 +211,7 @@ void DeckChecker::checkFields(const CardView& view) {
               std::to_string(field.decimals) + " implied decimal" + (field.decimals == 1 ? "" : "s") + ", as " +
               withUnit(*field.value, field.unit) + "; key " + quoted(keyedWithPoint(field.text)) +
               " if you mean a whole number");
-    if (field.cut) {
+    if (field.cut && !(i + 1 < view.fieldCount && sideBySide(field, view.fields[i + 1]))) {
       const size_t spill = static_cast<size_t>(field.lastColumn);
       size_t end = spill;
       while (end < view.record.size() && isNumberByte(view.record[end])) ++end;

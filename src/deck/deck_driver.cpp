@@ -6,22 +6,6 @@
 
 namespace {
 
-constexpr float kSentinelArea = 9999.9f;
-
-// The sentinel test is a stored difference compared with zero, so a NaN area
-// is a sign to solve, not the end of the list.
-bool isSentinel(float area) {
-  float difference = static_cast<float>(static_cast<double>(area) - static_cast<double>(kSentinelArea));
-  return difference >= 0.0f;
-}
-
-// The first card of the deck must also carry the program code; after that
-// the asterisk alone opens a problem.
-bool opensProblem(const CardWords& card, DriverState state) {
-  if (card.marker != kControlMarker) return false;
-  return state == DriverState::Scanning || card.programCode == kProgramCode;
-}
-
 ExpectedCard expectedIn(DriverState state) {
   switch (state) {
     case DriverState::SoilExpected:
@@ -36,6 +20,20 @@ ExpectedCard expectedIn(DriverState state) {
 }
 
 }  // namespace
+
+// The sentinel test is a stored difference compared with zero, so a NaN area
+// is a sign to solve, not the end of the list.
+bool isSentinel(float area) {
+  float difference = static_cast<float>(static_cast<double>(area) - static_cast<double>(kSentinelArea));
+  return difference >= 0.0f;
+}
+
+// The first card of the deck must also carry the program code; after that
+// the asterisk alone opens a problem.
+bool opensProblem(const CardWords& card, DriverState state) {
+  if (card.marker != kControlMarker) return false;
+  return state == DriverState::Scanning || card.programCode == kProgramCode;
+}
 
 void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   DriverState state = DriverState::FirstCard;

@@ -2,6 +2,7 @@
 // solved, every step handed to a consumer in deck order.
 #pragma once
 
+#include "deck/card_words.h"
 #include "deck/deck_consumer.h"
 #include "deck/deck_reader.h"
 
@@ -12,6 +13,15 @@ enum class DriverState {
   SoilExpected,  // a problem is open; its soil card comes next
   SignExpected,  // a sign card or the sentinel comes next
 };
+
+// The area at and above which a sign card is the sentinel.
+inline constexpr float kSentinelArea = 9999.9f;
+
+// True when a sign card with this area is the sentinel that ends the signs.
+bool isSentinel(float area);
+
+// True when `card`, read in `state` (FirstCard or Scanning), opens a problem.
+bool opensProblem(const CardWords& card, DriverState state);
 
 class DeckDriver {
  public:

@@ -95,6 +95,26 @@ function(check_quoted_lines guide_lines heading name)
 endfunction()
 
 check_quoted_lines("${guide_lines}" "its report shows the three things" negative-depth)
+check_quoted_lines("${guide_lines}" "This is the last problem of its report:" route-9-table)
+
+# The spreadsheet's table and the deck it gives are the example files.
+foreach(shown_file "This is the table, as the spreadsheet saved it:;route-9.csv" "This is the deck it gives:;route-9-table.dat")
+  list(GET shown_file 0 heading)
+  list(GET shown_file 1 name)
+  # A byte-order mark, which the guide does not show, is left out.
+  file(READ ${EXAMPLES}/${name} mark LIMIT 3 HEX)
+  if(mark STREQUAL "efbbbf")
+    file(READ ${EXAMPLES}/${name} text OFFSET 3)
+  else()
+    file(READ ${EXAMPLES}/${name} text)
+  endif()
+  text_lines("${text}" lines)
+  fenced_block_after("${guide_lines}" "${heading}" shown)
+  if(NOT shown STREQUAL lines)
+    string(REPLACE ";" "\n" shown "${shown}")
+    message(FATAL_ERROR "${GUIDE}: the block after '${heading}' is not ${name}:\n${shown}")
+  endif()
+endforeach()
 check_quoted_lines("${guide_lines}" "target base of 4.00, it gives" number-forms)
 
 # Each `$ od ...` line of the block is run on the example report it names and

@@ -94,7 +94,8 @@ step(build ${CMAKE_COMMAND} --build ${build} -j2)
 step(install ${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
 
 set(examples ${prefix}/share/doc/signfound/examples)
-foreach(file bin/signfound bin/signfound-check share/man/man1/signfound.1.gz share/man/man1/signfound-check.1.gz
+foreach(file bin/signfound bin/signfound-check bin/signfound-deck share/man/man1/signfound.1.gz
+             share/man/man1/signfound-check.1.gz share/man/man1/signfound-deck.1.gz share/doc/signfound/examples/route-9.csv
              share/doc/signfound/user-guide.md share/doc/signfound/sign-foundation.svg
              share/doc/signfound/examples/highway-signs.dat share/doc/signfound/examples/mistakes.check)
   if(NOT EXISTS ${prefix}/${file})
@@ -147,6 +148,15 @@ execute_process(COMMAND ${prefix}/bin/signfound-check mistakes.dat
 file(READ ${examples}/mistakes.check expected)
 if(NOT status EQUAL 2 OR NOT out STREQUAL expected)
   message(FATAL_ERROR "the installed signfound-check gave status ${status}:\n${out}${err}")
+endif()
+
+# The installed deck writer makes of the installed table the installed deck.
+execute_process(COMMAND ${prefix}/bin/signfound-deck route-9.csv
+  WORKING_DIRECTORY ${examples}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(READ ${examples}/route-9-table.dat expected)
+if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "the installed signfound-deck gave status ${status}:\n${out}${err}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,0 +1,118 @@
+#include "deck_run/deck_options.h"
+
+namespace {
+
+bool setFrom(std::string_view name, DeckOptions& options) {
+  if (name == "csv")
+    options.from = TableInput::Csv;
+  else if (name == "json")
+    options.from = TableInput::Json;
+  else
+    return false;
+  return true;
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
+  ParsedDeckOptions parsed;
+  DeckOptions& options = parsed.options;
+  bool optionsEnded = false;
+  const auto wrongFrom = [&](const std::string& value) {
+    parsed.error = "unknown table format '" + value + "' (choose csv or json)";
+  };
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+      options.inputs.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--rekey") {
+      options.rekey = true;
+    } else if (argument == "--round") {
+      options.round = true;
+    } else if (argument.rfind("--from=", 0) == 0) {
+      if (!setFrom(std::string_view(argument).substr(7), options)) {
+        wrongFrom(argument.substr(7));
+        return parsed;
+      }
+    } else if (argument == "--from" || argument == "-o" || argument == "--output") {
+      if (i + 1 >= arguments.size()) {
+        parsed.error = "option '" + argument + "' needs a value";
+        return parsed;
+      }
+      const std::string& value = arguments[++i];
+      if (argument == "--from") {
+        if (!setFrom(value, options)) {
+          wrongFrom(value);
+          return parsed;
+        }
+      } else if (value.empty()) {
+        parsed.error = "option '" + argument + "' needs a file name";
+        return parsed;
+      } else {
+        options.outputPath = value;
+      }
+    } else if (argument.rfind("--output=", 0) == 0 && argument.size() > 9) {
+      options.outputPath = argument.substr(9);
+    } else if (argument.rfind("-o", 0) == 0 && argument.size() > 2) {
+      options.outputPath = argument.substr(2);
+    } else {
+      parsed.error = "unknown option '" + argument + "' (see signfound-deck --help)";
+      return parsed;
+    }
+  }
+  if (options.help || options.version) return parsed;
+  if (options.inputs.empty())
+    parsed.error = options.rekey ? "no deck named (see signfound-deck --help)" : "no table named (see signfound-deck --help)";
+  else if (options.rekey && options.inputs.size() > 1)
+    parsed.error = "--rekey takes one deck, " + std::to_string(options.inputs.size()) + " are named";
+  else if (options.rekey && options.round)
+    parsed.error = "--round is for tables: a deck's own text always fits its field";
+  else if (options.rekey && options.from != TableInput::FromName)
+    parsed.error = "--from is for tables, not for --rekey";
+  return parsed;
+}
+
+TableInput tableFormatOf(const DeckOptions& options, const std::string& name) {
+  if (options.from != TableInput::FromName) return options.from;
+  for (std::string_view end : {".json", ".jsonl", ".ndjson", ".JSON", ".JSONL", ".NDJSON"})
+    if (endsWith(name, end)) return TableInput::Json;
+  return TableInput::Csv;
+}
+
+std::string deckUsageText() {
+  return "Usage: signfound-deck [OPTION]... TABLE...\n"
+         "  or:  signfound-deck --rekey [OPTION]... DECK\n"
+         "Writes a signfound deck from tables of signs (CSV or JSON Lines, with the columns of\n"
+         "signfound-check --format=csv|json), or re-keys a deck, so that every number has its\n"
+         "decimal point and reads back in signfound as exactly the value meant. TABLE or DECK\n"
+         "- is standard input. Nothing is written when there is an error.\n"
+         "\n"
+         "  --from=csv|json  the tables' format (default: from the name; .json, .jsonl and\n"
+         "                   .ndjson are JSON Lines, anything else CSV)\n"
+         "  --round          key a value that does not fit its field as the nearest value that\n"
+         "                   fits, with a warning, instead of stopping with an error\n"
+         "  --rekey          re-key the soil and sign cards of DECK; every other card stays as it is\n"
+         "  -o, --output=FILE  write the deck to FILE (put in place only when whole), not to\n"
+         "                   standard output\n"
+         "  -h, --help       show this text and exit\n"
+         "      --version    show the version and exit\n"
+         "\n"
+         "Messages go to standard error as NAME:ROW:COLUMN: error|warning|note: message\n"
+         "(for a CSV table the row counts the header as 1 and the column is the field's number;\n"
+         "for JSON Lines they are the line and the value's byte column).\n"
+         "Exit status: 0 done, 1 done with warnings, 2 errors (nothing written),\n"
+         "3 a table or deck that cannot be read, an output that cannot be written, or a wrong\n"
+         "command line.\n";
+}

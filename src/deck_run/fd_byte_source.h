@@ -1,0 +1,14 @@
+// A table or a deck read from a file descriptor.
+#pragma once
+
+#include "table/byte_source.h"
+
+class FdByteSource : public ByteSource {
+ public:
+  explicit FdByteSource(int fd) : fd_(fd) {}
+  // Retries interrupted reads; throws SourceFailure on any other failure.
+  size_t read(char* into, size_t most) override;
+
+ private:
+  int fd_;
+};

@@ -1,0 +1,244 @@
+#include "keying/deck_from_table.h"
+
+#include <bit>
+#include <cmath>
+
+#include "check/text_forms.h"
+#include "deck/deck_driver.h"
+#include "keying/written_fields.h"
+#include "keying/value_keying.h"
+#include "table/table_number.h"
+
+namespace {
+
+constexpr size_t kNumberWidth = 4;
+constexpr size_t kTitleWidth = 72;
+
+constexpr std::array<TableColumn, 4> kSoilColumns{TableColumn::FrictionAngle, TableColumn::Cohesion,
+                                                  TableColumn::UnitWeight, TableColumn::SafetyFactor};
+constexpr std::array<TableColumn, 6> kSignColumns{TableColumn::Area,      TableColumn::Height, TableColumn::StartDepth,
+                                                  TableColumn::Intensity, TableColumn::K,      TableColumn::TargetBase};
+
+std::string columnName(TableColumn column) { return std::string(kTableColumnNames[static_cast<size_t>(column)]); }
+
+// "1234.5" as the checker shows values.
+std::string shown(float value) { return shortestDecimal(value); }
+
+bool sameValue(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+void DeckFromTable::say(const TableRow& row, TableColumn column, KeyingSeverity severity, std::string text) {
+  if (severity == KeyingSeverity::Error) ++errors_;
+  if (severity == KeyingSeverity::Warning) ++warnings_;
+  report_.message(KeyingMessage{row.row, row[column].column, severity, std::move(text)});
+}
+
+bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t most, std::string& text) {
+  const TableCell& cell = row[column];
+  text = cell.text;
+  // The checker's CSV puts an apostrophe before a text that a spreadsheet
+  // would take for a formula; it is not part of the title.
+  if (cell.quoted && text.size() >= 2 && text[0] == '\'' &&
+      (text[1] == '=' || text[1] == '+' || text[1] == '-' || text[1] == '@'))
+    text.erase(0, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte > 0x7E) {
+      std::string message = "the " + columnName(column) + " holds a byte that is not printable ASCII (";
+      appendShown(message, text.substr(i, 1));
+      message += " at character " + std::to_string(i + 1) + "); a card holds letters, digits, blanks and punctuation only";
+      say(row, column, KeyingSeverity::Error, std::move(message));
+      return false;
+    }
+  }
+  if (text.size() > most) {
+    say(row, column, KeyingSeverity::Error,
+        "the " + columnName(column) + " \"" + text + "\" has " + std::to_string(text.size()) +
+            " characters; the control card holds " + std::to_string(most) + ": shorten it");
+    return false;
+  }
+  return true;
+}
+
+bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field,
+                            std::string& card, float* keyed) {
+  if (keyed != nullptr) *keyed = value;
+  const size_t width = field.width;
+  const int decimals = field.decimals;
+  Keyed& last = lastKeyed_[static_cast<size_t>(column)];
+  if (last.set && last.bits == std::bit_cast<std::uint32_t>(value)) {
+    card.append(width - last.text.size(), ' ');
+    card += last.text;
+    return true;
+  }
+  std::optional<std::string> text = keyValue(value, width, decimals);
+  const bool plain = text.has_value();
+  if (!text && (text = keyWithoutPoint(value, width, decimals))) {
+    // Exact, though without its point: better than a value changed.
+    say(row, column, KeyingSeverity::Note,
+        describeField(field) + ": no text with a decimal point fits " + std::to_string(width) + " columns for " +
+            shown(value) + "; keyed \"" + *text + "\", which its " + std::to_string(decimals) +
+            " implied decimals read as that value");
+  }
+  if (!text) {
+    const FittingNeighbours near = fittingNeighbours(value, width, decimals);
+    std::string nearest;
+    if (near.below) nearest = *keyValue(*near.below, width, decimals);
+    if (near.above) nearest += (nearest.empty() ? "" : " and ") + *keyValue(*near.above, width, decimals);
+    std::optional<float> chosen;
+    if (near.below && near.above)
+      chosen = std::fabs(static_cast<double>(*near.above) - value) < std::fabs(static_cast<double>(*near.below) - value)
+                   ? near.above
+                   : near.below;
+    else
+      chosen = near.below ? near.below : near.above;
+    if (round_ && chosen) {
+      text = keyValue(*chosen, width, decimals);
+      if (keyed != nullptr) *keyed = *chosen;
+      say(row, column, KeyingSeverity::Warning,
+          describeField(field) + " cannot hold " + shown(value) + " with a decimal point; keyed " + *text +
+              ", the nearest value that fits");
+    } else {
+      std::string message = describeField(field) + " cannot hold " + shown(value) + " with a decimal point";
+      message += nearest.empty() ? "; no value near it fits" : "; the nearest values that fit are " + nearest;
+      message += round_ ? "" : " (--round keys the nearest)";
+      say(row, column, KeyingSeverity::Error, std::move(message));
+      return false;
+    }
+  }
+  card.append(width - text->size(), ' ');
+  card += *text;
+  // Only a plain text is kept for the next row: one with a note or a warning
+  // says so at every row.
+  last.set = plain;
+  last.bits = std::bit_cast<std::uint32_t>(value);
+  last.text = *text;
+  return true;
+}
+
+void DeckFromTable::closeProblem() {
+  if (!problem_.open) return;
+  out_.write("99999\n");
+  problem_.open = false;
+}
+
+void DeckFromTable::tableEnded() { closeProblem(); }
+
+void DeckFromTable::row(const TableRow& row) {
+  bool good = true;
+  for (size_t i = 0; i < kRequiredColumnCount; ++i) {
+    const TableColumn column = static_cast<TableColumn>(i);
+    const TableCell& cell = row[column];
+    if (!cell.present) {
+      say(row, column, KeyingSeverity::Error, "the row has no " + columnName(column) + " value; key one in its column");
+      good = false;
+    } else if (cell.null) {
+      say(row, column, KeyingSeverity::Error,
+          "the " + columnName(column) + " is " + (cell.text.empty() ? "null" : cell.text) +
+              "; key a number (\"NaN\" or \"Infinity\" as a string for a value that is none)");
+      good = false;
+    }
+  }
+  if (!good) return;
+
+  std::string number;
+  std::string title;
+  const bool sameCells = problem_.open && row[TableColumn::Problem].text == problem_.rawNumber &&
+                         row[TableColumn::Title].text == problem_.rawTitle;
+  if (sameCells) {
+    // The cells of the row before, checked there.
+    number = problem_.number;
+    title = problem_.title;
+  } else {
+    const bool numberOk = checkText(row, TableColumn::Problem, kNumberWidth, number);
+    if (numberOk && number.empty()) {
+      say(row, TableColumn::Problem, KeyingSeverity::Error, "the problem number is empty; key up to 4 characters");
+      good = false;
+    }
+    good = numberOk && good;
+    good = checkText(row, TableColumn::Title, kTitleWidth, title) && good;
+  }
+
+  std::array<float, 4> soil{};
+  std::array<float, 6> sign{};
+  const auto readNumbers = [&](auto& values, const auto& columns) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const TableNumber read = readTableNumber(row[columns[i]].text);
+      if (!read.ok) {
+        std::string message = "the " + columnName(columns[i]) + " \"";
+        appendShown(message, row[columns[i]].text);
+        say(row, columns[i], KeyingSeverity::Error, message + "\" " + read.why);
+        good = false;
+      }
+      values[i] = read.value;
+    }
+  };
+  readNumbers(soil, kSoilColumns);
+  readNumbers(sign, kSignColumns);
+  if (!good) return;
+
+  const std::string& deck = row[TableColumn::Deck].text;
+  if (problem_.open && problem_.number == number && problem_.deck == deck) {
+    // A row of the problem already open: its title and soil must agree.
+    if (title != problem_.title) {
+      say(row, TableColumn::Title, KeyingSeverity::Error,
+          "the title differs from the one of problem " + number + " on the rows before (\"" + problem_.title +
+              "\"); a problem has one title: make them agree, or give the rows another problem number");
+      return;
+    }
+    for (size_t i = 0; i < soil.size(); ++i) {
+      if (!sameValue(soil[i], problem_.soil[i])) {
+        say(row, kSoilColumns[i], KeyingSeverity::Error,
+            "the " + columnName(kSoilColumns[i]) + " " + shown(soil[i]) + " differs from " + shown(problem_.soil[i]) +
+                " on the rows before of problem " + number +
+                "; a problem has one soil: make them agree, or give the rows another problem number");
+        return;
+      }
+    }
+  } else {
+    closeProblem();
+    card_ = "*K71";
+    card_ += number;
+    card_.append(kNumberWidth - number.size(), ' ');
+    card_ += title;
+    while (card_.back() == ' ') card_.pop_back();
+    card_ += '\n';
+    std::string soilCard;
+    for (size_t i = 0; i < soil.size(); ++i)
+      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
+    // The problem opens even when its soil cannot be keyed, so that its
+    // other rows do not say so again.
+    problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
+    if (!good) return;
+    card_ += soilCard;
+    card_ += '\n';
+    out_.write(card_);
+  }
+
+  // The area is checked as the table gives it and as keyed: a value rounded
+  // to fit may round up to the sentinel.
+  const auto sentinel = [&](float area) {
+    say(row, TableColumn::Area, KeyingSeverity::Error,
+        "an area of " + shown(area) + " reaches 9999.9: signfound would take this sign card for the sentinel "
+        "and end the problem's signs here; key the sign's real area");
+  };
+  if (isSentinel(sign[0])) {
+    sentinel(sign[0]);
+    return;
+  }
+  card_.clear();
+  float keyedArea = sign[0];
+  for (size_t i = 0; i < sign.size(); ++i)
+    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
+  if (!good) return;
+  if (isSentinel(keyedArea)) {
+    sentinel(keyedArea);
+    return;
+  }
+  card_ += '\n';
+  out_.write(card_);
+}

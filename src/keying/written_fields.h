@@ -1,0 +1,40 @@
+// The real fields of the soil and sign cards as the writers name them: the
+// layout's width and implied decimals, with the words of the messages.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "deck/card_layouts.h"
+
+struct WrittenField {
+  std::string_view name;  // "friction angle"
+  size_t width;
+  int decimals;
+  size_t firstColumn;  // from 1
+};
+
+template <class Card, size_t N>
+constexpr std::array<WrittenField, N> writtenFields(const std::array<RealField<Card>, N>& layout,
+                                                    const std::array<std::string_view, N>& names) {
+  std::array<WrittenField, N> fields{};
+  size_t column = 1;
+  for (size_t i = 0; i < N; ++i) {
+    fields[i] = WrittenField{names[i], layout[i].width, layout[i].decimals, column};
+    column += layout[i].width;
+  }
+  return fields;
+}
+
+inline constexpr std::array<WrittenField, 4> kSoilFields =
+    writtenFields(kSoilCardLayout, {"friction angle", "cohesion", "unit weight", "safety factor"});
+inline constexpr std::array<WrittenField, 6> kSignFields =
+    writtenFields(kSignCardLayout, {"area", "height", "depth", "intensity", "K", "target base"});
+
+// "the area field (columns 1-5, 5 columns)"
+inline std::string describeField(const WrittenField& field) {
+  return "the " + std::string(field.name) + " field (columns " + std::to_string(field.firstColumn) + "-" +
+         std::to_string(field.firstColumn + field.width - 1) + ", " + std::to_string(field.width) + " columns)";
+}

@@ -1,0 +1,98 @@
+#include "table/table_number.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool sameWord(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+  }
+  return true;
+}
+
+// The common decimal of a table, "120", "0.0032", "-35.5": at most seven
+// digits and ten places. Its digits and its power of ten are exact singles,
+// so one single-precision division rounds it correctly. Returns false for
+// any other text, which from_chars then reads.
+bool readShortDecimal(std::string_view text, float* value) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  std::uint32_t digits = 0;
+  int count = 0;
+  int places = -1;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 7) return false;
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+      if (places >= 0) ++places;
+    } else if (c == '.' && places < 0) {
+      places = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || places > 10) return false;
+  *value = static_cast<float>(digits) / kPowers[places < 0 ? 0 : places];
+  return true;
+}
+
+}  // namespace
+
+TableNumber readTableNumber(std::string_view text) {
+  TableNumber number;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) {
+    number.why = "is empty; key a value (0 where a field means nothing)";
+    return number;
+  }
+  bool negative = false;
+  std::string_view digits = text;
+  if (digits.front() == '+' || digits.front() == '-') {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (sameWord(digits, "nan") || sameWord(digits, "inf") || sameWord(digits, "infinity")) {
+    const float special = digits.size() == 3 && sameWord(digits, "nan") ? std::numeric_limits<float>::quiet_NaN()
+                                                                          : std::numeric_limits<float>::infinity();
+    number.ok = true;
+    number.value = negative ? -special : special;
+    return number;
+  }
+  if (readShortDecimal(digits, &number.value)) {
+    number.ok = true;
+    if (negative) number.value = -number.value;
+    return number;
+  }
+  // Only plain decimals: no hexadecimal, no words the grammar above lacks.
+  const bool plain = !digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.') &&
+                     digits.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
+  float value = 0.0f;
+  const std::from_chars_result read =
+      plain ? std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general)
+            : std::from_chars_result{digits.data(), std::errc::invalid_argument};
+  if (read.ec == std::errc::result_out_of_range && read.ptr == digits.data() + digits.size()) {
+    // Too small gives the nearest single-precision value; too large is wrong.
+    double wide = 0.0;
+    const std::from_chars_result again = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    if (again.ec == std::errc() && std::fabs(wide) < 1.0) {
+      number.ok = true;
+      number.value = static_cast<float>(negative ? -wide : wide);
+      return number;
+    }
+    number.why = "is beyond single precision's range (about 3.4E38); signfound cannot read it";
+    return number;
+  }
+  if (read.ec != std::errc() || read.ptr != digits.data() + digits.size()) {
+    number.why = "is not a number; key a decimal such as 30 or 0.0032, with a point, not a comma";
+    return number;
+  }
+  number.ok = true;
+  number.value = negative ? -value : value;
+  return number;
+}

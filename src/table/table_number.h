@@ -1,0 +1,16 @@
+// A table's number: a decimal as a spreadsheet or the checker writes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct TableNumber {
+  bool ok = false;
+  float value = 0.0f;  // the single-precision value nearest the decimal
+  std::string why;     // when not ok: what is wrong, and what to do
+};
+
+// Reads "30", "0.0032", "-1.5e-7", "+2", "NaN", "Infinity", "-Infinity" (blanks
+// around it allowed); a value beyond single precision's range is refused, one
+// below its smallest is rounded as single precision rounds it.
+TableNumber readTableNumber(std::string_view text);

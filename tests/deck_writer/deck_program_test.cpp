@@ -1,0 +1,208 @@
+// signfound-deck as a user runs it: statuses, nothing written on an error,
+// outputs that are inputs refused, hostile names and text, a table as a
+// spreadsheet saves it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader =
+    "problem,title,friction_angle,cohesion,unit_weight,safety_factor,area,height,start_depth,intensity,k,target_base\r\n";
+const std::string kGoodTable = kHeader + "0007,OVERHEAD,30,0,120,2,100,20,5,30,3,0\r\n";
+const std::string kRoundTable = kHeader + "0007,OVERHEAD,30,0,120,2,100.04,20,5,30,3,0\r\n";
+const std::string kBadTable = kHeader + "0007,OVERHEAD,30,0,120,2,100,20,5,thirty,3,0\r\n";
+const std::string kGoodDeck = "*K710007OVERHEAD\n     30      0.0   120.0   2.0\n100.0  20.00   5.00   30.00   3.0   0.00\n99999\n";
+
+ProgramResult deckTool(const TempFolder& folder, std::vector<std::string> arguments, std::string_view input = {}) {
+  ProgramOptions options;
+  options.program = SIGNFOUND_DECK_EXE;
+  options.workDir = folder.path();
+  options.arguments = std::move(arguments);
+  return runProgram(input, options);
+}
+
+// The folder's entries: a run that writes nothing leaves no temporary file.
+std::vector<std::string> entries(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DeckProgram, StatusesAndWhatIsWritten) {
+  TempFolder folder;
+  folder.write("good.csv", kGoodTable);
+  folder.write("round.csv", kRoundTable);
+  folder.write("bad.csv", kBadTable);
+  folder.write("deck.dat", kGoodDeck);
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    bool written;
+  };
+  const Case cases[] = {
+      {{"good.csv"}, 0, true},
+      {{"--round", "round.csv"}, 1, true},
+      {{"round.csv"}, 2, false},
+      {{"bad.csv"}, 2, false},
+      {{"good.csv", "bad.csv"}, 2, false},
+      {{"--rekey", "deck.dat"}, 0, true},
+      {{"missing.csv"}, 3, false},
+      {{"good.csv", "missing.csv"}, 3, false},
+      {{"."}, 3, false},
+      {{"--from=xml", "good.csv"}, 3, false},
+      {{"--bogus", "good.csv"}, 3, false},
+      {{}, 3, false},
+      {{"--rekey", "deck.dat", "good.csv"}, 3, false},
+      {{"-o"}, 3, false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.arguments.empty() ? "(none)" : c.arguments.back();
+    const ProgramResult toStandardOutput = deckTool(folder, c.arguments);
+    ASSERT_TRUE(toStandardOutput.exited) << label;
+    EXPECT_EQ(toStandardOutput.status, c.status) << label << "\n" << toStandardOutput.err;
+    EXPECT_EQ(!toStandardOutput.out.empty(), c.written) << label;
+    if (c.status == 3) continue;
+    // The same into a file that exists: replaced only when the run succeeds.
+    folder.write("out.dat", "OLD DECK\n");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), {"-o", "out.dat"});
+    const ProgramResult toFile = deckTool(folder, arguments);
+    EXPECT_EQ(toFile.status, c.status) << label;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(folder.read("out.dat"), c.written ? toStandardOutput.out : "OLD DECK\n") << label;
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"bad.csv", "deck.dat", "good.csv", "out.dat", "round.csv"}));
+  }
+}
+
+TEST(DeckProgram, ASpreadsheetsTableBecomesADeck) {
+  TempFolder folder;
+  // Saved by a spreadsheet: a byte-order mark, CR LF, a quoted title with a
+  // comma and quotes, columns in its own order and one of its own.
+  folder.write("route-9.csv",
+               "\xEF\xBB\xBF" "Problem,Title,Notes,Area,Height,Start_Depth,Intensity,K,Target_Base,Friction_Angle,Cohesion,"
+               "Unit_Weight,Safety_Factor\r\n"
+               "0101,\"SIGNS, STA. 112+00 \"\"EAST\"\"\",\"two\r\nlines\",64,12,3,25,3,0,34,0,115,2\r\n"
+               "0101,\"SIGNS, STA. 112+00 \"\"EAST\"\"\",,120,18,4,25,3,6,34,0,115,2\r\n");
+  const ProgramResult run = deckTool(folder, {"route-9.csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "*K710101SIGNS, STA. 112+00 \"EAST\"\n"
+            "    34.       0.    115.    2.\n"
+            "  64.    12.     3.     25.    3.     0.\n"
+            " 120.    18.     4.     25.    3.     6.\n"
+            "99999\n");
+}
+
+TEST(DeckProgram, JsonLinesFromTheCheckerAndStandardInput) {
+  TempFolder folder;
+  folder.write("deck.dat", kGoodDeck);
+  ProgramOptions check;
+  check.program = SIGNFOUND_CHECK_EXE;
+  check.workDir = folder.path();
+  check.arguments = {"--format=json", "deck.dat"};
+  const ProgramResult rows = runProgram("", check);
+  const ProgramResult fromStdin = deckTool(folder, {"--from=json", "-"}, rows.out);
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  folder.write("rows.jsonl", rows.out);
+  const ProgramResult fromFile = deckTool(folder, {"rows.jsonl"});
+  EXPECT_EQ(fromFile.out, fromStdin.out);
+  EXPECT_EQ(fromFile.out, "*K710007OVERHEAD\n  0.003       0.    120.    2.\n 100.    20.     5.     30.    3.     0.\n99999\n");
+}
+
+TEST(DeckProgram, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+  TempFolder folder;
+  folder.write("deck.dat", kGoodDeck);
+  folder.write("good.csv", kGoodTable);
+  fs::create_symlink(folder.file("deck.dat"), folder.file("link.dat"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--rekey", "deck.dat", "-o", "deck.dat"},
+      {"--rekey", "deck.dat", "-o", "link.dat"},
+      {"good.csv", "-o", "./good.csv"},
+      {"--rekey", "-", "-o", "/dev/stdin"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    const ProgramResult run = deckTool(folder, arguments, kGoodDeck);
+    EXPECT_EQ(run.status, 3) << arguments[1] << " " << arguments[3];
+    EXPECT_NE(run.err.find("is also an input of this run"), std::string::npos) << run.err;
+  }
+  // Standard output appended to the deck being read.
+  ProgramOptions shell;
+  shell.program = "/bin/sh";
+  shell.workDir = folder.path();
+  shell.arguments = {"-c", std::string("exec '") + SIGNFOUND_DECK_EXE + "' --rekey deck.dat >> deck.dat"};
+  const ProgramResult appended = runProgram("", shell);
+  EXPECT_EQ(appended.status, 3) << appended.err;
+  EXPECT_EQ(folder.read("deck.dat"), kGoodDeck);
+  EXPECT_EQ(folder.read("good.csv"), kGoodTable);
+}
+
+TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
+  TempFolder folder;
+  folder.write("good.csv", kGoodTable);
+  struct Case {
+    std::string output;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
+      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written (No such file or directory)\n"},
+      {".", "signfound-deck: .: is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = deckTool(folder, {"good.csv", "-o", c.output});
+    EXPECT_EQ(run.status, 3) << c.output;
+    EXPECT_EQ(run.err, c.says);
+  }
+  EXPECT_EQ(entries(folder), std::vector<std::string>{"good.csv"});
+}
+
+TEST(DeckProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
+  TempFolder folder;
+  folder.write("good.csv", kGoodTable);
+  folder.write("out.dat", "OLD\n");
+  ::chmod(folder.file("out.dat").c_str(), 0640);
+  EXPECT_EQ(deckTool(folder, {"good.csv", "-o", "out.dat"}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.file("out.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_NE(folder.read("out.dat").find("*K710007"), std::string::npos);
+}
+
+TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
+  TempFolder folder;
+  const std::string name = "evil\x1b]0;owned\x07\n.csv";
+  folder.write(name, kHeader + "1,\"\x1b[2J\",30,0,120,2,100,20,5,30,3,0\r\n");
+  const ProgramResult run = deckTool(folder, {name});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("evil\\x1B]0;owned\\x07\\x0A.csv:2:2: error: the title holds a byte that is not printable ASCII (\\x1B at character 1)"),
+            std::string::npos)
+      << run.err;
+  const ProgramResult missing = deckTool(folder, {"no\x1b[31m.csv"});
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.err, "signfound-deck: no\\x1B[31m.csv: No such file or directory\n");
+}
+
+TEST(DeckProgram, HelpAndVersion) {
+  TempFolder folder;
+  const ProgramResult help = deckTool(folder, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: signfound-deck [OPTION]... TABLE...\n", 0), 0u);
+  const ProgramResult version = deckTool(folder, {"--version"});
+  EXPECT_EQ(version.out, std::string("signfound-deck ") + SIGNFOUND_VERSION + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The round trips, on every example deck and every deck of the fuzz corpus
+// that signfound reads to its end: the re-keyed deck gives signfound's report
+// byte for byte; the checker's table made a deck again gives the report of
+// every problem with signs, and the checker's rows of that deck carry the
+// table's values. A deck signfound stops on is not re-keyed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramResult runTool(const char* program, const TempFolder& folder, std::vector<std::string> arguments) {
+  ProgramOptions options;
+  options.program = program;
+  options.workDir = folder.path();
+  options.arguments = std::move(arguments);
+  return runProgram("", options);
+}
+
+// signfound's report of `deck`, its run stamp blanked; the status in *status.
+std::string reportOf(const TempFolder& folder, const std::string& deck, int* status) {
+  ProgramOptions options;
+  options.workDir = folder.path();
+  std::filesystem::remove(folder.file("round.rpt"));
+  const ProgramResult run = runProgram(deck + "\nround.rpt\nY\n", options);
+  *status = run.exited ? run.status : -1;
+  // The date begins the header's first line, the time its second.
+  std::string report = folder.read("round.rpt");
+  for (const auto& [mark, width] : {std::pair<std::string, size_t>{"VANTREL DEPARTMENT", 9}, {"KELMSWORTHIANS DIVISION", 8}})
+    for (size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1)) {
+      const size_t start = report.rfind('\n', at) + 1;
+      if (at - start > width) report.replace(start, width, "STAMP" + std::string(width - 5, ' '));
+    }
+  return report;
+}
+
+// The report's problems (from one header block to the next) that hold a
+// sign line or a YOU MISSED IT.
+std::vector<std::string> problemsWithSigns(const std::string& report) {
+  std::vector<std::string> problems;
+  size_t at = report.find("STAMP");
+  while (at != std::string::npos) {
+    const size_t next = report.find("STAMP", report.find("STAMP", at + 5) + 5);
+    // Each header has two stamps; the next problem's starts two stamps on.
+    const size_t end = next == std::string::npos ? report.size() : report.rfind('\n', next) + 1;
+    // The line feeds after the soil line belong to what follows it.
+    std::string problem = report.substr(at, end - at);
+    while (!problem.empty() && problem.back() == '\n') problem.pop_back();
+    const size_t headings = problem.find(" AREA ");
+    const size_t firstLine = problem.find('\n', headings);
+    const size_t soil = problem.find("ANG. I.F.=");
+    const std::string signs = problem.substr(firstLine + 1, (soil == std::string::npos ? problem.size() : soil) - firstLine - 1);
+    if (signs.find_first_not_of("\r\n") != std::string::npos) problems.push_back(problem);
+    at = next;
+  }
+  return problems;
+}
+
+// The cells of the ten input columns of every row of a checker CSV.
+std::vector<std::vector<float>> inputValues(const std::string& csv) {
+  std::vector<std::vector<float>> rows;
+  size_t at = csv.find("\r\n");
+  while (at != std::string::npos && at + 2 < csv.size()) {
+    at += 2;
+    const size_t end = csv.find("\r\n", at);
+    // Skip deck, line, problem and title: the title may hold commas and quotes.
+    std::string line = csv.substr(at, end - at);
+    size_t field = 0;
+    bool quoted = false;
+    std::vector<float> values;
+    std::string cell;
+    for (size_t i = 0; i <= line.size(); ++i) {
+      const char c = i < line.size() ? line[i] : ',';
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) {
+        if (field >= 4 && field < 14) values.push_back(std::strtof(cell.c_str(), nullptr));
+        cell.clear();
+        ++field;
+      } else {
+        cell += c;
+      }
+    }
+    rows.push_back(values);
+    at = end;
+  }
+  return rows;
+}
+
+// The lines of the findings of keying (a missing point, a number over a
+// field's edge) in the checker's diagnostics, or of the lines with `marker`.
+std::set<long> keyingFindingLines(const std::string& text, const std::string& marker = {}) {
+  std::set<long> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const bool wanted = marker.empty() ? (line.find("[implied-decimals]") != std::string::npos ||
+                                          line.find("[cut-number]") != std::string::npos)
+                                       : line.find(marker) != std::string::npos;
+    if (!wanted) continue;
+    // NAME:LINE:COLUMN: the line is the number before the last two colons.
+    const size_t colon = line.find(": ");
+    const size_t columnColon = line.rfind(':', colon - 1);
+    const size_t lineColon = line.rfind(':', columnColon - 1);
+    lines.insert(std::stol(line.substr(lineColon + 1, columnColon - lineColon - 1)));
+  }
+  return lines;
+}
+
+std::vector<fs::path> decks() {
+  std::vector<fs::path> found;
+  for (const char* folder : {"examples", "fuzz/corpus/deck_fuzzer"})
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SIGNFOUND_SOURCE_DIR) / folder))
+      if (folder[0] != 'e' || entry.path().extension() == ".dat") found.push_back(entry.path());
+  return found;
+}
+
+TEST(RoundTrip, EveryDeckRekeyedGivesTheSameReport) {
+  int roundTrips = 0;
+  for (const fs::path& path : decks()) {
+    TempFolder folder;
+    const std::string deck = path.string();
+    int status = 0;
+    const std::string original = reportOf(folder, deck, &status);
+    const ProgramResult rekey = runTool(SIGNFOUND_DECK_EXE, folder, {"--rekey", deck, "-o", "rekeyed.dat"});
+    ASSERT_TRUE(rekey.exited) << deck;
+    if (status != 0) {
+      EXPECT_EQ(rekey.status, 2) << deck << "\n" << rekey.err;
+      EXPECT_FALSE(fs::exists(folder.file("rekeyed.dat"))) << deck;
+      continue;
+    }
+    ASSERT_EQ(rekey.status, 0) << deck << "\n" << rekey.err;
+    int rekeyedStatus = 0;
+    EXPECT_EQ(reportOf(folder, "rekeyed.dat", &rekeyedStatus), original) << deck;
+    EXPECT_EQ(rekeyedStatus, 0) << deck;
+    // The re-keyed deck draws a keying finding only where the original drew
+    // it too (text kept past a card's last field) or where a value keeps its
+    // text for want of room.
+    const std::set<long> before = keyingFindingLines(runTool(SIGNFOUND_CHECK_EXE, folder, {deck}).out);
+    const std::set<long> noted = keyingFindingLines(rekey.err, ": note: ");
+    for (long line : keyingFindingLines(runTool(SIGNFOUND_CHECK_EXE, folder, {"rekeyed.dat"}).out))
+      EXPECT_TRUE(before.count(line) > 0 || noted.count(line) > 0) << deck << " line " << line;
+    ++roundTrips;
+  }
+  EXPECT_GT(roundTrips, 10);
+}
+
+TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
+  size_t problems = 0;
+  for (const fs::path& path : decks()) {
+    TempFolder folder;
+    const std::string deck = path.string();
+    int status = 0;
+    const std::string original = reportOf(folder, deck, &status);
+    if (status != 0) continue;
+    const ProgramResult table = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=csv", deck});
+    folder.write("table.csv", table.out);
+    const ProgramResult written = runTool(SIGNFOUND_DECK_EXE, folder, {"table.csv", "-o", "table.dat"});
+    ASSERT_TRUE(written.exited) << deck;
+    ASSERT_EQ(written.status, 0) << deck << "\n" << written.err;
+    int writtenStatus = 0;
+    const std::string report = reportOf(folder, "table.dat", &writtenStatus);
+    EXPECT_EQ(writtenStatus, 0) << deck;
+    EXPECT_EQ(problemsWithSigns(report), problemsWithSigns(original)) << deck;
+    problems += problemsWithSigns(original).size();
+    const ProgramResult again = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=csv", "table.dat"});
+    const std::vector<std::vector<float>> before = inputValues(table.out);
+    const std::vector<std::vector<float>> after = inputValues(again.out);
+    ASSERT_EQ(before.size(), after.size()) << deck;
+    for (size_t i = 0; i < before.size(); ++i) {
+      ASSERT_EQ(before[i].size(), 10u) << deck << " row " << i + 1;
+      for (size_t j = 0; j < before[i].size(); ++j)
+        EXPECT_TRUE(before[i][j] == after[i][j] || (before[i][j] != before[i][j] && after[i][j] != after[i][j]))
+            << deck << " row " << i + 1 << " value " << j + 1;
+    }
+  }
+  EXPECT_GT(problems, 20u);
+}
+
+}  // namespace
