@@ -20,15 +20,6 @@ constexpr int kSignColumns = 12;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
 
-// Why a sign was missed, in a few words for its table cell; the finding at
-// its row says it in full.
-std::string_view missWords(std::string_view reason) {
-  if (reason == "k-zero") return "K is 0";
-  if (reason == "no-strength") return "the soil has no strength";
-  if (reason == "no-root") return "Newton's iteration found no root";
-  return "no depth within 1000 steps";
-}
-
 std::string_view severityClass(Severity severity) { return severityWord(severity); }
 
 // Whether a finding's column names a field, rather than the card as a whole
@@ -41,6 +32,14 @@ bool pointsAtField(FindingKind kind) {
     case FindingKind::NoSign:
     case FindingKind::NoProblem:
     case FindingKind::Asterisks:
+    case FindingKind::BlankLine:
+    case FindingKind::SoilCardMissing:
+    case FindingKind::NotInColumns:
+    case FindingKind::FourNines:
+    case FindingKind::Encoding:
+    case FindingKind::Unbuildable:
+    case FindingKind::TrialBase:
+    case FindingKind::FlangeOutside:
     case FindingKind::Context:
       return false;
     default:
@@ -262,7 +261,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
              "<th>as keyed</th><th>as read</th></tr></thead><tbody>\n";
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
-    buffer_ += "<tr class=\"" + std::string(kSoilFieldNames[i].key) + "\"><th>";
+    buffer_ += "<tr class=\"" + std::string(kSoilFields[i].key) + "\"><th>";
     appendHtmlEscaped(buffer_, field.name);
     buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "\xE2\x80\x93" + std::to_string(boxLast(field)) +
                "</td><td class=\"t\"><code class=\"keyed\">";
@@ -312,7 +311,7 @@ void HtmlSink::openSigns() {
       "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
       "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
       "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
-  for (const FieldName& name : kSignFieldNames) {
+  for (const CardField& name : kSignFields) {
     buffer_ += "<th>";
     appendHtmlEscaped(buffer_, name.name == "depth" ? std::string_view("start depth") : name.name);
     if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
@@ -334,7 +333,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
                           row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
                           row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
-  for (size_t i = 0; i < kSignFieldNames.size(); ++i) {
+  for (size_t i = 0; i < kSignFields.size(); ++i) {
     const FieldView* field = i < view.fieldCount ? &view.fields[i] : nullptr;
     bool flagged = false;
     if (field != nullptr)
@@ -362,7 +361,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     buffer_ += "solved";
   } else {
     buffer_ += "missed<small>";
-    appendHtmlEscaped(buffer_, missWords(row->missReason));
+    appendHtmlEscaped(buffer_, missReasonWords(row->missReason));
     buffer_ += "</small>";
   }
   buffer_ += "</td>";

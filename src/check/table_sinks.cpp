@@ -119,7 +119,7 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
   if (solved)
     none();
   else
-    text(row.missReason);
+    text(missReasonName(row.missReason));
   if (solved) {
     number(row.outcome.result.depth);
     number(row.outcome.result.flange);
