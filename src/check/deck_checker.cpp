@@ -201,7 +201,7 @@ void DeckChecker::checkEncoding(const DeckCard& card) {
 void DeckChecker::checkAfterLastField(const CardView& view) {
   if (view.fieldCount == 0) return;
   const size_t end = static_cast<size_t>(view.fields[view.fieldCount - 1].lastColumn);
-  if (end >= view.record.size() || view.record[end - 1] != ' ') return;
+  if (end >= view.record.size() || view.record[end] != ' ') return;  // a cut number is said apart
   const std::string_view rest = view.record.substr(end);
   const size_t first = rest.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
@@ -291,7 +291,8 @@ void DeckChecker::checkSoilLine() {
   }
 }
 
-void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine) {
+void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine,
+                               bool slipped) {
   if (outcome.status == SolveStatus::Missed) {
     std::string why;
     if (missReason(sign, outcome) == MissReason::KZero)
@@ -311,7 +312,8 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
   // The solver's own test of the target, on the base it accepted at its limit.
   const float targetMiss = static_cast<float>(
       std::fabs(static_cast<double>(sign.targetBase) - static_cast<double>(result.base)) - static_cast<double>(0.1f));
-  if (sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
+  // A target missed on values already flagged follows from that slip.
+  if (!slipped && sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
     add(FindingKind::TargetNotReached, 34,
         "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
             std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
@@ -454,7 +456,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
       for (const Finding& finding : findings_)
         if (finding.severity != Severity::Note) slipped = true;
       const size_t before = findings_.size();
-      checkOutcome(sign, outcome, row.reportLine);
+      checkOutcome(sign, outcome, row.reportLine, slipped);
       bool outcomeFlagged = false;
       for (size_t i = before; i < findings_.size(); ++i)
         if (findings_[i].kind == FindingKind::TargetNotReached || findings_[i].kind == FindingKind::DepthNotPositive)
@@ -514,11 +516,15 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     const FieldView& field = view.fields[static_cast<size_t>(view.badField < 0 ? 0 : view.badField)];
     std::string cause;
     const std::string_view text = field.text;
+    std::optional<CardCause> keyed = findKeyingCause(view, problemLabel());
+    if (keyed && keyed->kind == FindingKind::BlankField) keyed.reset();  // a field that is not a number is no blank
     if (!failure.card.text.empty() && failure.card.text.front() == '*')
       cause = failure.expected == ExpectedCard::Sign
                   ? "; this is a control card read where a sign card is due: " + problemLabel() + " (line " +
                         std::to_string(problem_.line) + ") lacks its \"99999\" sentinel card before it"
                   : "; this is a control card read where the soil card of " + problemLabel() + " is due";
+    else if (keyed)
+      cause = "; " + keyed->message;
     else if (text.find('\x1A') != std::string_view::npos)
       cause = "; the field holds a control-Z, the end-of-file mark some old editors leave at the end of a deck: "
               "delete it";

@@ -42,7 +42,9 @@ class DeckChecker : public DeckConsumer {
   void checkEncoding(const DeckCard& card);
   // A note for a number keyed past the card's last field.
   void checkAfterLastField(const CardView& view);
-  void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine);
+  // `slipped`: the card or its soil already has a warning, from which what
+  // the solver does follows.
+  void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);
 
   std::string problemLabel() const;
   // Why a sign was missed; None when solved.

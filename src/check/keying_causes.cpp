@@ -199,8 +199,17 @@ std::optional<CardCause> notInColumns(const CardView& view, const std::vector<To
   if (tokens.size() < fewest || tokens.size() > N || !allNumbers(tokens) || tokensFit(tokens, fields, 0))
     return std::nullopt;
   std::string how;
+  long column = tokens.front().first;
+  // The whole card is shifted when no number stands in its field and all
+  // stand in their fields moved by the same columns.
+  bool noneFits = true;
+  for (size_t i = 0; i < tokens.size() && i < N; ++i) {
+    const long first = fieldFirst(fields, i);
+    if (tokens[i].first >= first && tokens[i].last <= first + static_cast<long>(fields[i].width) - 1)
+      noneFits = false;
+  }
   for (long shift : {1L, -1L, 2L, -2L, 3L, -3L})
-    if (tokensFit(tokens, fields, shift)) {
+    if (noneFits && tokensFit(tokens, fields, shift)) {
       const long by = shift < 0 ? -shift : shift;
       how = "the whole card is shifted " + std::to_string(by) + (by == 1 ? " column" : " columns") +
             (shift > 0 ? " to the right" : " to the left");
@@ -211,12 +220,13 @@ std::optional<CardCause> notInColumns(const CardView& view, const std::vector<To
       const long first = fieldFirst(fields, i);
       const long last = first + static_cast<long>(fields[i].width) - 1;
       if (tokens[i].first >= first && tokens[i].last <= last) continue;
+      column = tokens[i].first;
       how = quoted(tokens[i].text) + " stands in " + columnsText(tokens[i].first, tokens[i].last) + ", the " +
             std::string(fields[i].name) + " field is " + columnsText(first, last);
       break;
     }
   }
-  return CardCause{FindingKind::NotInColumns, tokens.front().first,
+  return CardCause{FindingKind::NotInColumns, column,
                    "the numbers of this card are not in their fields' columns (" + how +
                        "): signfound reads the fields by columns, as " + readAs(view) +
                        "; key each number within its field (" + layoutText(fields) +
@@ -256,14 +266,10 @@ std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view 
   if (auto cause = commaDecimal(view)) return cause;
   const std::vector<Token> tokens = tokensOf(view.record);
   if (auto cause = soilCardMissing(view, problem, tokens)) return cause;
-  if (view.role == CardRole::Soil) {
-    if (auto cause = notInColumns(view, tokens, kSoilFields, kSoilFields.size())) return cause;
-  } else if (auto cause = notInColumns(view, tokens, kSignFields, kSignFields.size() - 1)) {
-    return cause;
-  }
   if (view.fieldCount == (view.role == CardRole::Soil ? kSoilFields.size() : kSignFields.size()))
-    return blankField(view);
-  return std::nullopt;
+    if (auto cause = blankField(view)) return cause;
+  if (view.role == CardRole::Soil) return notInColumns(view, tokens, kSoilFields, kSoilFields.size());
+  return notInColumns(view, tokens, kSignFields, kSignFields.size() - 1);
 }
 
 std::string_view deckEncoding(std::string_view firstLine) {
