@@ -163,6 +163,15 @@ void HtmlSink::writeSummary() {
     buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
                "; its report keeps the lines before that point.</p>\n";
   }
+  // "Would end normally" is never shown alone over designs nobody can build.
+  if (summary.designsNotBuildable > 0 || summary.trialsNotBuildable > 0) {
+    buffer_ += "<p class=\"designs\">" + std::to_string(summary.designsNotBuildable) +
+               (summary.designsNotBuildable == 1 ? " sign" : " signs") +
+               " designed for a target base cannot be built as they stand; " +
+               std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
+               (summary.trials == 1 ? " trial" : " trials") +
+               " without a target base give a base that cannot be built (see the findings).</p>\n";
+  }
   buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
              "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
              "<tbody><tr>";

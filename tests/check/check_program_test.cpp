@@ -54,9 +54,10 @@ TEST(CheckProgram, StatusIsTheWorstOverAllDecks) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, c.status) << c.decks.front();
   }
-  // A clean deck says nothing at all.
+  // A clean deck says nothing but its notes.
   const ProgramResult clean = check(folder, {"clean.dat"});
-  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.out.find("warning"), std::string::npos);
+  EXPECT_NE(clean.out.find("[trial-base]"), std::string::npos);
   EXPECT_EQ(clean.err, "");
   // Each deck is checked, in the order given.
   const ProgramResult both = check(folder, {"warning.dat", "error.dat"});
@@ -166,6 +167,9 @@ TEST(CheckProgram, CardListing) {
       "    K               28-33  \"   3.0\"     3\n"
       "    target base     34-40  \"   0.00\"    0 ft\n"
       "    report line         \"100.0       20.00         5.00        30.00       3.0        1.92        25.15\"\n"
+      "deck.dat:4:1: note: a trial without a target base: at the depth of 5 ft it needs a base of 25.153551 ft, wider "
+      "than the widest shafts and footings (about 12 ft) built for signs; a target base in columns 34-40 lets "
+      "signfound find the depth for a base that can be built [trial-base]\n"
       "deck.dat:5: sentinel card, ends the problem's signs (problem 0007)\n"
       "    area            1-5    \"99999\"      9999.9 sq ft  (implied decimals)\n"
       "    height          6-12   \"\"           0 ft\n"
