@@ -3,6 +3,7 @@
 // and the report line is the report's own, built by the same code.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "check/check_sink.h"
@@ -10,23 +11,32 @@
 
 enum class TableFormat { Csv, Json };
 
+// The rows go to `out`; where signfound would stop, and where a deck gives
+// no row, a diagnostic line says so on `diagnostics` (when given), so that a
+// table that ends early is never taken for a whole one.
 class TableSink : public CheckSink {
  public:
-  TableSink(OutputStream& out, TableFormat format) : out_(out), format_(format) {}
+  TableSink(OutputStream& out, TableFormat format, OutputStream* diagnostics = nullptr)
+      : out_(out), format_(format), diagnostics_(diagnostics) {}
 
   void deckStarted(const DeckInfo& deck) override;
   void cardChecked(const CheckedCard& card) override;
-  void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary&) override { flush(); }
+  void deckFinding(const Finding& finding) override;
+  void deckFinished(const DeckSummary& summary) override;
 
  private:
-  void appendRow(const ProblemContext& problem, const SignRow& row);
+  void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
+  void diagnose(const Finding& finding);
   void flush();
 
   OutputStream& out_;
   TableFormat format_;
+  OutputStream* diagnostics_;
   bool headerWritten_ = false;
   std::string deck_;
+  std::string shownDeck_;  // as the diagnostics show it
+  long rows_ = 0;          // of the current deck
+  bool rowsStopped_ = false;  // the current deck met signfound's stop
   std::string buffer_;
 };
 
@@ -37,7 +47,7 @@ inline constexpr std::string_view kTableColumns[] = {
     "friction_angle", "cohesion", "unit_weight", "safety_factor",
     "cohesion_term", "friction_term", "reported_friction_angle",
     "outcome", "miss_reason", "depth", "flange", "base",
-    "depth_increases", "target_moves", "newton_steps", "report_line",
+    "depth_increases", "target_moves", "newton_steps", "report_line", "findings",
 };
 
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a

@@ -116,6 +116,37 @@ TEST(CheckProgram, ReadsStandardInputAndWritesToAFile) {
   EXPECT_EQ(diagnostics.out.find("<stdin>:2:1: warning:"), 0u) << diagnostics.out;
 }
 
+// Each row ends with the kinds of its card's warnings and errors; where
+// signfound would stop, or a deck gives no row, standard error says so in
+// every table format.
+TEST(CheckProgram, TablesSayWhatWentWrong) {
+  TempFolder folder;
+  folder.write("slips.dat",
+               "*K710007OVERHEAD SIGN SUPPORTS\n"
+               "   30.0      0.0   120.0   2.0\n"
+               "100.0  20.00   5.00    1.44   3.0   4.00\n"
+               "100.0  20.00   5.00   30.00     3   0.00\n"
+               "100.0  20.00   5.00   30.00   3.0   4.00\n");
+  folder.write("note.dat", "A NOTE, NOT A DECK\n");
+  for (const char* format : {"--format=csv", "--format=json"}) {
+    SCOPED_TRACE(format);
+    const bool csv = std::string_view(format) == "--format=csv";
+    const ProgramResult run = check(folder, {format, "slips.dat", "note.dat"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find(csv ? ",unit-slip\r\n" : ",\"findings\":[\"unit-slip\"]}\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(csv ? ",implied-decimals\r\n" : ",\"findings\":[\"implied-decimals\"]}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(csv ? ",\r\n" : ",\"findings\":[]}\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "slips.dat:5:41: error: the deck ends where a sign card or the \"99999\" sentinel card of problem 0007 is "
+              "due: signfound stops with error 24 (end-of-file during read); the report keeps the lines before it and "
+              "lacks the soil line of problem 0007 [run-ends]\n"
+              "slips.dat:1:1: note: problem 0007 opens here [context]\n"
+              "note.dat: note: no row: the deck holds no problem\n");
+  }
+}
+
 // Text from the deck reaches the terminal escaped and the tables quoted, so
 // no title can move the cursor, break a row or start a spreadsheet formula.
 TEST(CheckProgram, HostileTextStaysData) {
