@@ -44,7 +44,7 @@ inline constexpr std::array<CardField, 6> kSignFields{{
      {0.0, false, 1000.0, "a sign panel has an area above 0 and the report prints at most 999.9 sq ft"}},
     {"height", "height", "ft", 7, 2,
      {0.0, false, 100.0, "the load stands above the ground line, at most some 100 ft"}},
-    {"depth", "depth", "ft", 7, 2,
+    {"depth", "start_depth", "ft", 7, 2,
      {0.0, true, 100.0, "a starting depth is 0 or more; a negative one can end as a negative depth"}},
     {"intensity", "intensity", "psf", 8, 2,
      {0.0, false, 200.0, "a wind pressure is above 0 and below some 200 psf"}},

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "check/card_fields.h"
 #include "check/check_sink.h"
 #include "check/output_stream.h"
 
@@ -49,6 +50,16 @@ inline constexpr std::string_view kTableColumns[] = {
     "outcome", "miss_reason", "depth", "flange", "base",
     "depth_increases", "target_moves", "newton_steps", "report_line", "findings",
 };
+
+// The columns of the inputs are the card tables' keys, in their order.
+constexpr bool columnsFollowCardFields() {
+  for (size_t i = 0; i < kSignFields.size(); ++i)
+    if (kTableColumns[4 + i] != kSignFields[i].key) return false;
+  for (size_t i = 0; i < kSoilFields.size(); ++i)
+    if (kTableColumns[10 + i] != kSoilFields[i].key) return false;
+  return true;
+}
+static_assert(columnsFollowCardFields());
 
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a
 // line end, its quotes doubled; a text that a spreadsheet would take for a
