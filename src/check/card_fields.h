@@ -20,7 +20,7 @@ struct PlausibleRange {
   std::string_view reason;  // why a value outside is implausible
 };
 
-struct CardField {
+struct CardFieldEntry {
   std::string_view name;  // as a sentence says it: "friction angle"
   std::string_view key;   // as a table column says it: "friction_angle"
   std::string_view unit;  // "psf", "ft"; empty for a pure number
@@ -29,7 +29,7 @@ struct CardField {
   PlausibleRange range;   // none for text fields
 };
 
-inline constexpr std::array<CardField, 4> kSoilFields{{
+inline constexpr std::array<CardFieldEntry, 4> kSoilFieldTable{{
     {"friction angle", "friction_angle", "deg", 7, 4,
      {0.0, true, 50.0, "no soil has a friction angle below 0 or above 50 degrees"}},
     {"cohesion", "cohesion", "psf", 9, 2,
@@ -39,7 +39,7 @@ inline constexpr std::array<CardField, 4> kSoilFields{{
      {1.0, true, 10.0, "a safety factor below 1 is unconservative; above 10 is a keying slip"}},
 }};
 
-inline constexpr std::array<CardField, 6> kSignFields{{
+inline constexpr std::array<CardFieldEntry, 6> kSignFieldTable{{
     {"area", "area", "sq ft", 5, 1,
      {0.0, false, 1000.0, "a sign panel has an area above 0 and the report prints at most 999.9 sq ft"}},
     {"height", "height", "ft", 7, 2,
@@ -54,7 +54,7 @@ inline constexpr std::array<CardField, 6> kSignFields{{
 }};
 
 // The control layout as the checker shows it: four fields, the title whole.
-inline constexpr std::array<CardField, 4> kControlFields{{
+inline constexpr std::array<CardFieldEntry, 4> kControlFieldTable{{
     {"marker", "marker", "", 1, 0, {}},
     {"program code", "program_code", "", 3, 0, {}},
     {"problem number", "problem_number", "", 4, 0, {}},
@@ -63,14 +63,14 @@ inline constexpr std::array<CardField, 4> kControlFields{{
 
 // The tables above read the columns signfound reads.
 template <size_t N, class Card>
-constexpr bool followsLayout(const std::array<CardField, N>& fields, const std::array<RealField<Card>, N>& layout) {
+constexpr bool followsLayout(const std::array<CardFieldEntry, N>& fields, const std::array<RealField<Card>, N>& layout) {
   for (size_t i = 0; i < N; ++i)
     if (fields[i].width != layout[i].width || fields[i].decimals != layout[i].decimals) return false;
   return true;
 }
-static_assert(followsLayout(kSoilFields, kSoilCardLayout));
-static_assert(followsLayout(kSignFields, kSignCardLayout));
-static_assert(kControlFields[0].width + kControlFields[1].width + kControlFields[2].width ==
+static_assert(followsLayout(kSoilFieldTable, kSoilCardLayout));
+static_assert(followsLayout(kSignFieldTable, kSignCardLayout));
+static_assert(kControlFieldTable[0].width + kControlFieldTable[1].width + kControlFieldTable[2].width ==
               kControlCardLayout[0].width + kControlCardLayout[1].width + kControlCardLayout[2].width);
 
 // Returns whether `value` lies in `range`. A NaN or an infinity never does.

@@ -261,7 +261,7 @@ void DeckChecker::checkRanges(const CardView& view) {
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     if (!field.real || !field.value) continue;
-    const PlausibleRange& range = soil ? kSoilFields[i].range : kSignFields[i].range;
+    const PlausibleRange& range = soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
     const float value = *field.value;
     if (inRange(range, value)) continue;
     flagged_[i] = true;
@@ -286,7 +286,7 @@ void DeckChecker::checkSoilLine() {
     const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
     if (edited.find_first_not_of('*') != std::string::npos) continue;
     add(FindingKind::Asterisks, 1,
-        "the " + std::string(kSoilFields[i].name) + " " + shortestDecimal(values[i]) + " is too wide for its " +
+        "the " + std::string(kSoilFieldTable[i].name) + " " + shortestDecimal(values[i]) + " is too wide for its " +
             std::to_string(format.width) + " columns of the report's soil line and prints as " + quoted(edited));
   }
 }

@@ -270,7 +270,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
              "<th>as keyed</th><th>as read</th></tr></thead><tbody>\n";
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
-    buffer_ += "<tr class=\"" + std::string(kSoilFields[i].key) + "\"><th>";
+    buffer_ += "<tr class=\"" + std::string(kSoilFieldTable[i].key) + "\"><th>";
     appendHtmlEscaped(buffer_, field.name);
     buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "\xE2\x80\x93" + std::to_string(boxLast(field)) +
                "</td><td class=\"t\"><code class=\"keyed\">";
@@ -320,7 +320,7 @@ void HtmlSink::openSigns() {
       "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
       "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
       "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
-  for (const CardField& name : kSignFields) {
+  for (const CardFieldEntry& name : kSignFieldTable) {
     buffer_ += "<th>";
     appendHtmlEscaped(buffer_, name.name == "depth" ? std::string_view("start depth") : name.name);
     if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
@@ -342,7 +342,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
                           row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
                           row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
-  for (size_t i = 0; i < kSignFields.size(); ++i) {
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i) {
     const FieldView* field = i < view.fieldCount ? &view.fields[i] : nullptr;
     bool flagged = false;
     if (field != nullptr)

@@ -65,7 +65,7 @@ std::vector<Token> tokensOf(std::string_view record) {
 }
 
 template <size_t N>
-long fieldFirst(const std::array<CardField, N>& fields, size_t index) {
+long fieldFirst(const std::array<CardFieldEntry, N>& fields, size_t index) {
   long column = 1;
   for (size_t i = 0; i < index && i < N; ++i) column += static_cast<long>(fields[i].width);
   return column;
@@ -74,7 +74,7 @@ long fieldFirst(const std::array<CardField, N>& fields, size_t index) {
 // Whether every token stands within the columns of its field, moved by
 // `shift` columns.
 template <size_t N>
-bool tokensFit(const std::vector<Token>& tokens, const std::array<CardField, N>& fields, long shift) {
+bool tokensFit(const std::vector<Token>& tokens, const std::array<CardFieldEntry, N>& fields, long shift) {
   if (tokens.size() > N) return false;
   for (size_t i = 0; i < tokens.size() && i < N; ++i) {
     const long first = fieldFirst(fields, i) + shift;
@@ -103,7 +103,7 @@ std::string commaForm(const std::vector<Token>& tokens) {
 }
 
 template <size_t N>
-std::string layoutText(const std::array<CardField, N>& fields) {
+std::string layoutText(const std::array<CardFieldEntry, N>& fields) {
   std::string out;
   for (size_t i = 0; i < N; ++i) {
     if (i > 0) out += ", ";
@@ -182,8 +182,8 @@ std::optional<CardCause> commaDecimal(const CardView& view) {
 
 std::optional<CardCause> soilCardMissing(const CardView& view, std::string_view problem,
                                          const std::vector<Token>& tokens) {
-  if (view.role != CardRole::Soil || tokens.size() < 5 || tokens.size() > kSignFields.size()) return std::nullopt;
-  if (!allNumbers(tokens) || !tokensFit(tokens, kSignFields, 0)) return std::nullopt;
+  if (view.role != CardRole::Soil || tokens.size() < 5 || tokens.size() > kSignFieldTable.size()) return std::nullopt;
+  if (!allNumbers(tokens) || !tokensFit(tokens, kSignFieldTable, 0)) return std::nullopt;
   return CardCause{FindingKind::SoilCardMissing, 1,
                    "this is a sign card where the soil card of " + std::string(problem) +
                        " is due (its numbers stand in the sign card's columns, past column 30 where a soil card "
@@ -194,7 +194,7 @@ std::optional<CardCause> soilCardMissing(const CardView& view, std::string_view 
 
 template <size_t N>
 std::optional<CardCause> notInColumns(const CardView& view, const std::vector<Token>& tokens,
-                                      const std::array<CardField, N>& fields, size_t fewest) {
+                                      const std::array<CardFieldEntry, N>& fields, size_t fewest) {
   if (view.record.find(',') != std::string_view::npos) return std::nullopt;
   if (tokens.size() < fewest || tokens.size() > N || !allNumbers(tokens) || tokensFit(tokens, fields, 0))
     return std::nullopt;
@@ -266,10 +266,10 @@ std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view 
   if (auto cause = commaDecimal(view)) return cause;
   const std::vector<Token> tokens = tokensOf(view.record);
   if (auto cause = soilCardMissing(view, problem, tokens)) return cause;
-  if (view.fieldCount == (view.role == CardRole::Soil ? kSoilFields.size() : kSignFields.size()))
+  if (view.fieldCount == (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size()))
     if (auto cause = blankField(view)) return cause;
-  if (view.role == CardRole::Soil) return notInColumns(view, tokens, kSoilFields, kSoilFields.size());
-  return notInColumns(view, tokens, kSignFields, kSignFields.size() - 1);
+  if (view.role == CardRole::Soil) return notInColumns(view, tokens, kSoilFieldTable, kSoilFieldTable.size());
+  return notInColumns(view, tokens, kSignFieldTable, kSignFieldTable.size() - 1);
 }
 
 std::string_view deckEncoding(std::string_view firstLine) {

@@ -53,10 +53,10 @@ inline constexpr std::string_view kTableColumns[] = {
 
 // The columns of the inputs are the card tables' keys, in their order.
 constexpr bool columnsFollowCardFields() {
-  for (size_t i = 0; i < kSignFields.size(); ++i)
-    if (kTableColumns[4 + i] != kSignFields[i].key) return false;
-  for (size_t i = 0; i < kSoilFields.size(); ++i)
-    if (kTableColumns[10 + i] != kSoilFields[i].key) return false;
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i)
+    if (kTableColumns[4 + i] != kSignFieldTable[i].key) return false;
+  for (size_t i = 0; i < kSoilFieldTable.size(); ++i)
+    if (kTableColumns[10 + i] != kSoilFieldTable[i].key) return false;
   return true;
 }
 static_assert(columnsFollowCardFields());

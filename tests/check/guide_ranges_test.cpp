@@ -31,8 +31,8 @@ std::string boundsText(const PlausibleRange& range, std::string_view unit) {
 }
 
 template <size_t N>
-void expectRows(const std::string& guide, const std::array<CardField, N>& fields) {
-  for (const CardField& field : fields) {
+void expectRows(const std::string& guide, const std::array<CardFieldEntry, N>& fields) {
+  for (const CardFieldEntry& field : fields) {
     const std::string row = "| " + std::string(field.name) + " | " + boundsText(field.range, field.unit) + " | " +
                             std::string(field.range.reason) + " |\n";
     EXPECT_NE(guide.find(row), std::string::npos) << "the guide lacks the row\n" << row;
@@ -42,8 +42,8 @@ void expectRows(const std::string& guide, const std::array<CardField, N>& fields
 TEST(GuideRanges, TheGuideShowsTheCheckersBounds) {
   const std::string guide = guideText();
   ASSERT_FALSE(guide.empty());
-  expectRows(guide, kSoilFields);
-  expectRows(guide, kSignFields);
+  expectRows(guide, kSoilFieldTable);
+  expectRows(guide, kSignFieldTable);
 }
 
 TEST(GuideRanges, TheGuideShowsEveryJudgementBound) {
