@@ -123,22 +123,35 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
                                   " ft: the foundation does not turn about a point within its embedment, and the "
                                   "result means nothing physically; check the card's values"));
   if (buildable(result)) return;
-  std::string why;
-  if (result.base < boundValue(BoundId::BaseLow))
-    why = "a base of " + valueText(result.base) + " ft, narrower than the narrowest shaft or footing (about 1 ft)";
-  else if (result.base > boundValue(BoundId::BaseHigh))
-    why = "a base of " + valueText(result.base) + " ft, wider than the widest shafts and footings (about 12 ft)";
-  else
-    why = "a final depth of " + valueText(result.depth) + " ft, deeper than any foundation (about 40 ft)";
-  if (sign.targetBase > 0.0f)
-    out.push_back(makeFinding(FindingKind::Unbuildable, 0, 34,
-                              "with the target base of " + valueText(sign.targetBase) + " ft signfound finds " + why +
-                                  " built for signs: this design cannot be built as it stands; change the target "
-                                  "base or the sign"));
-  else
-    out.push_back(makeFinding(FindingKind::TrialBase, 0, 1,
-                              "a trial without a target base: at the depth of " + valueText(result.depth) +
-                                  " ft it needs " + why +
-                                  " built for signs; a target base in columns 34-40 lets signfound find the depth "
-                                  "for a base that can be built"));
+  // Built in one string: a deck of trials gives this note for most signs.
+  std::string message;
+  message.reserve(320);
+  const bool design = sign.targetBase > 0.0f;
+  if (design) {
+    message += "with the target base of ";
+    message += valueText(sign.targetBase);
+    message += " ft signfound finds ";
+  } else {
+    message += "a trial without a target base: at the depth of ";
+    message += valueText(result.depth);
+    message += " ft it needs ";
+  }
+  if (result.base < boundValue(BoundId::BaseLow)) {
+    message += "a base of ";
+    message += valueText(result.base);
+    message += " ft, narrower than the narrowest shaft or footing (about 1 ft)";
+  } else if (result.base > boundValue(BoundId::BaseHigh)) {
+    message += "a base of ";
+    message += valueText(result.base);
+    message += " ft, wider than the widest shafts and footings (about 12 ft)";
+  } else {
+    message += "a final depth of ";
+    message += valueText(result.depth);
+    message += " ft, deeper than any foundation (about 40 ft)";
+  }
+  message += design ? " built for signs: this design cannot be built as it stands; change the target base or the sign"
+                    : " built for signs; a target base in columns 34-40 lets signfound find the depth for a base that "
+                      "can be built";
+  out.push_back(makeFinding(design ? FindingKind::Unbuildable : FindingKind::TrialBase, 0, design ? 34 : 1,
+                            std::move(message)));
 }

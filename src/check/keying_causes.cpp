@@ -256,6 +256,15 @@ std::optional<CardCause> blankField(const CardView& view) {
                        " has, and designs the card on it; key the value"};
 }
 
+bool neatFields(const CardView& view) {
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    if (field.cut || trimmed(field.text).find(' ') != std::string_view::npos) return false;
+  }
+  const size_t end = static_cast<size_t>(view.fields[view.fieldCount - 1].lastColumn);
+  return end >= view.record.size() || view.record.substr(end).find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view problem) {
@@ -264,10 +273,14 @@ std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view 
   if (view.role == CardRole::Sign)
     if (auto cause = fourNines(view)) return cause;
   if (auto cause = commaDecimal(view)) return cause;
+  const bool whole = view.fieldCount == (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size());
+  if (whole)
+    if (auto cause = blankField(view)) return cause;
+  // A sign card whose every field holds one number or nothing, none cut at
+  // its edge, has its numbers in their columns: most cards of a deck.
+  if (view.role == CardRole::Sign && whole && neatFields(view)) return std::nullopt;
   const std::vector<Token> tokens = tokensOf(view.record);
   if (auto cause = soilCardMissing(view, problem, tokens)) return cause;
-  if (view.fieldCount == (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size()))
-    if (auto cause = blankField(view)) return cause;
   if (view.role == CardRole::Soil) return notInColumns(view, tokens, kSoilFieldTable, kSoilFieldTable.size());
   return notInColumns(view, tokens, kSignFieldTable, kSignFieldTable.size() - 1);
 }
