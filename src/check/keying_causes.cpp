@@ -159,6 +159,7 @@ std::optional<CardCause> fourNines(const CardView& view) {
 
 std::optional<CardCause> commaDecimal(const CardView& view) {
   const std::string_view record = view.record;
+  if (record.find(',') == std::string_view::npos) return std::nullopt;
   const size_t inner = trimmed(record).find(' ');
   // A card of numbers separated by commas has no need of blanks between them.
   if (inner == std::string_view::npos) return std::nullopt;
