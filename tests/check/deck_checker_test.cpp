@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "check/design_judgement.h"
 #include "checked_deck.h"
 
 namespace {
@@ -202,6 +203,30 @@ TEST(DeckChecker, JudgesWhatTheValuesMean) {
       EXPECT_EQ(finding.message.find("\"0130.\""), std::string::npos) << c.name;
     }
   }
+}
+
+// A result that means nothing physically is a warning whatever the target;
+// the summary counts the trials and the designs that cannot be built.
+TEST(DeckChecker, JudgesResults) {
+  std::vector<Finding> findings;
+  judgeResult(SignInput{100, 20, 5, 30, 3, 0}, SignResult{5.0f, 6.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 5, 30, 3, 4}, SignResult{5.0f, 0.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 45, 30, 3, 4}, SignResult{45.0f, 20.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 5, 30, 3, 4}, SignResult{5.0f, 2.0f, 4.0f}, findings);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(findings[0].kind, FindingKind::FlangeOutside);
+  EXPECT_EQ(findings[1].kind, FindingKind::FlangeOutside);
+  EXPECT_EQ(findings[2].kind, FindingKind::Unbuildable);
+  EXPECT_NE(findings[2].message.find("a final depth of 45 ft"), std::string::npos) << findings[2].message;
+
+  const KeepingSink sink = checkDeck(deckOf({kControl, kSoil, kSign, "100.0  20.00   5.00   30.00   3.0   0.00",
+                                             "  6.0   6.00   3.00   25.00   3.0   0.00",
+                                             "100.0  20.00   5.00   30.00   3.0   0.50", kSentinel}));
+  EXPECT_EQ(sink.summary.trials, 2);
+  EXPECT_EQ(sink.summary.trialsNotBuildable, 1);
+  EXPECT_EQ(sink.summary.designsNotBuildable, 1);
+  EXPECT_EQ(sink.summary.warnings, 1);
+  EXPECT_EQ(sink.summary.notes, 1);
 }
 
 // Designs right but unusual, as engineers key them: small signs on posts, a
