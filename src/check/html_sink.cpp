@@ -50,6 +50,15 @@ bool pointsAtField(FindingKind kind) {
 }  // namespace
 
 
+bool HtmlSink::drawn(const CheckedCard& card) const {
+  if (drawAllCards_) return true;
+  // A trial's note is about its result: nothing on the card to point at, and
+  // a deck of trials would draw every card.
+  for (const Finding& finding : card.findings)
+    if (finding.kind != FindingKind::TrialBase) return true;
+  return false;
+}
+
 void HtmlSink::flushIfFull() {
   if (buffer_.size() >= kFlushSize) flush();
 }
@@ -259,7 +268,7 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   appendDeckHtml(buffer_, title);
   buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
   problemOpen_ = true;
-  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+  if (drawn(card)) writeFigure(card, true);
 }
 
 void HtmlSink::writeSoil(const CheckedCard& card) {
@@ -312,7 +321,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
     buffer_ += "</div>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
   }
   buffer_ += "</div>\n";
-  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+  if (drawn(card)) writeFigure(card, true);
 }
 
 void HtmlSink::openSigns() {
@@ -399,7 +408,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     appendDeckHtml(buffer_, row->reportLine);
     buffer_ += "</code></td></tr>\n";
   }
-  if (drawAllCards_ || !card.findings.empty()) {
+  if (drawn(card)) {
     buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     writeFigure(card, false);
     buffer_ += "</td></tr>\n";
@@ -475,7 +484,7 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
 }
 
 void HtmlSink::cardChecked(const CheckedCard& card) {
-  const bool drawn = drawAllCards_ || !card.findings.empty();
+  const bool drawn = this->drawn(card);
   switch (card.view.role) {
     case CardRole::Control:
       closeOutside();

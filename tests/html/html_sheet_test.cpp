@@ -123,8 +123,8 @@ std::set<long> drawnLines(const DomNode& dom) {
 
 TEST(HtmlSheet, DrawsTheCardsWithFindingsOrWithCardsEveryCard) {
   const std::string deck = kExamples + "route-9.dat";
-  // The missed sign, and the trials whose bases cannot be built (notes).
-  EXPECT_EQ(drawnLines(*sheetOf({deck})), (std::set<long>{7, 8, 19, 20, 27}));
+  // The missed sign; not the trials, whose notes are about their results.
+  EXPECT_EQ(drawnLines(*sheetOf({deck})), (std::set<long>{20}));
   std::set<long> every;
   for (long line = 1; line <= 29; ++line) every.insert(line);
   EXPECT_EQ(drawnLines(*sheetOf({"--cards", deck})), every);
