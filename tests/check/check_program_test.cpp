@@ -2,6 +2,7 @@
 // standard input, several decks, hostile names and titles, and the tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,20 @@ TEST(CheckProgram, TablesSayWhatWentWrong) {
               "slips.dat:1:1: note: problem 0007 opens here [context]\n"
               "note.dat: note: no row: the deck holds no problem\n");
   }
+}
+
+// The decks right but unusual, run as a user runs them: status 0, not a word.
+TEST(CheckProgram, RightButUnusualDecksEndWithZero) {
+  TempFolder folder;
+  std::vector<std::string> decks;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SIGNFOUND_SOURCE_DIR) / "tests/check/unusual"))
+    decks.push_back(entry.path().string());
+  ASSERT_FALSE(decks.empty());
+  const ProgramResult run = check(folder, decks);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
 }
 
 // Text from the deck reaches the terminal escaped and the tables quoted, so
