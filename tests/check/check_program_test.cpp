@@ -148,6 +148,18 @@ TEST(CheckProgram, TablesSayWhatWentWrong) {
   }
 }
 
+// After a comma the listing shows each field to its comma: no two overlap.
+TEST(CheckProgram, CardListingOfACommaCard) {
+  TempFolder folder;
+  const ProgramResult run =
+      check(folder, {"--cards", "-"}, "*K710007X\n30.,0.,120.,2.\n100.,20.,5.,30.,3.,4.\n99999\n");
+  EXPECT_EQ(run.status, 0);
+  for (const char* line : {"    friction angle  1-4    \"30.\"", "    cohesion        5-7    \"0.\"",
+                           "    unit weight     8-12   \"120.\"", "    area            1-5    \"100.\"",
+                           "    height          6-9    \"20.\""})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
 // The decks right but unusual, run as a user runs them: status 0, not a word.
 TEST(CheckProgram, RightButUnusualDecksEndWithZero) {
   TempFolder folder;
