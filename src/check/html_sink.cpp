@@ -175,8 +175,8 @@ void HtmlSink::writeSummary() {
   // "Would end normally" is never shown alone over designs nobody can build.
   if (summary.designsNotBuildable > 0 || summary.trialsNotBuildable > 0) {
     buffer_ += "<p class=\"designs\">" + std::to_string(summary.designsNotBuildable) +
-               (summary.designsNotBuildable == 1 ? " sign" : " signs") +
-               " designed for a target base cannot be built as they stand; " +
+               (summary.designsNotBuildable == 1 ? " sign designed for a target base cannot be built as it stands; "
+                                                  : " signs designed for a target base cannot be built as they stand; ") +
                std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
                (summary.trials == 1 ? " trial" : " trials") +
                " without a target base give a base that cannot be built (see the findings).</p>\n";
