@@ -8,7 +8,9 @@
 // only; that a second run gives the same bytes; that a capped run gives the
 // same report or stops early with 98; that the checker ends with the run's
 // error at the model's line and gives the report's sign lines as its rows,
-// and that its every output format stays well formed over any bytes;
+// that its every finding stands at a line and column of the deck with its
+// catalogue's severity, and that its every output format stays well formed
+// over any bytes;
 // and that no descriptor outlives the input. The timeout of the run catches a
 // solver that does not end.
 #include <fcntl.h>
@@ -246,10 +248,14 @@ void checkOutputs(const MemoryDeck& deck, size_t rows) {
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n') fail("a control byte in the diagnostics");
 
   StringOutput json;
+  StringOutput stops;
   {
-    TableSink sink(json, TableFormat::Json);
+    TableSink sink(json, TableFormat::Json, &stops);
     walkInto(deck, sink);
   }
+  for (char c : stops.text)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\n') fail("a control byte in the tables' diagnostics");
+  if (!stops.text.empty() && !stops.text.ends_with('\n')) fail("the tables' diagnostics end within a line");
   size_t lines = 0;
   for (size_t at = 0; at < json.text.size(); ++lines) {
     const size_t end = json.text.find('\n', at);
@@ -288,17 +294,31 @@ class AgreementSink : public CheckSink {
   void deckStarted(const DeckInfo&) override {}
   void cardChecked(const CheckedCard& card) override {
     if (card.row != nullptr) reportLines.push_back(card.row->reportLine);
-    for (const Finding& finding : card.findings)
+    for (const Finding& finding : card.findings) {
       if (finding.kind == FindingKind::RunEnds) ++errors;
+      if (finding.line != card.view.line) fail("a finding of line " + std::to_string(card.view.line) +
+                                               " stands at line " + std::to_string(finding.line));
+      keep(finding);
+    }
   }
   void deckFinding(const Finding& finding) override {
     if (finding.kind == FindingKind::RunEnds) ++errors;
+    keep(finding);
+  }
+  void keep(const Finding& finding) {
+    const int kind = static_cast<int>(finding.kind);
+    if (kind < 0 || kind >= kFindingKindCount) fail("a finding of no kind");
+    if (finding.severity != kindEntry(finding.kind).severity) fail("a finding with another severity than its kind's");
+    if (finding.column < 1) fail("a finding at column " + std::to_string(finding.column));
+    if (finding.message.empty()) fail("a finding without a message");
+    findingLines.push_back(finding.line);
   }
   void deckFinished(const DeckSummary& done) override {
     summary = done;
     ++finishes;
   }
   std::vector<std::string> reportLines;
+  std::vector<long> findingLines;
   DeckSummary summary;
   int errors = 0;
   int finishes = 0;
@@ -338,6 +358,12 @@ void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunRes
     fail("the checker ends with " + std::to_string(sink.summary.errorNumber) + ", the run with " +
          std::to_string(run.error));
   if (sink.errors != (run.error != 0 ? 1 : 0)) fail("the checker reports " + std::to_string(sink.errors) + " errors");
+  // Every finding at a line of the deck; an empty deck's at its first.
+  const long deckLines =
+      static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n')) + (bytes.ends_with('\n') ? 0 : 1);
+  for (long line : sink.findingLines)
+    if (line < 1 || line > std::max(deckLines, 1L))
+      fail("a finding at line " + std::to_string(line) + " of a deck of " + std::to_string(deckLines));
   if (run.error != 0 && sink.summary.errorLine != model.errorLine)
     fail("the checker's error is at line " + std::to_string(sink.summary.errorLine) + ", expected " +
          std::to_string(model.errorLine));

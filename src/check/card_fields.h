@@ -1,37 +1,82 @@
-// The names and units under which the checker shows each field of a card, in
-// the order of the card layouts.
+// One table per card: each field's columns and implied decimals (checked
+// against the deck's card layouts), the name a sentence gives it, the key a
+// table column gives it, its unit and the values a real soil or sign can
+// have. A value outside its range is flagged, never changed: the bounds are
+// wide on purpose, so that what they catch is a keying mistake rather than
+// an unusual design.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
-struct FieldName {
+#include "deck/card_layouts.h"
+
+struct PlausibleRange {
+  std::optional<double> low;
+  bool lowIncluded = true;
+  std::optional<double> high;
+  std::string_view reason;  // why a value outside is implausible
+};
+
+struct CardFieldEntry {
   std::string_view name;  // as a sentence says it: "friction angle"
   std::string_view key;   // as a table column says it: "friction_angle"
   std::string_view unit;  // "psf", "ft"; empty for a pure number
+  size_t width;           // columns, as the card layout reads them
+  int decimals;           // implied decimals, as the card layout reads them
+  PlausibleRange range;   // none for text fields
 };
 
-inline constexpr std::array<FieldName, 4> kSoilFieldNames{{
-    {"friction angle", "friction_angle", "deg"},
-    {"cohesion", "cohesion", "psf"},
-    {"unit weight", "unit_weight", "pcf"},
-    {"safety factor", "safety_factor", ""},
+inline constexpr std::array<CardFieldEntry, 4> kSoilFieldTable{{
+    {"friction angle", "friction_angle", "deg", 7, 4,
+     {0.0, true, 50.0, "no soil has a friction angle below 0 or above 50 degrees"}},
+    {"cohesion", "cohesion", "psf", 9, 2,
+     {0.0, true, 10000.0, "cohesion is 0 to a few thousand psf; above 10000 psf is rock"}},
+    {"unit weight", "unit_weight", "pcf", 8, 2, {60.0, true, 160.0, "soils weigh about 60 to 160 pcf"}},
+    {"safety factor", "safety_factor", "", 6, 2,
+     {1.0, true, 10.0, "a safety factor below 1 is unconservative; above 10 is a keying slip"}},
 }};
 
-inline constexpr std::array<FieldName, 6> kSignFieldNames{{
-    {"area", "area", "sq ft"},
-    {"height", "height", "ft"},
-    {"depth", "depth", "ft"},
-    {"intensity", "intensity", "psf"},
-    {"K", "k", ""},
-    {"target base", "target_base", "ft"},
+inline constexpr std::array<CardFieldEntry, 6> kSignFieldTable{{
+    {"area", "area", "sq ft", 5, 1,
+     {0.0, false, 1000.0, "a sign panel has an area above 0 and the report prints at most 999.9 sq ft"}},
+    {"height", "height", "ft", 7, 2,
+     {0.0, false, 100.0, "the load stands above the ground line, at most some 100 ft"}},
+    {"depth", "start_depth", "ft", 7, 2,
+     {0.0, true, 100.0, "a starting depth is 0 or more; a negative one can end as a negative depth"}},
+    {"intensity", "intensity", "psf", 8, 2,
+     {0.0, false, 200.0, "a wind pressure is above 0 and below some 200 psf"}},
+    {"K", "k", "", 6, 1, {0.0, false, 10.0, "K is a positive coefficient of a few units; with 0 no depth resists"}},
+    {"target base", "target_base", "ft", 7, 2,
+     {0.0, true, 100.0, "a target base is 0 (none) or a width of up to some 100 ft"}},
 }};
 
 // The control layout as the checker shows it: four fields, the title whole.
-inline constexpr std::array<FieldName, 4> kControlFieldNames{{
-    {"marker", "marker", ""},
-    {"program code", "program_code", ""},
-    {"problem number", "problem_number", ""},
-    {"title", "title", ""},
+inline constexpr std::array<CardFieldEntry, 4> kControlFieldTable{{
+    {"marker", "marker", "", 1, 0, {}},
+    {"program code", "program_code", "", 3, 0, {}},
+    {"problem number", "problem_number", "", 4, 0, {}},
+    {"title", "title", "", 72, 0, {}},
 }};
-inline constexpr std::array<long, 4> kControlFieldWidths{1, 3, 4, 72};
+
+// The tables above read the columns signfound reads.
+template <size_t N, class Card>
+constexpr bool followsLayout(const std::array<CardFieldEntry, N>& fields, const std::array<RealField<Card>, N>& layout) {
+  for (size_t i = 0; i < N; ++i)
+    if (fields[i].width != layout[i].width || fields[i].decimals != layout[i].decimals) return false;
+  return true;
+}
+static_assert(followsLayout(kSoilFieldTable, kSoilCardLayout));
+static_assert(followsLayout(kSignFieldTable, kSignCardLayout));
+static_assert(kControlFieldTable[0].width + kControlFieldTable[1].width + kControlFieldTable[2].width ==
+              kControlCardLayout[0].width + kControlCardLayout[1].width + kControlCardLayout[2].width);
+
+// Returns whether `value` lies in `range`. A NaN or an infinity never does.
+inline bool inRange(const PlausibleRange& range, double value) {
+  if (!(value == value) || value - value != 0.0) return false;
+  if (range.low && (range.lowIncluded ? value < *range.low : value <= *range.low)) return false;
+  if (range.high && value > *range.high) return false;
+  return true;
+}

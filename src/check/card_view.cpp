@@ -7,7 +7,7 @@
 namespace {
 
 template <size_t N, class Card>
-CardView realCardView(const DeckCard& card, CardRole role, const std::array<FieldName, N>& names,
+CardView realCardView(const DeckCard& card, CardRole role, const std::array<CardFieldEntry, N>& names,
                       const std::array<RealField<Card>, N>& layout,
                       RealCardRead<Card> (*read)(std::string_view, std::array<RealFieldSpan, N>*)) {
   CardView view;
@@ -58,25 +58,25 @@ CardView controlCardView(const DeckCard& card, CardRole role) {
   view.line = card.line;
   view.role = role;
   view.record = card.text;
-  view.fieldCount = kControlFieldNames.size();
+  view.fieldCount = kControlFieldTable.size();
   long column = 1;
-  for (size_t i = 0; i < kControlFieldNames.size(); ++i) {
+  for (size_t i = 0; i < kControlFieldTable.size(); ++i) {
     FieldView& field = view.fields[i];
-    field.name = kControlFieldNames[i].name;
+    const long width = static_cast<long>(kControlFieldTable[i].width);
+    field.name = kControlFieldTable[i].name;
     field.firstColumn = column;
-    field.lastColumn = column + kControlFieldWidths[i] - 1;
+    field.lastColumn = column + width - 1;
     const size_t start = static_cast<size_t>(column - 1);
-    if (start < card.text.size())
-      field.text = card.text.substr(start, static_cast<size_t>(kControlFieldWidths[i]));
-    column += kControlFieldWidths[i];
+    if (start < card.text.size()) field.text = card.text.substr(start, static_cast<size_t>(width));
+    column += width;
   }
   return view;
 }
 
 CardView soilCardView(const DeckCard& card) {
-  return realCardView<4, SoilParameters>(card, CardRole::Soil, kSoilFieldNames, kSoilCardLayout, readSoilCard);
+  return realCardView<4, SoilParameters>(card, CardRole::Soil, kSoilFieldTable, kSoilCardLayout, readSoilCard);
 }
 
 CardView signCardView(const DeckCard& card, CardRole role) {
-  return realCardView<6, SignInput>(card, role, kSignFieldNames, kSignCardLayout, readSignCard);
+  return realCardView<6, SignInput>(card, role, kSignFieldTable, kSignCardLayout, readSignCard);
 }

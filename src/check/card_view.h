@@ -42,6 +42,12 @@ struct CardView {
   int badField = -1;  // the field signfound cannot read
 };
 
+// The last column a field takes on the card: its comma's, when a comma ended
+// it, so that the fields of a comma-shifted card never overlap.
+inline long shownLastColumn(const FieldView& field) {
+  return field.endedByComma ? field.firstColumn + static_cast<long>(field.text.size()) : field.lastColumn;
+}
+
 // The card read with the control layout, in the given role.
 CardView controlCardView(const DeckCard& card, CardRole role);
 

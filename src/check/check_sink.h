@@ -11,6 +11,7 @@
 
 #include "check/card_view.h"
 #include "check/finding.h"
+#include "check/miss_reason.h"
 #include "design/sign.h"
 #include "design/soil.h"
 
@@ -31,7 +32,7 @@ struct SignRow {
   long line = 0;
   SignInput sign;
   SolveOutcome outcome;
-  std::string_view missReason;  // for a missed sign: "k-zero", "no-strength", "no-root", "depth-limit"
+  MissReason missReason = MissReason::None;
   std::string reportLine;  // as the report prints it, without carriage control
 };
 
@@ -50,6 +51,9 @@ struct DeckSummary {
   int problems = 0;
   int signsSolved = 0;
   int signsMissed = 0;
+  int trials = 0;               // signs solved without a target base
+  int trialsNotBuildable = 0;   // of those, with a base or depth nobody builds
+  int designsNotBuildable = 0;  // signs solved for a target base that cannot be built
   std::array<int, kFindingKindCount> findingsByKind{};
   int errors = 0;
   int warnings = 0;

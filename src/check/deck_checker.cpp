@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "base/run_error.h"
-#include "check/plausible_ranges.h"
+#include "check/card_fields.h"
+#include "check/design_judgement.h"
+#include "check/keying_causes.h"
 #include "check/text_forms.h"
 #include "deck/card_reads.h"
 #include "design/depth_solver.h"
@@ -76,12 +78,13 @@ long shiftedMarkerColumn(std::string_view record) {
 
 }  // namespace
 
-std::string_view DeckChecker::missReason(const SignInput& sign, const SolveOutcome& outcome) const {
-  if (outcome.status != SolveStatus::Missed) return {};
-  if (sign.k == 0.0f) return "k-zero";
-  if (problem_.coefficients.cohesionTerm == 0.0f && problem_.coefficients.frictionTerm == 0.0f) return "no-strength";
-  if (outcome.cause == MissCause::NewtonFailed) return "no-root";
-  return "depth-limit";
+MissReason DeckChecker::missReason(const SignInput& sign, const SolveOutcome& outcome) const {
+  if (outcome.status != SolveStatus::Missed) return MissReason::None;
+  if (sign.k == 0.0f) return MissReason::KZero;
+  if (problem_.coefficients.cohesionTerm == 0.0f && problem_.coefficients.frictionTerm == 0.0f)
+    return MissReason::NoStrength;
+  if (outcome.cause == MissCause::NewtonFailed) return MissReason::NoRoot;
+  return MissReason::DepthLimit;
 }
 
 std::string DeckChecker::problemLabel() const {
@@ -172,16 +175,51 @@ void DeckChecker::checkBytes(const DeckCard& card) {
   if (others > 0) {
     std::string shown;
     appendShown(shown, std::string_view(reinterpret_cast<const char*>(&otherByte), 1));
-    add(FindingKind::NonAscii, firstOther,
+    if (!encodingSeen_)
+      add(FindingKind::NonAscii, firstOther,
         "the byte " + shown + " in " + columnsText(firstOther, firstOther) + more(others, "such bytes") +
             " is not printable ASCII: signfound reads it as one character of the card, in a number field an "
             "error, in a title printed as it is");
   }
-  const size_t lastKeyed = text.find_last_not_of(' ');
-  if (lastKeyed != std::string_view::npos && lastKeyed >= static_cast<size_t>(kCardColumns))
-    add(FindingKind::LongLine, kCardColumns + 1,
-        "the line runs to column " + std::to_string(lastKeyed + 1) +
-            ": signfound reads no column past 80 (of a soil card none past 30, of a sign card none past 40)");
+}
+
+void DeckChecker::checkEncoding(const DeckCard& card) {
+  if (card.line != 1) return;
+  const std::string_view encoding = deckEncoding(card.text);
+  if (encoding.empty()) return;
+  encodingSeen_ = true;
+  const bool bom = encoding.starts_with("UTF-8");
+  add(FindingKind::Encoding, 1,
+      "the deck is saved as " + std::string(encoding) +
+          ", as some editors save text: signfound reads every byte as a character of a card, so " +
+          (bom ? std::string("the mark's three bytes come before column 1 of the first card")
+               : std::string("every character of every card comes with a byte of 0 and no card is read as keyed")) +
+          "; save the deck as plain text (ASCII), or convert it: " +
+          (bom ? std::string("tail -c +4 old.dat > new.dat") : std::string("iconv -f UTF-16 -t ASCII old.dat > new.dat")));
+}
+
+void DeckChecker::checkAfterLastField(const CardView& view) {
+  if (view.fieldCount == 0) return;
+  const size_t end = static_cast<size_t>(view.fields[view.fieldCount - 1].lastColumn);
+  if (end >= view.record.size() || view.record[end] != ' ') return;  // a cut number is said apart
+  const std::string_view rest = view.record.substr(end);
+  const size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  const std::string_view word = rest.substr(first, rest.find(' ', first) - first);
+  bool digit = false;
+  for (char c : word) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != '.' && c != '-' && c != '+')
+      return;
+  }
+  if (!digit) return;
+  const long column = static_cast<long>(end + first) + 1;
+  add(FindingKind::LongLine, column,
+      "the number " + quoted(word) + " stands in " +
+          columnsText(column, column + static_cast<long>(word.size()) - 1) + ", past column " +
+          std::to_string(end) + " where signfound reads nothing more of a " + std::string(cardName(view.role)) +
+          ": is it meant for a field? (a note after the last field is fine)");
 }
 
 namespace {
@@ -205,6 +243,11 @@ void DeckChecker::checkFields(const CardView& view) {
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     if (!field.real || !field.value) continue;
+    if (field.impliedDecimals) flagged_[i] = true;
+    if (field.cut) {
+      flagged_[i] = true;
+      if (i + 1 < flagged_.size()) flagged_[i + 1] = true;
+    }
     if (field.impliedDecimals)
       add(FindingKind::ImpliedDecimals, field.firstColumn,
           fieldPlace(field) + " holds " + quoted(field.text) + " without a decimal point: signfound reads it with " +
@@ -235,9 +278,10 @@ void DeckChecker::checkRanges(const CardView& view) {
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     if (!field.real || !field.value) continue;
-    const PlausibleRange& range = soil ? kSoilRanges[i] : kSignRanges[i];
+    const PlausibleRange& range = soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
     const float value = *field.value;
     if (inRange(range, value)) continue;
+    flagged_[i] = true;
     const std::string low = shortestDecimal(static_cast<float>(range.low.value_or(0.0)));
     const std::string high = withUnit(static_cast<float>(range.high.value_or(0.0)), field.unit);
     const std::string bounds = range.lowIncluded ? low + " to " + high : "more than " + low + " and at most " + high;
@@ -246,6 +290,7 @@ void DeckChecker::checkRanges(const CardView& view) {
                           "), outside the plausible range (" + bounds + "): " + std::string(range.reason);
     if (!soil && i == 0 && value >= 9000.0f && value < 9999.9f)
       message += "; a sentinel card reads 9999.9 or more: key \"99999\" in columns 1-5";
+    if (soil && i == 2) message += unitWeightSlip(value);
     add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
   }
 }
@@ -253,23 +298,23 @@ void DeckChecker::checkRanges(const CardView& view) {
 void DeckChecker::checkSoilLine() {
   const float values[] = {problem_.coefficients.reportedFrictionAngle, problem_.soil.cohesion,
                           problem_.soil.unitWeight, problem_.soil.safetyFactor};
-  static constexpr std::string_view kNames[] = {"friction angle", "cohesion", "unit weight", "safety factor"};
   for (size_t i = 0; i < std::size(values); ++i) {
     const FixedFieldFormat format = kSoilLineFields[i];
     const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
     if (edited.find_first_not_of('*') != std::string::npos) continue;
     add(FindingKind::Asterisks, 1,
-        "the " + std::string(kNames[i]) + " " + shortestDecimal(values[i]) + " is too wide for its " +
+        "the " + std::string(kSoilFieldTable[i].name) + " " + shortestDecimal(values[i]) + " is too wide for its " +
             std::to_string(format.width) + " columns of the report's soil line and prints as " + quoted(edited));
   }
 }
 
-void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine) {
+void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine,
+                               bool slipped) {
   if (outcome.status == SolveStatus::Missed) {
     std::string why;
-    if (missReason(sign, outcome) == "k-zero")
+    if (missReason(sign, outcome) == MissReason::KZero)
       why = "K is 0, and with K of 0 the cubic changes sign at no depth";
-    else if (missReason(sign, outcome) == "no-strength")
+    else if (missReason(sign, outcome) == MissReason::NoStrength)
       why = "the soil of " + problemLabel() + " has no strength (its cohesion and friction terms are both 0)";
     else if (outcome.cause == MissCause::NewtonFailed)
       why = "Newton's iteration found no root (the depth met exactly 0 on the way, or a soil or sign value is not a "
@@ -284,7 +329,8 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
   // The solver's own test of the target, on the base it accepted at its limit.
   const float targetMiss = static_cast<float>(
       std::fabs(static_cast<double>(sign.targetBase) - static_cast<double>(result.base)) - static_cast<double>(0.1f));
-  if (sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
+  // A target missed on values already flagged follows from that slip.
+  if (!slipped && sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
     add(FindingKind::TargetNotReached, 34,
         "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
             std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
@@ -311,10 +357,16 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
 void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) {
   CardView view = controlCardView(card, CardRole::Skipped);
   view.skipReason = reason;
+  checkEncoding(card);
   checkBytes(card);
+  // The cards a deck's encoding hides from signfound are explained by the
+  // encoding's finding.
+  const bool hidden = encodingSeen_ && summary_.problems == 0;
   bool numbers = false;
   bool problemSkipped = false;
-  if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
+  if (hidden) {
+    numbers = holdsNumbers(card.text);
+  } else if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
     add(FindingKind::SkippedProblem, 2,
         "the deck's first card has \"*\" in column 1 but " + quoted(std::string_view(words.programCode.data(), 3)) +
             " in columns 2-4, not \"K71\": signfound skips it and every card up to the next card with \"*\" in "
@@ -354,7 +406,10 @@ void DeckChecker::problemOpened(const DeckCard& card, const CardWords& words) {
   problem_.line = card.line;
   problem_.number = problemNumber_;
   problem_.title = problemTitle_;
+  problemCause_ = false;
+  soilFlagged_ = false;
   const CardView view = controlCardView(card, CardRole::Control);
+  checkEncoding(card);
   checkBytes(card);
   pass(view);
 }
@@ -364,10 +419,23 @@ void DeckChecker::soilRead(const DeckCard& card, const SoilParameters& soil, con
   problem_.soil = soil;
   problem_.coefficients = coefficients;
   const CardView view = soilCardView(card);
+  checkEncoding(card);
   checkBytes(card);
-  checkFields(view);
-  checkRanges(view);
-  checkSoilLine();
+  if (std::optional<CardCause> cause = findKeyingCause(view, problemLabel())) {
+    // The problem's signs are designed on a soil nobody meant: what they give
+    // follows from this one slip.
+    problemCause_ = true;
+    add(cause->kind, cause->column, std::move(cause->message));
+  } else {
+    flagged_ = {};
+    checkFields(view);
+    checkRanges(view);
+    judgeSoil(view, soil, flagged_, findings_);
+    checkSoilLine();
+    checkAfterLastField(view);
+  }
+  for (const Finding& finding : findings_)
+    if (finding.severity != Severity::Note) soilFlagged_ = true;
   pass(view);
 }
 
@@ -383,17 +451,45 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
   row.outcome = outcome;
   row.missReason = missReason(sign, outcome);
   row.reportLine = outcome.status == SolveStatus::Solved ? resultLineText(sign, outcome.result) : failureLineText();
+  const bool trial = !(sign.targetBase > 0.0f);
+  if (outcome.status == SolveStatus::Solved) {
+    if (trial) ++summary_.trials;
+    if (!buildable(outcome.result)) ++(trial ? summary_.trialsNotBuildable : summary_.designsNotBuildable);
+  }
   const CardView view = signCardView(card, CardRole::Sign);
+  checkEncoding(card);
   checkBytes(card);
-  checkFields(view);
-  checkRanges(view);
-  checkOutcome(sign, outcome, row.reportLine);
+  if (!problemCause_) {
+    if (std::optional<CardCause> cause = findKeyingCause(view, problemLabel())) {
+      add(cause->kind, cause->column, std::move(cause->message));
+    } else {
+      flagged_ = {};
+      checkFields(view);
+      checkRanges(view);
+      judgeSign(view, sign, flagged_, findings_);
+      // A result from values already flagged, or from a soil already
+      // flagged, follows from that slip and is not judged again.
+      bool slipped = soilFlagged_;
+      for (const Finding& finding : findings_)
+        if (finding.severity != Severity::Note) slipped = true;
+      const size_t before = findings_.size();
+      checkOutcome(sign, outcome, row.reportLine, slipped);
+      bool outcomeFlagged = false;
+      for (size_t i = before; i < findings_.size(); ++i)
+        if (findings_[i].kind == FindingKind::TargetNotReached || findings_[i].kind == FindingKind::DepthNotPositive)
+          outcomeFlagged = true;
+      if (!slipped && !outcomeFlagged && outcome.status == SolveStatus::Solved)
+        judgeResult(sign, outcome.result, findings_);
+      checkAfterLastField(view);
+    }
+  }
   row.reportLine.erase(0, 1);  // the carriage control is not printed
   pass(view, &row);
 }
 
 void DeckChecker::sentinelRead(const DeckCard& card, const SignInput&) {
   const CardView view = signCardView(card, CardRole::Sentinel);
+  checkEncoding(card);
   checkBytes(card);
   if (problem_.signs == 0)
     add(FindingKind::NoSign, 1,
@@ -437,11 +533,15 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     const FieldView& field = view.fields[static_cast<size_t>(view.badField < 0 ? 0 : view.badField)];
     std::string cause;
     const std::string_view text = field.text;
+    std::optional<CardCause> keyed = findKeyingCause(view, problemLabel());
+    if (keyed && keyed->kind == FindingKind::BlankField) keyed.reset();  // a field that is not a number is no blank
     if (!failure.card.text.empty() && failure.card.text.front() == '*')
       cause = failure.expected == ExpectedCard::Sign
                   ? "; this is a control card read where a sign card is due: " + problemLabel() + " (line " +
                         std::to_string(problem_.line) + ") lacks its \"99999\" sentinel card before it"
                   : "; this is a control card read where the soil card of " + problemLabel() + " is due";
+    else if (keyed)
+      cause = "; " + keyed->message;
     else if (text.find('\x1A') != std::string_view::npos)
       cause = "; the field holds a control-Z, the end-of-file mark some old editors leave at the end of a deck: "
               "delete it";

@@ -3,6 +3,7 @@
 // summary to a sink. It keeps only the current problem, so memory stays flat.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,16 @@ class DeckChecker : public DeckConsumer {
   void checkFields(const CardView& view);
   void checkRanges(const CardView& view);
   void checkSoilLine();
-  void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine);
+  void checkEncoding(const DeckCard& card);
+  // A note for a number keyed past the card's last field.
+  void checkAfterLastField(const CardView& view);
+  // `slipped`: the card or its soil already has a warning, from which what
+  // the solver does follows.
+  void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);
 
   std::string problemLabel() const;
-  // Why a sign was missed, as the tables name it; empty when solved.
-  std::string_view missReason(const SignInput& sign, const SolveOutcome& outcome) const;
+  // Why a sign was missed; None when solved.
+  MissReason missReason(const SignInput& sign, const SolveOutcome& outcome) const;
 
   CheckSink& sink_;
   DeckSummary summary_;
@@ -54,4 +60,8 @@ class DeckChecker : public DeckConsumer {
   bool inStrayRun_ = false;        // the last card skipped held numbers
   long lastSentinelLine_ = 0;
   long lastLineLength_ = 0;
+  std::array<bool, 6> flagged_{};  // fields of the current card with a finding
+  bool problemCause_ = false;      // the soil card is spoilt by a keying slip
+  bool soilFlagged_ = false;       // the soil card has a warning
+  bool encodingSeen_ = false;      // the first line shows another encoding
 };

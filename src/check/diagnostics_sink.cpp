@@ -57,7 +57,7 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
     buffer_ += field.name;
     pad(buffer_, start, 20);
     start = buffer_.size();
-    buffer_ += std::to_string(field.firstColumn) + '-' + std::to_string(field.lastColumn);
+    buffer_ += std::to_string(field.firstColumn) + '-' + std::to_string(shownLastColumn(field));
     pad(buffer_, start, 7);
     start = buffer_.size();
     buffer_ += quoted(field.text);

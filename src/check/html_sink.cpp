@@ -20,15 +20,6 @@ constexpr int kSignColumns = 12;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
 
-// Why a sign was missed, in a few words for its table cell; the finding at
-// its row says it in full.
-std::string_view missWords(std::string_view reason) {
-  if (reason == "k-zero") return "K is 0";
-  if (reason == "no-strength") return "the soil has no strength";
-  if (reason == "no-root") return "Newton's iteration found no root";
-  return "no depth within 1000 steps";
-}
-
 std::string_view severityClass(Severity severity) { return severityWord(severity); }
 
 // Whether a finding's column names a field, rather than the card as a whole
@@ -41,6 +32,14 @@ bool pointsAtField(FindingKind kind) {
     case FindingKind::NoSign:
     case FindingKind::NoProblem:
     case FindingKind::Asterisks:
+    case FindingKind::BlankLine:
+    case FindingKind::SoilCardMissing:
+    case FindingKind::NotInColumns:
+    case FindingKind::FourNines:
+    case FindingKind::Encoding:
+    case FindingKind::Unbuildable:
+    case FindingKind::TrialBase:
+    case FindingKind::FlangeOutside:
     case FindingKind::Context:
       return false;
     default:
@@ -50,6 +49,15 @@ bool pointsAtField(FindingKind kind) {
 
 }  // namespace
 
+
+bool HtmlSink::drawn(const CheckedCard& card) const {
+  if (drawAllCards_) return true;
+  // A trial's note is about its result: nothing on the card to point at, and
+  // a deck of trials would draw every card.
+  for (const Finding& finding : card.findings)
+    if (finding.kind != FindingKind::TrialBase) return true;
+  return false;
+}
 
 void HtmlSink::flushIfFull() {
   if (buffer_.size() >= kFlushSize) flush();
@@ -164,6 +172,15 @@ void HtmlSink::writeSummary() {
     buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
                "; its report keeps the lines before that point.</p>\n";
   }
+  // "Would end normally" is never shown alone over designs nobody can build.
+  if (summary.designsNotBuildable > 0 || summary.trialsNotBuildable > 0) {
+    buffer_ += "<p class=\"designs\">" + std::to_string(summary.designsNotBuildable) +
+               (summary.designsNotBuildable == 1 ? " sign designed for a target base cannot be built as it stands; "
+                                                  : " signs designed for a target base cannot be built as they stand; ") +
+               std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
+               (summary.trials == 1 ? " trial" : " trials") +
+               " without a target base give a base that cannot be built (see the findings).</p>\n";
+  }
   buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
              "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
              "<tbody><tr>";
@@ -251,7 +268,7 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   appendDeckHtml(buffer_, title);
   buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
   problemOpen_ = true;
-  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+  if (drawn(card)) writeFigure(card, true);
 }
 
 void HtmlSink::writeSoil(const CheckedCard& card) {
@@ -262,7 +279,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
              "<th>as keyed</th><th>as read</th></tr></thead><tbody>\n";
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
-    buffer_ += "<tr class=\"" + std::string(kSoilFieldNames[i].key) + "\"><th>";
+    buffer_ += "<tr class=\"" + std::string(kSoilFieldTable[i].key) + "\"><th>";
     appendHtmlEscaped(buffer_, field.name);
     buffer_ += "</th><td>" + std::to_string(field.firstColumn) + "\xE2\x80\x93" + std::to_string(boxLast(field)) +
                "</td><td class=\"t\"><code class=\"keyed\">";
@@ -304,7 +321,7 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
     buffer_ += "</div>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
   }
   buffer_ += "</div>\n";
-  if (drawAllCards_ || !card.findings.empty()) writeFigure(card, true);
+  if (drawn(card)) writeFigure(card, true);
 }
 
 void HtmlSink::openSigns() {
@@ -312,7 +329,7 @@ void HtmlSink::openSigns() {
       "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
       "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
       "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
-  for (const FieldName& name : kSignFieldNames) {
+  for (const CardFieldEntry& name : kSignFieldTable) {
     buffer_ += "<th>";
     appendHtmlEscaped(buffer_, name.name == "depth" ? std::string_view("start depth") : name.name);
     if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
@@ -334,7 +351,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
                           row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
                           row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
-  for (size_t i = 0; i < kSignFieldNames.size(); ++i) {
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i) {
     const FieldView* field = i < view.fieldCount ? &view.fields[i] : nullptr;
     bool flagged = false;
     if (field != nullptr)
@@ -362,7 +379,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     buffer_ += "solved";
   } else {
     buffer_ += "missed<small>";
-    appendHtmlEscaped(buffer_, missWords(row->missReason));
+    appendHtmlEscaped(buffer_, missReasonWords(row->missReason));
     buffer_ += "</small>";
   }
   buffer_ += "</td>";
@@ -391,7 +408,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     appendDeckHtml(buffer_, row->reportLine);
     buffer_ += "</code></td></tr>\n";
   }
-  if (drawAllCards_ || !card.findings.empty()) {
+  if (drawn(card)) {
     buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     writeFigure(card, false);
     buffer_ += "</td></tr>\n";
@@ -467,7 +484,7 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
 }
 
 void HtmlSink::cardChecked(const CheckedCard& card) {
-  const bool drawn = drawAllCards_ || !card.findings.empty();
+  const bool drawn = this->drawn(card);
   switch (card.view.role) {
     case CardRole::Control:
       closeOutside();

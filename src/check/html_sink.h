@@ -63,6 +63,9 @@ class HtmlSink : public CheckSink {
   void closeOutside();
   void writeFigure(const CheckedCard& card, bool withFindings);
   void writeFindingItem(const Finding& finding, int number, const CardView* view, bool asRow);
+  // Whether the card is drawn: every card with --cards, else those with a
+  // finding to see on it.
+  bool drawn(const CheckedCard& card) const;
   void flushIfFull();
   void flush();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "check/diagnostics_sink.h"
 #include "check/text_forms.h"
 
 namespace {
@@ -48,6 +49,9 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 void TableSink::deckStarted(const DeckInfo& deck) {
   deck_.assign(shownDeckName(deck.name));
+  shownDeck_.clear();
+  appendShown(shownDeck_, deck_);
+  rows_ = 0;
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
     for (size_t i = 0; i < std::size(kTableColumns); ++i) {
@@ -60,12 +64,39 @@ void TableSink::deckStarted(const DeckInfo& deck) {
 }
 
 void TableSink::cardChecked(const CheckedCard& card) {
+  for (const Finding& finding : card.findings) diagnose(finding);
   if (card.row == nullptr || card.problem == nullptr) return;
-  appendRow(*card.problem, *card.row);
+  appendRow(*card.problem, *card.row, card.findings);
+  ++rows_;
   if (buffer_.size() >= kFlushSize) flush();
 }
 
-void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
+void TableSink::deckFinding(const Finding& finding) { diagnose(finding); }
+
+void TableSink::diagnose(const Finding& finding) {
+  if (diagnostics_ == nullptr) return;
+  // The error where signfound stops, with the note that points at its problem.
+  if (finding.severity == Severity::Error || (finding.kind == FindingKind::Context && rowsStopped_))
+    diagnostics_->write(diagnosticLine(shownDeck_, finding));
+  if (finding.severity == Severity::Error) rowsStopped_ = true;
+}
+
+void TableSink::deckFinished(const DeckSummary& summary) {
+  flush();
+  if (diagnostics_ != nullptr && rows_ == 0) {
+    std::string line = shownDeck_ + ": note: no row: ";
+    if (!summary.endsNormally)
+      line += "signfound stops before any sign of the deck is solved or missed";
+    else if (summary.problems == 0)
+      line += "the deck holds no problem";
+    else
+      line += "no problem of the deck holds a sign card";
+    diagnostics_->write(line + "\n");
+  }
+  rowsStopped_ = false;
+}
+
+void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings) {
   const bool csv = format_ == TableFormat::Csv;
   size_t column = 0;
   const auto key = [&]() {
@@ -119,7 +150,7 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
   if (solved)
     none();
   else
-    text(row.missReason);
+    text(missReasonName(row.missReason));
   if (solved) {
     number(row.outcome.result.depth);
     number(row.outcome.result.flange);
@@ -133,6 +164,24 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
   integer(row.outcome.targetMoves);
   integer(row.outcome.newtonSteps);
   text(row.reportLine);
+  // The kinds of the card's warnings and errors, each once, in the order found.
+  key();
+  if (!csv) buffer_ += '[';
+  bool first = true;
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const Finding& finding = findings[i];
+    if (finding.severity == Severity::Note) continue;
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j) seen = seen || findings[j].kind == finding.kind;
+    if (seen) continue;
+    if (!first) buffer_ += csv ? " " : ",";
+    if (csv)
+      buffer_ += kindEntry(finding.kind).name;
+    else
+      appendJsonString(buffer_, kindEntry(finding.kind).name);
+    first = false;
+  }
+  if (!csv) buffer_ += ']';
   buffer_ += csv ? "\r\n" : "}\n";
 }
 

@@ -3,30 +3,41 @@
 // and the report line is the report's own, built by the same code.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "check/card_fields.h"
 #include "check/check_sink.h"
 #include "check/output_stream.h"
 
 enum class TableFormat { Csv, Json };
 
+// The rows go to `out`; where signfound would stop, and where a deck gives
+// no row, a diagnostic line says so on `diagnostics` (when given), so that a
+// table that ends early is never taken for a whole one.
 class TableSink : public CheckSink {
  public:
-  TableSink(OutputStream& out, TableFormat format) : out_(out), format_(format) {}
+  TableSink(OutputStream& out, TableFormat format, OutputStream* diagnostics = nullptr)
+      : out_(out), format_(format), diagnostics_(diagnostics) {}
 
   void deckStarted(const DeckInfo& deck) override;
   void cardChecked(const CheckedCard& card) override;
-  void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary&) override { flush(); }
+  void deckFinding(const Finding& finding) override;
+  void deckFinished(const DeckSummary& summary) override;
 
  private:
-  void appendRow(const ProblemContext& problem, const SignRow& row);
+  void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
+  void diagnose(const Finding& finding);
   void flush();
 
   OutputStream& out_;
   TableFormat format_;
+  OutputStream* diagnostics_;
   bool headerWritten_ = false;
   std::string deck_;
+  std::string shownDeck_;  // as the diagnostics show it
+  long rows_ = 0;          // of the current deck
+  bool rowsStopped_ = false;  // the current deck met signfound's stop
   std::string buffer_;
 };
 
@@ -37,8 +48,18 @@ inline constexpr std::string_view kTableColumns[] = {
     "friction_angle", "cohesion", "unit_weight", "safety_factor",
     "cohesion_term", "friction_term", "reported_friction_angle",
     "outcome", "miss_reason", "depth", "flange", "base",
-    "depth_increases", "target_moves", "newton_steps", "report_line",
+    "depth_increases", "target_moves", "newton_steps", "report_line", "findings",
 };
+
+// The columns of the inputs are the card tables' keys, in their order.
+constexpr bool columnsFollowCardFields() {
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i)
+    if (kTableColumns[4 + i] != kSignFieldTable[i].key) return false;
+  for (size_t i = 0; i < kSoilFieldTable.size(); ++i)
+    if (kTableColumns[10 + i] != kSoilFieldTable[i].key) return false;
+  return true;
+}
+static_assert(columnsFollowCardFields());
 
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a
 // line end, its quotes doubled; a text that a spreadsheet would take for a

@@ -15,7 +15,15 @@ namespace {
 
 void appendEscaped(std::string& out, std::string_view text, bool backslashes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char c : text) {
+  // Runs of bytes shown as they are go in whole: most text is plain.
+  size_t plain = 0;
+  while (plain < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[plain]);
+    if (byte < 0x20 || byte >= 0x7F || (byte == '\\' && backslashes)) break;
+    ++plain;
+  }
+  out.append(text.data(), plain);
+  for (char c : text.substr(plain)) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\\' && backslashes) {
       out += "\\\\";

@@ -54,12 +54,20 @@ std::string localTimeText(time_t when) {
   return std::string(text, length);
 }
 
+// Standard error as a stream for the tables' diagnostics; a failure to write
+// there is not the run's.
+class ErrorStream : public OutputStream {
+ public:
+  void write(std::string_view bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }
+};
+
 std::unique_ptr<CheckSink> makeSink(const CheckOptions& options, OutputStream& out) {
+  static ErrorStream errors;
   switch (options.format) {
     case CheckFormat::Csv:
-      return std::make_unique<TableSink>(out, TableFormat::Csv);
+      return std::make_unique<TableSink>(out, TableFormat::Csv, &errors);
     case CheckFormat::Json:
-      return std::make_unique<TableSink>(out, TableFormat::Json);
+      return std::make_unique<TableSink>(out, TableFormat::Json, &errors);
     case CheckFormat::Text:
     case CheckFormat::Html:
       break;

@@ -2,6 +2,7 @@
 // standard input, several decks, hostile names and titles, and the tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,10 @@ TEST(CheckProgram, StatusIsTheWorstOverAllDecks) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, c.status) << c.decks.front();
   }
-  // A clean deck says nothing at all.
+  // A clean deck says nothing but its notes.
   const ProgramResult clean = check(folder, {"clean.dat"});
-  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.out.find("warning"), std::string::npos);
+  EXPECT_NE(clean.out.find("[trial-base]"), std::string::npos);
   EXPECT_EQ(clean.err, "");
   // Each deck is checked, in the order given.
   const ProgramResult both = check(folder, {"warning.dat", "error.dat"});
@@ -115,6 +117,63 @@ TEST(CheckProgram, ReadsStandardInputAndWritesToAFile) {
   EXPECT_EQ(diagnostics.out.find("<stdin>:2:1: warning:"), 0u) << diagnostics.out;
 }
 
+// Each row ends with the kinds of its card's warnings and errors; where
+// signfound would stop, or a deck gives no row, standard error says so in
+// every table format.
+TEST(CheckProgram, TablesSayWhatWentWrong) {
+  TempFolder folder;
+  folder.write("slips.dat",
+               "*K710007OVERHEAD SIGN SUPPORTS\n"
+               "   30.0      0.0   120.0   2.0\n"
+               "100.0  20.00   5.00    1.44   3.0   4.00\n"
+               "100.0  20.00   5.00   30.00     3   0.00\n"
+               "100.0  20.00   5.00   30.00   3.0   4.00\n");
+  folder.write("note.dat", "A NOTE, NOT A DECK\n");
+  for (const char* format : {"--format=csv", "--format=json"}) {
+    SCOPED_TRACE(format);
+    const bool csv = std::string_view(format) == "--format=csv";
+    const ProgramResult run = check(folder, {format, "slips.dat", "note.dat"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find(csv ? ",unit-slip\r\n" : ",\"findings\":[\"unit-slip\"]}\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(csv ? ",implied-decimals\r\n" : ",\"findings\":[\"implied-decimals\"]}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(csv ? ",\r\n" : ",\"findings\":[]}\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "slips.dat:5:41: error: the deck ends where a sign card or the \"99999\" sentinel card of problem 0007 is "
+              "due: signfound stops with error 24 (end-of-file during read); the report keeps the lines before it and "
+              "lacks the soil line of problem 0007 [run-ends]\n"
+              "slips.dat:1:1: note: problem 0007 opens here [context]\n"
+              "note.dat: note: no row: the deck holds no problem\n");
+  }
+}
+
+// After a comma the listing shows each field to its comma: no two overlap.
+TEST(CheckProgram, CardListingOfACommaCard) {
+  TempFolder folder;
+  const ProgramResult run =
+      check(folder, {"--cards", "-"}, "*K710007X\n30.,0.,120.,2.\n100.,20.,5.,30.,3.,4.\n99999\n");
+  EXPECT_EQ(run.status, 0);
+  for (const char* line : {"    friction angle  1-4    \"30.\"", "    cohesion        5-7    \"0.\"",
+                           "    unit weight     8-12   \"120.\"", "    area            1-5    \"100.\"",
+                           "    height          6-9    \"20.\""})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// The decks right but unusual, run as a user runs them: status 0, not a word.
+TEST(CheckProgram, RightButUnusualDecksEndWithZero) {
+  TempFolder folder;
+  std::vector<std::string> decks;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SIGNFOUND_SOURCE_DIR) / "tests/check/unusual"))
+    decks.push_back(entry.path().string());
+  ASSERT_FALSE(decks.empty());
+  const ProgramResult run = check(folder, decks);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
 // Text from the deck reaches the terminal escaped and the tables quoted, so
 // no title can move the cursor, break a row or start a spreadsheet formula.
 TEST(CheckProgram, HostileTextStaysData) {
@@ -166,6 +225,9 @@ TEST(CheckProgram, CardListing) {
       "    K               28-33  \"   3.0\"     3\n"
       "    target base     34-40  \"   0.00\"    0 ft\n"
       "    report line         \"100.0       20.00         5.00        30.00       3.0        1.92        25.15\"\n"
+      "deck.dat:4:1: note: a trial without a target base: at the depth of 5 ft it needs a base of 25.153551 ft, wider "
+      "than the widest shafts and footings (about 12 ft) built for signs; a target base in columns 34-40 lets "
+      "signfound find the depth for a base that can be built [trial-base]\n"
       "deck.dat:5: sentinel card, ends the problem's signs (problem 0007)\n"
       "    area            1-5    \"99999\"      9999.9 sq ft  (implied decimals)\n"
       "    height          6-12   \"\"           0 ft\n"

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "check/design_judgement.h"
 #include "checked_deck.h"
 
 namespace {
 
 const std::string kControl = "*K710007OVERHEAD SIGN SUPPORTS";
 const std::string kSoil = "   30.0      0.0   120.0   2.0";
-const std::string kSign = "100.0  20.00   5.00   30.00   3.0   0.00";
+// A sign designed for the base it is built with; a trial without a target
+// base gets a note when its base cannot be built.
+const std::string kSign = "100.0  20.00   5.00   30.00   3.0   4.00";
 const std::string kSentinel = "99999";
 
 std::string deckOf(std::initializer_list<std::string> lines) {
@@ -65,11 +71,13 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
       {"K without its point", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00     3   0.00", kSentinel}),
        {{K::ImpliedDecimals, 3, 28}}},
       {"area keyed in six columns", deckOf({kControl, kSoil, "  96.5 14.00   4.00   30.00   3.0   0.00", kSentinel}),
-       {{K::CutNumber, 3, 6}, {K::OutOfRange, 3, 6}}},
+       {{K::NotInColumns, 3, 3}}},
       {"safety factor a column to the right", deckOf({kControl, "   30.0      0.0   120.0    2.5", kSign, kSentinel}),
-       {{K::CutNumber, 2, 31}}},
+       {{K::NotInColumns, 2, 29}}},
+      {"a number cut at a field's edge", deckOf({kControl, kSoil, "100.020.00   5.00   30.00   3.0   4.00", kSentinel}),
+       {{K::CutNumber, 3, 6}}},
       {"target base past column 40", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   3.0    4.00", kSentinel}),
-       {{K::CutNumber, 3, 41}}},
+       {{K::NotInColumns, 3, 38}}},
       {"unit weight outside soils", deckOf({kControl, "   30.0      0.0    12.0   2.0", kSign, kSentinel}),
        {{K::OutOfRange, 2, 17}}},
       {"safety factor below 1", deckOf({kControl, "   30.0      0.0   120.0   0.5", kSign, kSentinel}),
@@ -78,8 +86,8 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
        deckOf({kControl, kSoil, "100.0  20.00   5.001234.567   3.0   0.00", kSentinel}), {{K::OutOfRange, 3, 20}}},
       {"a full field after a card shifted into it",
        deckOf({kControl, kSoil, "100.0  20.00   5.0012.34   30.00   3.0   0.00", kSentinel}),
-       {{K::CutNumber, 3, 20}, {K::OutOfRange, 3, 28}}},
-      {"a comma shifts the card", deckOf({kControl, "30.,0.,120.,2.", "100.,20.,5.,30.,3.,0.", kSentinel}), {}},
+       {{K::CutNumber, 3, 20}, {K::OutOfRange, 3, 28}, {K::LongLine, 3, 42}}},
+      {"a comma shifts the card", deckOf({kControl, "30.,0.,120.,2.", "100.,20.,5.,30.,3.,4.", kSentinel}), {}},
       {"first card with another code", deckOf({"*K720007WRONG CODE", kSoil, kSign, kSentinel}),
        {{K::SkippedProblem, 1, 2}, {K::NoProblem, 1, 1}}},
       {"first card with the code in lower case", deckOf({"*k710007", kSoil, kSign, kSentinel, kControl, kSoil, kSign, kSentinel}),
@@ -94,8 +102,10 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
       {"a carriage return inside a line", deckOf({kControl + "\r\r", kSoil, kSign, kSentinel}), {{K::CarriageReturn, 1, 31}}},
       {"a byte outside ASCII in the title", deckOf({"*K710007SIGNS AT \xC9TANG", kSoil, kSign, kSentinel}),
        {{K::NonAscii, 1, 18}}},
-      {"a title past column 80", deckOf({kControl + std::string(50, ' ') + "CUT HERE", kSoil, kSign, kSentinel}),
-       {{K::LongLine, 1, 81}}},
+      {"notes past the last field", deckOf({kControl + std::string(50, ' ') + "CUT HERE",
+                                            kSoil + "   BORING B-7, 12 FT", kSign + "  SIGN 4", kSentinel}),
+       {}},
+      {"a number past the last field", deckOf({kControl, kSoil, kSign + "    0.50", kSentinel}), {{K::LongLine, 3, 45}}},
       {"no problem at all", deckOf({"JUST A NOTE", ""}), {{K::NoProblem, 1, 1}}},
       {"a problem without signs", deckOf({kControl, kSoil, kSentinel}), {{K::NoSign, 3, 1}}},
       {"K of zero is missed", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   0.0   0.00", kSentinel}),
@@ -107,9 +117,11 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
       {"a negative depth that stays negative",
        deckOf({kControl, kSoil, "100.0  20.00 -40.50   30.00   3.0   0.00", kSentinel}),
        {{K::OutOfRange, 3, 13}, {K::DepthNotPositive, 3, 13}}},
-      {"a target base out of reach",
+      {"a target base out of reach", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   3.0  14.00", kSentinel}),
+       {{K::TargetNotReached, 3, 34}}},
+      {"what follows from a soil slip is not said again",
        deckOf({kControl, "     30      0.0   120.0   2.0", " 96.0  14.00   4.00   30.00   3.0   3.50", kSentinel}),
-       {{K::ImpliedDecimals, 2, 1}, {K::TargetNotReached, 3, 34}}},
+       {{K::ImpliedDecimals, 2, 1}}},
       {"an area too wide for the report",
        deckOf({kControl, kSoil, "1200.  20.00   5.00   30.00   3.0   0.00", kSentinel}),
        {{K::OutOfRange, 3, 1}, {K::Asterisks, 3, 1}}},
@@ -120,6 +132,124 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
     const KeepingSink sink = checkDeck(c.deck);
     EXPECT_EQ(placesOf(sink), c.expected) << c.name << "\n" << describe(sink);
   }
+}
+
+std::string utf16(std::string_view text) {
+  std::string out = "\xFF\xFE";
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+struct JudgedCase {
+  const char* name;
+  std::string deck;
+  std::vector<Place> expected;
+  const char* words;  // what the first finding must say: the cause, the value meant, the keying
+};
+
+// Slips in what is keyed, and designs that cannot be built, keyed the way a
+// person keys them: one finding that names the cause, with the value in the
+// unit meant.
+TEST(DeckChecker, JudgesWhatTheValuesMean) {
+  using K = FindingKind;
+  const JudgedCase cases[] = {
+      {"friction angle in radians", deckOf({kControl, "  0.524      0.0   120.0   2.0", kSign, kSentinel}),
+       {{K::UnitSlip, 2, 1}}, "radians? 0.524 rad is 30.02 deg: key \"30.02\""},
+      {"a cohesionless soil far below any sand", deckOf({kControl, "   12.0      0.0   120.0   2.0", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 1}}, "far below any sand"},
+      {"cohesion of a clay in kPa", deckOf({kControl, "    0.0     57.5   120.0   2.0", kSign, kSentinel}),
+       {{K::UnitSlip, 2, 8}}, "kPa? 57.5 kPa is 1200.89 psf"},
+      {"unit weight in kN/m3", deckOf({kControl, "   30.0      0.0    18.9   2.0", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 17}}, "kN/m3? 18.9 kN/m3 is 120.32 pcf"},
+      {"wind pressure in kPa", deckOf({kControl, kSoil, "100.0  20.00   5.00    1.44   3.0   4.00", kSentinel}),
+       {{K::UnitSlip, 3, 20}}, "kPa? 1.44 kPa is 30.07 psf"},
+      {"height and depth swapped", deckOf({kControl, kSoil, "100.0   3.56  20.08   30.00   3.0   4.00", kSentinel}),
+       {{K::Swapped, 3, 13}}, "height and the depth swapped"},
+      {"depth and intensity swapped", deckOf({kControl, kSoil, "100.0  20.00  30.00    5.00   3.0   4.00", kSentinel}),
+       {{K::Swapped, 3, 20}}, "depth and the intensity swapped"},
+      {"height in metres", deckOf({kControl, kSoil, "100.0   6.10   5.00   30.00   3.0   4.00", kSentinel}),
+       {{K::UnitSlip, 3, 6}}, "metres? 6.1 m is 20.01 ft"},
+      {"a large panel too low", deckOf({kControl, kSoil, "900.0   3.00   2.00   30.00   3.0   9.00", kSentinel}),
+       {{K::PanelTooLow, 3, 6}}, "at least 12.5 ft high"},
+      {"a target base too narrow to build", deckOf({kControl, kSoil, "100.0  20.00   5.00   30.00   3.0   0.50", kSentinel}),
+       {{K::Unbuildable, 3, 34}}, "cannot be built"},
+      {"a trial whose base cannot be built", deckOf({kControl, kSoil, "100.0  20.00   4.00   30.00   3.0   0.00", kSentinel}),
+       {{K::TrialBase, 3, 1}}, "a target base in columns 34-40"},
+      {"a comma for a decimal point", deckOf({kControl, kSoil, "100,0  20,00   5,00   30,00   3,0   4,00", kSentinel}),
+       {{K::CommaDecimal, 3, 4}}, "key a point: \"100.0\""},
+      {"a sentinel of four nines", deckOf({kControl, kSoil, kSign, "9999", kControl, kSoil, kSign, kSentinel}),
+       {{K::FourNines, 4, 1}, {K::RunEnds, 5, 1}}, "key \"99999\" in columns 1-5"},
+      {"a blank line among the signs", deckOf({kControl, kSoil, kSign, "", kSign, kSentinel}), {{K::BlankLine, 4, 1}},
+       "delete the blank line"},
+      {"the soil card left out", deckOf({kControl, kSign, kSign, kSentinel}), {{K::SoilCardMissing, 2, 1}},
+       "key the soil card"},
+      {"numbers separated by single blanks", deckOf({kControl, kSoil, "100.0 20.00 5.00 30.00 3.0 4.00", kSentinel}),
+       {{K::RunEnds, 3, 20}}, "not in their fields' columns"},
+      {"a whole card shifted", deckOf({kControl, kSoil, " 100.0  20.00   5.00   30.00   3.0   4.00", kSentinel}),
+       {{K::NotInColumns, 3, 2}}, "shifted 1 column to the right"},
+      {"a depth left blank", deckOf({kControl, kSoil, "100.0  20.00          30.00   3.0   4.00", kSentinel}),
+       {{K::BlankField, 3, 13}}, "the depth (columns 13-19)"},
+      {"a byte-order mark", deckOf({"\xEF\xBB\xBF" + kControl, kSoil, kSign, kSentinel}),
+       {{K::Encoding, 1, 1}, {K::NoProblem, 1, 1}}, "UTF-8 with a byte-order mark"},
+      {"a deck saved as UTF-16", utf16(deckOf({kControl, kSoil, kSign, kSentinel})),
+       {{K::Encoding, 1, 1}, {K::NoProblem, 1, 1}}, "iconv -f UTF-16"},
+  };
+  for (const JudgedCase& c : cases) {
+    const KeepingSink sink = checkDeck(c.deck);
+    EXPECT_EQ(placesOf(sink), c.expected) << c.name << "\n" << describe(sink);
+    ASSERT_FALSE(sink.findings.empty()) << c.name;
+    EXPECT_NE(sink.findings.front().message.find(c.words), std::string::npos) << c.name << "\n" << describe(sink);
+    // Never a keying that is also wrong.
+    for (const Finding& finding : sink.findings) {
+      EXPECT_EQ(finding.message.find("\"9999.\""), std::string::npos) << c.name;
+      EXPECT_EQ(finding.message.find("\"0130.\""), std::string::npos) << c.name;
+    }
+  }
+}
+
+// A result that means nothing physically is a warning whatever the target;
+// the summary counts the trials and the designs that cannot be built.
+TEST(DeckChecker, JudgesResults) {
+  std::vector<Finding> findings;
+  judgeResult(SignInput{100, 20, 5, 30, 3, 0}, SignResult{5.0f, 6.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 5, 30, 3, 4}, SignResult{5.0f, 0.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 45, 30, 3, 4}, SignResult{45.0f, 20.0f, 4.0f}, findings);
+  judgeResult(SignInput{100, 20, 5, 30, 3, 4}, SignResult{5.0f, 2.0f, 4.0f}, findings);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(findings[0].kind, FindingKind::FlangeOutside);
+  EXPECT_EQ(findings[1].kind, FindingKind::FlangeOutside);
+  EXPECT_EQ(findings[2].kind, FindingKind::Unbuildable);
+  EXPECT_NE(findings[2].message.find("a final depth of 45 ft"), std::string::npos) << findings[2].message;
+
+  const KeepingSink sink = checkDeck(deckOf({kControl, kSoil, kSign, "100.0  20.00   5.00   30.00   3.0   0.00",
+                                             "  6.0   6.00   3.00   25.00   3.0   0.00",
+                                             "100.0  20.00   5.00   30.00   3.0   0.50", kSentinel}));
+  EXPECT_EQ(sink.summary.trials, 2);
+  EXPECT_EQ(sink.summary.trialsNotBuildable, 1);
+  EXPECT_EQ(sink.summary.designsNotBuildable, 1);
+  EXPECT_EQ(sink.summary.warnings, 1);
+  EXPECT_EQ(sink.summary.notes, 1);
+}
+
+// Designs right but unusual, as engineers key them: small signs on posts, a
+// sign bridge of 600 sq ft, loose sand, soft clay, soils with friction and
+// cohesion, winds of 60 psf, trials whose bases are built. Not a word.
+TEST(DeckChecker, RightButUnusualDecksAreSilent) {
+  const std::filesystem::path folder = std::filesystem::path(SIGNFOUND_SOURCE_DIR) / "tests/check/unusual";
+  int decks = 0;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const KeepingSink sink = checkDeck(deck);
+    EXPECT_TRUE(sink.findings.empty()) << entry.path().filename() << "\n" << describe(sink);
+    EXPECT_TRUE(sink.summary.endsNormally) << entry.path().filename();
+    EXPECT_GT(sink.summary.signsSolved, 0) << entry.path().filename();
+    ++decks;
+  }
+  EXPECT_GT(decks, 0);
 }
 
 // Where signfound would stop, the checker reports the same number at the same

@@ -1,5 +1,6 @@
-// The user guide's table of plausible values is the table the checker uses:
-// every field with its bounds and its reason, word for word.
+// The user guide's tables of plausible values and of the bounds the checker
+// judges designs by are the tables the checker uses: every field and every
+// bound with its value and its reason, word for word.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "check/card_fields.h"
-#include "check/plausible_ranges.h"
+#include "check/judgement_bounds.h"
 #include "check/text_forms.h"
 
 namespace {
@@ -19,20 +20,21 @@ std::string guideText() {
   return text.str();
 }
 
+std::string withUnit(double value, std::string_view unit) {
+  return shortestDecimal(static_cast<float>(value)) + (unit.empty() ? "" : " ") + std::string(unit);
+}
+
 std::string boundsText(const PlausibleRange& range, std::string_view unit) {
-  const std::string high = shortestDecimal(static_cast<float>(*range.high)) + (unit.empty() ? "" : " ") + std::string(unit);
+  const std::string high = withUnit(*range.high, unit);
   const std::string low = shortestDecimal(static_cast<float>(*range.low));
   return range.lowIncluded ? low + " to " + high : "more than " + low + ", at most " + high;
 }
 
-template <size_t N, size_t M>
-void expectRows(const std::string& guide, const std::array<PlausibleRange, N>& ranges,
-                const std::array<FieldName, M>& names) {
-  static_assert(N == M);
-  for (size_t i = 0; i < N; ++i) {
-    EXPECT_EQ(ranges[i].field, names[i].name);
-    const std::string row = "| " + std::string(ranges[i].field) + " | " + boundsText(ranges[i], names[i].unit) + " | " +
-                            std::string(ranges[i].reason) + " |\n";
+template <size_t N>
+void expectRows(const std::string& guide, const std::array<CardFieldEntry, N>& fields) {
+  for (const CardFieldEntry& field : fields) {
+    const std::string row = "| " + std::string(field.name) + " | " + boundsText(field.range, field.unit) + " | " +
+                            std::string(field.range.reason) + " |\n";
     EXPECT_NE(guide.find(row), std::string::npos) << "the guide lacks the row\n" << row;
   }
 }
@@ -40,8 +42,19 @@ void expectRows(const std::string& guide, const std::array<PlausibleRange, N>& r
 TEST(GuideRanges, TheGuideShowsTheCheckersBounds) {
   const std::string guide = guideText();
   ASSERT_FALSE(guide.empty());
-  expectRows(guide, kSoilRanges, kSoilFieldNames);
-  expectRows(guide, kSignRanges, kSignFieldNames);
+  expectRows(guide, kSoilFieldTable);
+  expectRows(guide, kSignFieldTable);
+}
+
+TEST(GuideRanges, TheGuideShowsEveryJudgementBound) {
+  const std::string guide = guideText();
+  ASSERT_FALSE(guide.empty());
+  for (const Bound& bound : kBounds) {
+    const std::string row = "| " + std::string(bound.name) + " | " + withUnit(bound.value, bound.unit) + " | " +
+                            std::string(bound.applies) + " | " + std::string(bound.reason) + " | " +
+                            std::string(boundSourceText(bound.source)) + " |\n";
+    EXPECT_NE(guide.find(row), std::string::npos) << "the guide lacks the row\n" << row;
+  }
 }
 
 }  // namespace

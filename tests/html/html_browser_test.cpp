@@ -254,13 +254,16 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
     const DomNode* card = dom.byId("d1-L" + std::to_string(d.line));
     ASSERT_NE(card, nullptr);
     const DomNode* cells = card->first("div", "cells");
-    ASSERT_NE(cells, nullptr) << "the card is drawn";
-    std::string keyed;
-    cellsText(*cells, keyed);
-    std::string expected = records.at(static_cast<size_t>(d.line - 1)).substr(0, 80);
-    for (char& c : expected)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-    EXPECT_EQ(keyed, expected);
+    // A trial's note is about its result; its card is drawn for other findings only.
+    if (d.kind != "[trial-base]" || cells != nullptr) {
+      ASSERT_NE(cells, nullptr) << "the card is drawn";
+      std::string keyed;
+      cellsText(*cells, keyed);
+      std::string expected = records.at(static_cast<size_t>(d.line - 1)).substr(0, 80);
+      for (char& c : expected)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+      EXPECT_EQ(keyed, expected);
+    }
     const auto shown = card->all([&](const DomNode& node) {
       return node.hasClass("finding") && node.first("span", "msg") != nullptr &&
              node.first("span", "msg")->textContent() == d.message;

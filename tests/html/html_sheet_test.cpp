@@ -63,15 +63,15 @@ struct SummaryCase {
 TEST(HtmlSheet, TheSummaryAtTheTopSaysHowSignfoundWouldEnd) {
   const SummaryCase cases[] = {
       {"route-9.dat", "signfound would end normally (exit status 0).",
-       {"29 | 3 | 9 | 1 | 0 | 2 | 0"}},
+       {"29 | 3 | 9 | 1 | 0 | 2 | 4"}},
       {"bad-card.dat",
        "signfound would stop with error 64 (input conversion error) at line 4, exit status 64; its report keeps the "
        "lines before that point.",
-       {"4 | 1 | 1 | 0 | 1 | 0 | 0"}},
+       {"4 | 1 | 1 | 0 | 1 | 0 | 1"}},
       {"missing-sentinel.dat",
        "signfound would stop with error 24 (end-of-file during read) at the end of the deck, after line 4, exit "
        "status 24; its report keeps the lines before that point.",
-       {"4 | 1 | 2 | 0 | 1 | 0 | 1"}},
+       {"4 | 1 | 2 | 0 | 1 | 0 | 3"}},
   };
   for (const SummaryCase& c : cases) {
     SCOPED_TRACE(c.deck);
@@ -90,6 +90,16 @@ TEST(HtmlSheet, TheSummaryAtTheTopSaysHowSignfoundWouldEnd) {
   }
 }
 
+// "Would end normally" is never alone over designs that cannot be built.
+TEST(HtmlSheet, TheSummarySaysHowManyDesignsCannotBeBuilt) {
+  const auto dom = sheetOf({kExamples + std::string("route-9.dat")});
+  const DomNode* designs = dom->first("p", "designs");
+  ASSERT_NE(designs, nullptr);
+  EXPECT_EQ(collapsed(designs->textContent()),
+            "0 signs designed for a target base cannot be built as they stand; 4 of the 5 trials without a target "
+            "base give a base that cannot be built (see the findings).");
+}
+
 TEST(HtmlSheet, TheSummaryCountsFindingsByKind) {
   const auto dom = sheetOf({kExamples + "number-forms.dat"});
   const DomNode* kinds = dom->first("table", "kinds");
@@ -97,8 +107,7 @@ TEST(HtmlSheet, TheSummaryCountsFindingsByKind) {
   EXPECT_EQ(rowTexts(*kinds), (std::vector<std::string>{
                                   "findings by kind | severity | count",
                                   "numbers keyed without a point [implied-decimals] | warning | 13",
-                                  "numbers cut at a field's edge [cut-number] | warning | 1",
-                                  "target bases not reached [target-not-reached] | warning | 1"}));
+                                  "numbers cut at a field's edge [cut-number] | warning | 1"}));
 }
 
 // The lines whose cards the sheet draws, from the captions of the images.
@@ -114,6 +123,7 @@ std::set<long> drawnLines(const DomNode& dom) {
 
 TEST(HtmlSheet, DrawsTheCardsWithFindingsOrWithCardsEveryCard) {
   const std::string deck = kExamples + "route-9.dat";
+  // The missed sign; not the trials, whose notes are about their results.
   EXPECT_EQ(drawnLines(*sheetOf({deck})), (std::set<long>{20}));
   std::set<long> every;
   for (long line = 1; line <= 29; ++line) every.insert(line);

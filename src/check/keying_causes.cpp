@@ -1,0 +1,295 @@
+#include "check/keying_causes.h"
+
+#include <charconv>
+#include <vector>
+
+#include "check/card_fields.h"
+#include "check/text_forms.h"
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string columnsText(long first, long last) {
+  return first == last ? "column " + std::to_string(first)
+                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// One blank-separated group of the record: its columns from 1 and its value
+// when it is a plain decimal number (digits, an optional sign and point).
+struct Token {
+  long first = 0;
+  long last = 0;
+  std::string_view text;
+  std::optional<double> value;
+};
+
+std::optional<double> plainNumber(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (isDigit(text[i]))
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  const size_t from = text.front() == '+' ? 1 : 0;
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(text.data() + from, text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::vector<Token> tokensOf(std::string_view record) {
+  std::vector<Token> tokens;
+  size_t i = 0;
+  while (i < record.size()) {
+    if (record[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < record.size() && record[i] != ' ') ++i;
+    Token token;
+    token.first = static_cast<long>(start) + 1;
+    token.last = static_cast<long>(i);
+    token.text = record.substr(start, i - start);
+    token.value = plainNumber(token.text);
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
+template <size_t N>
+long fieldFirst(const std::array<CardFieldEntry, N>& fields, size_t index) {
+  long column = 1;
+  for (size_t i = 0; i < index && i < N; ++i) column += static_cast<long>(fields[i].width);
+  return column;
+}
+
+// Whether every token stands within the columns of its field, moved by
+// `shift` columns.
+template <size_t N>
+bool tokensFit(const std::vector<Token>& tokens, const std::array<CardFieldEntry, N>& fields, long shift) {
+  if (tokens.size() > N) return false;
+  for (size_t i = 0; i < tokens.size() && i < N; ++i) {
+    const long first = fieldFirst(fields, i) + shift;
+    const long last = first + static_cast<long>(fields[i].width) - 1;
+    if (tokens[i].first < first || tokens[i].last > last) return false;
+  }
+  return true;
+}
+
+bool allNumbers(const std::vector<Token>& tokens) {
+  for (const Token& token : tokens)
+    if (!token.value) return false;
+  return !tokens.empty();
+}
+
+// The numbers as a comma-separated card keys them, each with its point, so
+// that no implied decimals apply: "100.,20.,5.,30.,3.,0.".
+std::string commaForm(const std::vector<Token>& tokens) {
+  std::string out;
+  for (const Token& token : tokens) {
+    if (!out.empty()) out += ',';
+    out += token.text;
+    if (token.text.find('.') == std::string_view::npos) out += '.';
+  }
+  return out;
+}
+
+template <size_t N>
+std::string layoutText(const std::array<CardFieldEntry, N>& fields) {
+  std::string out;
+  for (size_t i = 0; i < N; ++i) {
+    if (i > 0) out += ", ";
+    const long first = fieldFirst(fields, i);
+    out += std::string(fields[i].name) + " " + std::to_string(first) + "-" +
+           std::to_string(first + static_cast<long>(fields[i].width) - 1);
+  }
+  return out;
+}
+
+std::string readAs(const CardView& view) {
+  std::string out;
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    if (i > 0) out += ", ";
+    out += std::string(view.fields[i].name) + " ";
+    out += view.fields[i].value ? shortestDecimal(*view.fields[i].value) : std::string("not a number");
+  }
+  return out;
+}
+
+std::optional<CardCause> blankLine(const CardView& view, std::string_view problem) {
+  if (view.record.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
+  if (view.role == CardRole::Soil)
+    return CardCause{FindingKind::BlankLine, 1,
+                     "a blank line where the soil card of " + std::string(problem) +
+                         " is due: signfound reads it as a soil without cohesion or friction and the soil card "
+                         "after it as a sign, so no sign of the problem is designed; delete the blank line"};
+  return CardCause{FindingKind::BlankLine, 1,
+                   "a blank line among the sign cards of " + std::string(problem) +
+                       ": signfound reads it as a sign card of zeros and prints \"YOU MISSED IT\" for it; delete "
+                       "the blank line"};
+}
+
+std::optional<CardCause> fourNines(const CardView& view) {
+  const std::string_view text = trimmed(view.record);
+  if (text.empty()) return std::nullopt;
+  size_t nines = 0;
+  for (char c : text) {
+    if (c == '9')
+      ++nines;
+    else if (c != '.')
+      return std::nullopt;
+  }
+  const long first = static_cast<long>(view.record.find_first_not_of(' ')) + 1;
+  if (nines < 3 || (nines >= 5 && first == 1)) return std::nullopt;
+  return CardCause{FindingKind::FourNines, first,
+                   "this card holds " + quoted(text) + " in " + columnsText(first, first + static_cast<long>(text.size()) - 1) +
+                       ": is it meant as the sentinel card? signfound ends the signs only where the area field "
+                       "(columns 1-5) reads 9999.9 or more, and reads this one as a sign of " +
+                       (view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")) +
+                       " sq ft; key \"99999\" in columns 1-5"};
+}
+
+std::optional<CardCause> commaDecimal(const CardView& view) {
+  const std::string_view record = view.record;
+  if (record.find(',') == std::string_view::npos) return std::nullopt;
+  const size_t inner = trimmed(record).find(' ');
+  // A card of numbers separated by commas has no need of blanks between them.
+  if (inner == std::string_view::npos) return std::nullopt;
+  for (size_t i = 1; i + 1 < record.size(); ++i) {
+    if (record[i] != ',' || !isDigit(record[i - 1]) || !isDigit(record[i + 1])) continue;
+    size_t from = i, to = i + 1;
+    while (from > 0 && (isDigit(record[from - 1]) || record[from - 1] == '-' || record[from - 1] == '+')) --from;
+    while (to < record.size() && isDigit(record[to])) ++to;
+    const std::string_view keyed = record.substr(from, to - from);
+    std::string meant(keyed);
+    meant[i - from] = '.';
+    return CardCause{FindingKind::CommaDecimal, static_cast<long>(i) + 1,
+                     "a comma between digits in " + quoted(keyed) + " (" +
+                         columnsText(static_cast<long>(from) + 1, static_cast<long>(to)) +
+                         "): is it a decimal point? signfound ends a field at a comma and starts the next field "
+                         "right after it, so this card reads as " + readAs(view) + "; key a point: " +
+                         quoted(meant)};
+  }
+  return std::nullopt;
+}
+
+std::optional<CardCause> soilCardMissing(const CardView& view, std::string_view problem,
+                                         const std::vector<Token>& tokens) {
+  if (view.role != CardRole::Soil || tokens.size() < 5 || tokens.size() > kSignFieldTable.size()) return std::nullopt;
+  if (!allNumbers(tokens) || !tokensFit(tokens, kSignFieldTable, 0)) return std::nullopt;
+  return CardCause{FindingKind::SoilCardMissing, 1,
+                   "this is a sign card where the soil card of " + std::string(problem) +
+                       " is due (its numbers stand in the sign card's columns, past column 30 where a soil card "
+                       "ends): signfound reads it as the soil (" + readAs(view) +
+                       ") and designs every sign of the problem on that soil; key the soil card (friction angle, "
+                       "cohesion, unit weight, safety factor) right after the control card"};
+}
+
+template <size_t N>
+std::optional<CardCause> notInColumns(const CardView& view, const std::vector<Token>& tokens,
+                                      const std::array<CardFieldEntry, N>& fields, size_t fewest) {
+  if (view.record.find(',') != std::string_view::npos) return std::nullopt;
+  if (tokens.size() < fewest || tokens.size() > N || !allNumbers(tokens) || tokensFit(tokens, fields, 0))
+    return std::nullopt;
+  std::string how;
+  long column = tokens.front().first;
+  // The whole card is shifted when no number stands in its field and all
+  // stand in their fields moved by the same columns.
+  bool noneFits = true;
+  for (size_t i = 0; i < tokens.size() && i < N; ++i) {
+    const long first = fieldFirst(fields, i);
+    if (tokens[i].first >= first && tokens[i].last <= first + static_cast<long>(fields[i].width) - 1)
+      noneFits = false;
+  }
+  for (long shift : {1L, -1L, 2L, -2L, 3L, -3L})
+    if (noneFits && tokensFit(tokens, fields, shift)) {
+      const long by = shift < 0 ? -shift : shift;
+      how = "the whole card is shifted " + std::to_string(by) + (by == 1 ? " column" : " columns") +
+            (shift > 0 ? " to the right" : " to the left");
+      break;
+    }
+  if (how.empty()) {
+    for (size_t i = 0; i < tokens.size() && i < N; ++i) {
+      const long first = fieldFirst(fields, i);
+      const long last = first + static_cast<long>(fields[i].width) - 1;
+      if (tokens[i].first >= first && tokens[i].last <= last) continue;
+      column = tokens[i].first;
+      how = quoted(tokens[i].text) + " stands in " + columnsText(tokens[i].first, tokens[i].last) + ", the " +
+            std::string(fields[i].name) + " field is " + columnsText(first, last);
+      break;
+    }
+  }
+  return CardCause{FindingKind::NotInColumns, column,
+                   "the numbers of this card are not in their fields' columns (" + how +
+                       "): signfound reads the fields by columns, as " + readAs(view) +
+                       "; key each number within its field (" + layoutText(fields) +
+                       ") or separate them by commas, each with its point: " + quoted(commaForm(tokens))};
+}
+
+std::optional<CardCause> blankField(const CardView& view) {
+  const bool soil = view.role == CardRole::Soil;
+  // Fields that may be left blank as 0: a soil's cohesion or friction angle,
+  // a sign's target base.
+  std::string blanks;
+  long column = 0;
+  size_t count = 0;
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const bool optional = soil ? i < 2 : i == 5;
+    if (optional || !trimmed(view.fields[i].text).empty()) continue;
+    if (column == 0) column = view.fields[i].firstColumn;
+    if (!blanks.empty()) blanks += ", ";
+    blanks += "the " + std::string(view.fields[i].name) + " (" +
+              columnsText(view.fields[i].firstColumn, view.fields[i].lastColumn) + ")";
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  return CardCause{FindingKind::BlankField, column,
+                   std::string(count == 1 ? "a field is left blank: " : "fields are left blank: ") + blanks +
+                       "; signfound reads a blank field as 0, which no " + (soil ? "soil" : "sign") +
+                       " has, and designs the card on it; key the value"};
+}
+
+bool neatFields(const CardView& view) {
+  for (size_t i = 0; i < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    if (field.cut || trimmed(field.text).find(' ') != std::string_view::npos) return false;
+  }
+  const size_t end = static_cast<size_t>(view.fields[view.fieldCount - 1].lastColumn);
+  return end >= view.record.size() || view.record.substr(end).find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view problem) {
+  if (view.role != CardRole::Soil && view.role != CardRole::Sign) return std::nullopt;
+  if (auto cause = blankLine(view, problem)) return cause;
+  if (view.role == CardRole::Sign)
+    if (auto cause = fourNines(view)) return cause;
+  if (auto cause = commaDecimal(view)) return cause;
+  const bool whole = view.fieldCount == (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size());
+  if (whole)
+    if (auto cause = blankField(view)) return cause;
+  // A sign card whose every field holds one number or nothing, none cut at
+  // its edge, has its numbers in their columns: most cards of a deck.
+  if (view.role == CardRole::Sign && whole && neatFields(view)) return std::nullopt;
+  const std::vector<Token> tokens = tokensOf(view.record);
+  if (auto cause = soilCardMissing(view, problem, tokens)) return cause;
+  if (view.role == CardRole::Soil) return notInColumns(view, tokens, kSoilFieldTable, kSoilFieldTable.size());
+  return notInColumns(view, tokens, kSignFieldTable, kSignFieldTable.size() - 1);
+}
+
+std::string_view deckEncoding(std::string_view firstLine) {
+  if (firstLine.starts_with("\xEF\xBB\xBF")) return "UTF-8 with a byte-order mark";
+  if (firstLine.starts_with("\xFF\xFE")) return "UTF-16 (little-endian)";
+  if (firstLine.starts_with("\xFE\xFF")) return "UTF-16 (big-endian)";
+  if (firstLine.find('\0') != std::string_view::npos) return "UTF-16, or another encoding of two bytes a character";
+  return {};
+}
