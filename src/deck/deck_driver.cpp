@@ -6,15 +6,6 @@
 
 namespace {
 
-constexpr float kSentinelArea = 9999.9f;
-
-// The sentinel test is a stored difference compared with zero, so a NaN area
-// is a sign to solve, not the end of the list.
-bool isSentinel(float area) {
-  float difference = static_cast<float>(static_cast<double>(area) - static_cast<double>(kSentinelArea));
-  return difference >= 0.0f;
-}
-
 // The first card of the deck must also carry the program code; after that
 // the asterisk alone opens a problem.
 bool opensProblem(const CardWords& card, DriverState state) {
@@ -36,6 +27,12 @@ ExpectedCard expectedIn(DriverState state) {
 }
 
 }  // namespace
+
+bool isSentinel(float area) {
+  constexpr float kSentinelArea = 9999.9f;
+  const float difference = static_cast<float>(static_cast<double>(area) - static_cast<double>(kSentinelArea));
+  return difference >= 0.0f;
+}
 
 void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   DriverState state = DriverState::FirstCard;

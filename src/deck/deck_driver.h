@@ -13,6 +13,11 @@ enum class DriverState {
   SignExpected,  // a sign card or the sentinel comes next
 };
 
+// Whether a sign card's area makes it the sentinel card that ends a
+// problem's signs. The test is a stored difference compared with zero, so a
+// NaN area is a sign to solve, not the end of the list.
+bool isSentinel(float area);
+
 class DeckDriver {
  public:
   // Reads the deck to its end or its first failure, handing every card to

@@ -13,7 +13,7 @@
 
 #include "base/logical_unit.h"
 #include "check/deck_checker.h"
-#include "check/html_sink.h"
+#include "check/sheet/html_sink.h"
 #include "command_runner.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
@@ -207,12 +207,12 @@ TEST(HtmlSheet, ThePageIsStreamedInPiecesOfBoundedSize) {
   EXPECT_EQ(preview.preview().problems.size(), 60u);
 
   RecordingStream out;
-  HtmlSink sheet(out, SheetStamp{"test", "now"}, false);
+  HtmlSink sheet(out, SheetStamp{"test", "now"}, false, TitleBlock{});
   const std::vector<std::string> names{path};
-  sheet.pageStarted(names);
-  sheet.setPreview(preview.preview());
+  sheet.runStarted(names);
+  sheet.previewFinished(preview.preview());
   walk(path, sheet);
-  sheet.pageFinished();
+  sheet.runFinished();
   EXPECT_TRUE(sheet.matchedPreview());
   // Some 3000 drawn cards, in pieces no larger than twice the buffer.
   EXPECT_GT(out.total, 3000u * 2000u);

@@ -1,6 +1,6 @@
 // Deck text on its way into the sheet: markup, entities, quotes and bytes a
 // reader cannot see come out as text to read, never as markup.
-#include "check/html_text.h"
+#include "check/sheet/html_text.h"
 
 #include <gtest/gtest.h>
 

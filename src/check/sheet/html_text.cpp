@@ -1,4 +1,4 @@
-#include "check/html_text.h"
+#include "check/sheet/html_text.h"
 
 #include "check/text_forms.h"
 

@@ -16,6 +16,7 @@ struct ProblemPreview {
   int signsMissed = 0;
   int errors = 0;
   int warnings = 0;
+  bool notDesigned = false;  // after the line where signfound stops
 };
 
 // The contents list the first problems of a deck only, so that the memory

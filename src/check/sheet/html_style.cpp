@@ -1,4 +1,4 @@
-#include "check/html_style.h"
+#include "check/sheet/html_style.h"
 
 namespace {
 
