@@ -175,6 +175,8 @@ TEST_P(SheetOfDeck, EveryRowHoldsTheNumbersOfTheCsvRowAndTheReport) {
   const auto report = reportOf(deck);
   size_t at = 0;
   for (const DomNode* problem : dom.byClass("problem")) {
+    // A problem after signfound's stop has no line in the report.
+    if (problem->hasClass("notdesigned")) continue;
     std::vector<const DomNode*> lines;
     for (const DomNode* sign : problem->byClass("sign"))
       if (const DomNode* line = sign->first("code", "rl"); line != nullptr) lines.push_back(line);
@@ -432,7 +434,8 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   for (const char* heading : {"Problem 0850:", "Problem 0813:", "Problem 0870:"}) {
     const auto pages = pagesHolding(printed, heading, true);
     ASSERT_EQ(pages.size(), 1u) << heading;
-    EXPECT_EQ(printed.pages[pages[0]].lines.at(1).rfind(heading, 0), 0u) << heading << " starts its page";
+    // Under the two lines of the page's header.
+    EXPECT_EQ(printed.pages[pages[0]].lines.at(2).rfind(heading, 0), 0u) << heading << " starts its page";
     starts.push_back(pages[0]);
   }
   EXPECT_GT(starts[0], 0u) << "the summary has its page";

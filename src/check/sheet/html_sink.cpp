@@ -86,7 +86,7 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
   // take the place of the browser's own header and footer.
   std::string made = "signfound-check ";
   appendCssString(made, stamp_.version);
-  made += ", made ";
+  made += "\\A made ";
   appendCssString(made, stamp_.madeAt);
   // The title block runs along the top and bottom of every page.
   std::string titleTop, titleBottom;
@@ -97,11 +97,12 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
                " { @top-left { content: \"Calculation sheet\\A " + titleTop +
                "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
                "@top-right { content: \"" +
-               made + "\"; font: 8pt sans-serif; color: #444; } @bottom-left { content: \"";
+               made + "\"; white-space: pre; text-align: right; font: 8pt sans-serif; color: #444; } "
+               "@bottom-left { content: \"" + titleBottom + "\\A ";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
-    buffer_ += "\\A " + titleBottom +
-               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"page \" "
-               "counter(page) \" of \" counter(pages); font: 8pt sans-serif; color: #444; } }\n";
+    buffer_ += "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
+               "counter(page) \" of \" counter(pages); white-space: pre; text-align: right; font: 8pt sans-serif; "
+               "color: #444; } }\n";
   }
   buffer_ += "</style>\n</head>\n<body>\n";
   flush();
@@ -277,7 +278,7 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
 
 void HtmlSink::openProblem(const CheckedCard& card) {
   const ProblemContext& problem = *card.problem;
-  buffer_ += "<section class=\"problem\" id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
+  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\"" : "<section class=\"problem\"") + " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
   if (trimmed(problem.number).empty())
     buffer_ += "(no number)";
   else

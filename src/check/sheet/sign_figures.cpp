@@ -111,7 +111,7 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design) {
   const double h = design.sign.height, d = r.depth, x = r.flange, b = r.base;
   // The panel is drawn as a square of the sign's area, centred on the load.
   const double side = design.sign.area > 0 && std::isfinite(design.sign.area) ? std::sqrt(double{design.sign.area}) : 0;
-  const double top = 18, bottom = 200, left = 20, right = 190;
+  const double top = 18, bottom = 200, left = 24, right = 176;
   const double above = h + side / 2;
   double s = (bottom - top) / (above + d);
   bool toScale = true;
@@ -135,10 +135,10 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design) {
   out += toScale ? ", to scale" : ", not to scale";
   out += "</title>";
   // Soil, ground line, foundation, post, panel.
-  out += "<rect x=\"6\" y=\"" + px(ground) + "\" width=\"200\" height=\"" + px(depthPx + 14) + "\" class=\"soil\"/>";
+  out += "<rect x=\"6\" y=\"" + px(ground) + "\" width=\"190\" height=\"" + px(depthPx + 24) + "\" class=\"soil\"/>";
   out += "<rect x=\"" + px(cx - basePx / 2) + "\" y=\"" + px(ground) + "\" width=\"" + px(basePx) + "\" height=\"" +
          px(depthPx) + "\" class=\"footing\"/>";
-  appendLine(out, 6, ground, 206, ground, "ground");
+  appendLine(out, 6, ground, 196, ground, "ground");
   out += "<rect x=\"" + px(cx - 2) + "\" y=\"" + px(loadY) + "\" width=\"4\" height=\"" + px(ground - loadY) +
          "\" class=\"post\"/>";
   out += "<rect x=\"" + px(cx - sidePx / 2) + "\" y=\"" + px(loadY - sidePx / 2) + "\" width=\"" + px(sidePx) +
@@ -146,9 +146,9 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design) {
   // The wind load at the centre of the panel, blowing from the left.
   appendLine(out, 8, loadY, cx - sidePx / 2 - 2, loadY, "load");
   out += "<path d=\"M" + px(cx - sidePx / 2 - 2) + "," + px(loadY) + " l-7,-4 l0,8 z\" class=\"loadhead\"/>";
-  appendText(out, 8, loadY - 4, "note", "", "load");
+  appendText(out, 8, loadY - 5, "note", "", "wind load");
   // H: ground to the load; D: the embedment; x: the point of rotation; b.
-  const double dimX = 222;
+  const double dimX = 205;
   appendLine(out, dimX, loadY, dimX, ground, "dimline");
   appendLine(out, cx + 2, loadY, dimX + 4, loadY, "ext");
   appendLabel(out, dimX + 4, (loadY + ground) / 2 + 4, "", "height", "H",
@@ -215,7 +215,7 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   if (!path.empty()) out += "<path d=\"" + path.substr(1) + "\" class=\"curve\"/>";
   if (target > 0 && target <= top) {
     appendLine(out, x0, sy(target), x1, sy(target), "target");
-    appendText(out, x1 - 2, sy(target) - 3, "note", "end", "target " + reportValue(target, ReportField::Base) + " ft");
+    appendText(out, x0 + 3, sy(target) - 3, "note", "", "target " + reportValue(target, ReportField::Base) + " ft");
   }
   // Axes: the depth range and the base range, as numbers at the ends.
   appendText(out, x0, y1 + 12, "tick", "middle", doubleText(std::round(lo * 100) / 100));
@@ -231,6 +231,8 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
          "\" r=\"4\" class=\"accepted\" data-depth=\"" + shortestDecimal(at.depth) + "\" data-base=\"" +
          shortestDecimal(at.base) + "\"><title>accepted: D = " + reportValue(at.depth, ReportField::Depth) +
          " ft, b = " + reportValue(at.base, ReportField::Base) + " ft</title></circle>";
+  appendText(out, sx(at.depth) + 6, sy(std::min(double{at.base}, top)) - 6, "note", "",
+             "D " + reportValue(at.depth, ReportField::Depth) + ", b " + reportValue(at.base, ReportField::Base));
   out += "</svg><figcaption>Base against depth, from the solver's own steps at each depth";
   if (gaps > 0) out += "; gaps where no usable root exists or the base is off the top";
   out += "</figcaption></figure>";
@@ -285,12 +287,16 @@ void appendWorking(std::string& out, const SignDesign& design) {
                 doubleText(factoredLoad(sign, design.safetyFactor)), "lb");
   appendWorkRow(out, "w", "W = H + D = " + shortestDecimal(sign.height) + " + " + shortestDecimal(e.depth),
                 shortestDecimal(e.w), "ft");
-  appendWorkRow(out, "c3", "c3 at D", shortestDecimal(e.cubic.c3), "lb/ft<sup>2</sup>");
-  appendWorkRow(out, "c2", "c2 at D", shortestDecimal(e.cubic.c2), "lb/ft");
-  appendWorkRow(out, "c1", "c1 at D", shortestDecimal(e.cubic.c1), "lb");
-  appendWorkRow(out, "c0", "c0 at D", shortestDecimal(e.cubic.c0), "lb&#183;ft");
+  appendWorkRow(out, "c3", "c3 at D", shortestDecimal(e.cubic.c3), "lb/ft&#179;");
+  appendWorkRow(out, "c2", "c2 at D", shortestDecimal(e.cubic.c2), "lb/ft&#178;");
+  appendWorkRow(out, "c1", "c1 at D", shortestDecimal(e.cubic.c1), "lb/ft");
+  appendWorkRow(out, "c0", "c0 at D", shortestDecimal(e.cubic.c0), "lb");
   appendWorkRow(out, "root", "x, the root of P(x) = c3x&#179; + c2x&#178; + c1x + c0 (FLANGE)",
                 shortestDecimal(e.root), "ft");
+  appendWorkRow(out, "terms", "with the soil's A and B and the card's K: A, B, K",
+                shortestDecimal(design.coefficients.cohesionTerm) + " psf, " +
+                    shortestDecimal(design.coefficients.frictionTerm) + " pcf, " + shortestDecimal(sign.k),
+                "");
   appendWorkRow(out, "r", "R(x) = A&#183;x&#183;K &#8722; 0.5&#183;B&#183;((x &#8722; D)&#178; &#8722; K&#183;x&#178;)",
                 shortestDecimal(e.resistance), "lb/ft");
   appendWorkRow(out, "base", "base = factored load &#247; R(x)", shortestDecimal(e.base), "ft");
