@@ -39,6 +39,8 @@ class PreviewSink : public CheckSink {
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding&) override {}
   void deckFinished(const DeckSummary& summary) override;
+  // The problems after signfound's stop are listed too.
+  bool wantsCardsAfterStop() const override { return true; }
 
   const DeckPreview& preview() const { return preview_; }
 
