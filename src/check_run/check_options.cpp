@@ -20,11 +20,11 @@ struct TitleOption {
 };
 
 constexpr TitleOption kTitleOptions[] = {
-    {"--project", &TitleBlock::project, "--project=TEXT    the project, in the sheet's title block"},
-    {"--structure", &TitleBlock::structure, "--structure=TEXT  the structure"},
-    {"--prepared-by", &TitleBlock::preparedBy, "--prepared-by=NAME who prepared the design"},
-    {"--checked-by", &TitleBlock::checkedBy, "--checked-by=NAME who checks it"},
-    {"--revision", &TitleBlock::revision, "--revision=TEXT   the revision"},
+    {"--project", &TitleBlock::project, "--project=TEXT       the project"},
+    {"--structure", &TitleBlock::structure, "--structure=TEXT     the structure: a sign, a bridge, a station"},
+    {"--prepared-by", &TitleBlock::preparedBy, "--prepared-by=NAME   who prepared the design"},
+    {"--checked-by", &TitleBlock::checkedBy, "--checked-by=NAME    who checks it"},
+    {"--revision", &TitleBlock::revision, "--revision=TEXT      the revision"},
 };
 
 const TitleOption* titleOption(std::string_view argument) {
@@ -112,11 +112,13 @@ std::string checkUsageText() {
       "  --cards         with text: every card, its fields, columns, text and value;\n"
       "                  with html: draw every card, not only those with findings\n"
       "  -o FILE         write to FILE instead of standard output\n"
-      "The calculation sheet's title block (html; what is not given is a blank line):\n";
-  for (const TitleOption& option : kTitleOptions) usage += "  " + std::string(option.help) + "\n";
-  usage +=
       "  --help          show this text\n"
       "  --version       show the version\n"
+      "\n"
+      "The calculation sheet's title block (html), on every printed page; a value not\n"
+      "given is a blank line to fill in by hand (--NAME TEXT also works):\n";
+  for (const TitleOption& option : kTitleOptions) usage += "  " + std::string(option.help) + "\n";
+  usage +=
       "\n"
       "Exit status: 0 nothing found; 1 warnings; 2 an error where signfound would stop;\n"
       "3 a deck could not be read, or the command line is wrong.\n"
