@@ -172,6 +172,10 @@ void HtmlSink::writeSummary() {
       buffer_ += "at line " + std::to_string(summary.errorLine);
     buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
                "; its report keeps the lines before that point.</p>\n";
+    if (preview_->problemsNotDesigned > 0)
+      buffer_ += "<p class=\"end stop notdesigned\">" + std::to_string(preview_->problemsNotDesigned) +
+                 (preview_->problemsNotDesigned == 1 ? " problem follows" : " problems follow") +
+                 " that signfound never reaches: each stands below, not designed, with its cards.</p>\n";
   }
   buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
              "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"

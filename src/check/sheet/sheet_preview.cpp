@@ -18,6 +18,7 @@ void PreviewSink::cardChecked(const CheckedCard& card) {
   if (reached && card.view.role == CardRole::Control) openProblem_ = card.problem->index;
   if (reached && card.view.role == CardRole::Sentinel) openProblem_ = 0;
   const size_t index = static_cast<size_t>(card.problem->index - 1);
+  if (!reached && card.view.role == CardRole::Control) ++preview_.problemsNotDesigned;
   if (card.view.role == CardRole::Control) {
     if (index >= kContentsLimit) {
       ++preview_.problemsNotListed;

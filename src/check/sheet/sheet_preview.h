@@ -27,6 +27,7 @@ struct DeckPreview {
   DeckSummary summary;
   std::vector<ProblemPreview> problems;  // the first kContentsLimit
   long problemsNotListed = 0;
+  long problemsNotDesigned = 0;  // after the line where signfound stops
   // The problem (its index) inside which signfound stops, before its
   // sentinel card: its report has no soil line. 0 when none.
   int stoppedInProblem = 0;
