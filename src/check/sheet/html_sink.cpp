@@ -231,9 +231,9 @@ void HtmlSink::writeGlossary() {
       "<dt>solver steps</dt><dd>depth +1: how often the depth was raised by 1 ft because the cubic had no root "
       "between 0 and D or R(x) was not positive; target: how often it was moved by 0.1 ft toward the target base "
       "(at most 1000 times); Newton: the steps of Newton's method at all depths together</dd>\n"
-      "<dt>values</dt><dd>the tables show each value as the report prints it where the report has it, and "
-      "otherwise in the fewest digits that read back to the stored value (6.3999977 is the stored value the "
-      "report prints as 6.40); the working shows full precision</dd>\n"
+      "<dt>values</dt><dd>a sign's row gives each stored value in the fewest digits that read back to it, as "
+      "the CSV does; the report line, the drawing and the plot give them as the report prints them (6.3999977 is "
+      "the stored depth the report prints as 6.40); the working gives full precision</dd>\n"
       "</dl></details>\n";
 }
 
