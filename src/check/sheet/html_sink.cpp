@@ -451,7 +451,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
 
 void HtmlSink::writeSignDesign(const CheckedCard& card) {
   const SignRow& row = *card.row;
-  const SignDesign design{row.sign, card.problem->coefficients, card.problem->soil.safetyFactor, row.outcome,
+  const SignDesign design{card.view.line, row.sign, card.problem->coefficients, card.problem->soil.safetyFactor, row.outcome,
                           missWords(row.missReason)};
   buffer_ += "<tr class=\"design\"><td colspan=\"" + std::to_string(kSignColumns) + "\"><div class=\"figs\">";
   appendFoundationDrawing(buffer_, design);

@@ -166,7 +166,7 @@ table.work td.u { text-align: left; color: #444; }
   tbody.sign { break-inside: auto; }
   tr.values, tr.report { break-after: avoid; }
   tr.design { break-inside: auto; }
-  .figs, table.work, p.target, p.path { break-inside: avoid; }
+  .figs, .working, p.target { break-inside: avoid; }
   svg.drawing, svg.baseplot { width: 250px; height: auto; }
 }
 )css";

@@ -218,8 +218,8 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
     appendText(out, x0 + 3, sy(target) - 3, "note", "", "target " + reportValue(target, ReportField::Base) + " ft");
   }
   // Axes: the depth range and the base range, as numbers at the ends.
-  appendText(out, x0, y1 + 12, "tick", "middle", doubleText(std::round(lo * 100) / 100));
-  appendText(out, x1, y1 + 12, "tick", "middle", doubleText(std::round(hi * 100) / 100));
+  appendText(out, x0, y1 + 12, "tick", "start", doubleText(std::round(lo * 100) / 100));
+  appendText(out, x1, y1 + 12, "tick", "end", doubleText(std::round(hi * 100) / 100));
   appendText(out, (x0 + x1) / 2, y1 + 26, "axis", "middle", "depth D (ft)");
   appendText(out, x0 - 3, y1 + 3, "tick", "end", "0");
   appendText(out, x0 - 3, y0 + 4, "tick", "end", doubleText(std::round(top * 100) / 100));
@@ -260,7 +260,7 @@ std::string times(int count) {
 void appendWorking(std::string& out, const SignDesign& design) {
   const SignInput& sign = design.sign;
   const SolveOutcome& o = design.outcome;
-  out += "<details class=\"working\" open><summary>The working</summary>";
+  out += "<details class=\"working\" open><summary>The working, line " + std::to_string(design.line) + "</summary>";
   // The path in words, from the solver's counts.
   out += "<p class=\"path\">Started at D = " + shortestDecimal(sign.depth) + " ft";
   if (o.depthIncreases > 0)
@@ -312,13 +312,13 @@ void appendTargetCheck(std::string& out, const SignDesign& design) {
   const SolveOutcome& o = design.outcome;
   out += "<p class=\"target ";
   if (o.status != SolveStatus::Solved) {
-    out += "notmet\">Target base " + reportValue(target, ReportField::Base) +
+    out += "notmet\">Line " + std::to_string(design.line) + ": target base " + reportValue(target, ReportField::Base) +
            " ft: <b class=\"verdict\">NOT MET</b>, the sign was missed.</p>";
     return;
   }
   const bool met = baseMatchesTarget(target, o.result.base);
   out += met ? "met\">" : "notmet\">";
-  out += "Target base " + reportValue(target, ReportField::Base) + " ft, base reached " +
+  out += "Line " + std::to_string(design.line) + ": target base " + reportValue(target, ReportField::Base) + " ft, base reached " +
          reportValue(o.result.base, ReportField::Base) + " ft: <b class=\"verdict\">";
   if (met) {
     out += "OK</b>, within 0.1 ft.</p>";

@@ -11,6 +11,7 @@
 
 // A sign with what it was designed with.
 struct SignDesign {
+  long line = 0;  // of the sign card
   SignInput sign;
   SoilCoefficients coefficients;
   float safetyFactor = 0;
