@@ -138,7 +138,7 @@ p.target.notmet .verdict { color: #fff; background: var(--err); }
 table.work th { text-align: left; font-weight: normal; background: #f6f7f9; }
 table.work td.u { text-align: left; color: #444; }
 .working .note { color: #444; font-size: 11.5px; }
-.notdesigned { color: var(--err); }
+b.notdesigned, p.notdesigned { color: var(--err); }
 .signoff { margin: 14px 0 4px; font-size: 12.5px; break-inside: avoid; }
 .signoff p { margin: 10px 0; }
 .signoff .role { color: #444; }
