@@ -1,7 +1,6 @@
 #include "check/sheet/sign_figures.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -20,15 +19,6 @@ std::string px(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
   return text;
-}
-
-// A double in the fewest digits that read back to it.
-std::string doubleText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  char buffer[40];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 bool isSolved(const SignDesign& design) { return design.outcome.status == SolveStatus::Solved; }
@@ -190,7 +180,7 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   const auto sx = [&](double depth) { return x0 + (depth - lo) / (hi - lo) * (x1 - x0); };
   const auto sy = [&](double base) { return y1 - base / top * (y1 - y0); };
   out += "<svg class=\"baseplot\" viewBox=\"0 0 300 190\" width=\"300\" height=\"190\" role=\"img\" data-depth-from=\"" +
-         doubleText(lo) + "\" data-depth-to=\"" + doubleText(hi) + "\" data-base-to=\"" + doubleText(top) +
+         shortestDouble(lo) + "\" data-depth-to=\"" + shortestDouble(hi) + "\" data-base-to=\"" + shortestDouble(top) +
          "\"><title>Base against depth</title>";
   out += "<rect x=\"" + px(x0) + "\" y=\"" + px(y0) + "\" width=\"" + px(x1 - x0) + "\" height=\"" + px(y1 - y0) +
          "\" class=\"frame\"/>";
@@ -218,11 +208,11 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
     appendText(out, x0 + 3, sy(target) - 3, "note", "", "target " + reportValue(target, ReportField::Base) + " ft");
   }
   // Axes: the depth range and the base range, as numbers at the ends.
-  appendText(out, x0, y1 + 12, "tick", "start", doubleText(std::round(lo * 100) / 100));
-  appendText(out, x1, y1 + 12, "tick", "end", doubleText(std::round(hi * 100) / 100));
+  appendText(out, x0, y1 + 12, "tick", "start", shortestDouble(std::round(lo * 100) / 100));
+  appendText(out, x1, y1 + 12, "tick", "end", shortestDouble(std::round(hi * 100) / 100));
   appendText(out, (x0 + x1) / 2, y1 + 26, "axis", "middle", "depth D (ft)");
   appendText(out, x0 - 3, y1 + 3, "tick", "end", "0");
-  appendText(out, x0 - 3, y0 + 4, "tick", "end", doubleText(std::round(top * 100) / 100));
+  appendText(out, x0 - 3, y0 + 4, "tick", "end", shortestDouble(std::round(top * 100) / 100));
   out += "<text x=\"10\" y=\"" + px((y0 + y1) / 2) + "\" class=\"axis\" text-anchor=\"middle\" transform=\"rotate(-90 10 " +
          px((y0 + y1) / 2) + ")\">base b (ft)</text>";
   // The accepted point, from the same evaluation at the accepted depth.
@@ -281,10 +271,10 @@ void appendWorking(std::string& out, const SignDesign& design) {
   out += "<table class=\"work\"><tbody>";
   appendWorkRow(out, "load", "load = area &#215; intensity = " + shortestDecimal(sign.area) + " &#215; " +
                                  shortestDecimal(sign.intensity),
-                doubleText(load), "lb");
-  appendWorkRow(out, "factored", "factored load = load &#215; S.F. = " + doubleText(load) + " &#215; " +
+                shortestDouble(load), "lb");
+  appendWorkRow(out, "factored", "factored load = load &#215; S.F. = " + shortestDouble(load) + " &#215; " +
                                      shortestDecimal(design.safetyFactor),
-                doubleText(factoredLoad(sign, design.safetyFactor)), "lb");
+                shortestDouble(factoredLoad(sign, design.safetyFactor)), "lb");
   appendWorkRow(out, "w", "W = H + D = " + shortestDecimal(sign.height) + " + " + shortestDecimal(e.depth),
                 shortestDecimal(e.w), "ft");
   appendWorkRow(out, "c3", "c3 at D", shortestDecimal(e.cubic.c3), "lb/ft&#179;");

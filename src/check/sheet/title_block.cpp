@@ -50,22 +50,6 @@ std::string shownOrBlank(const std::optional<std::string>& value) {
   return value && !value->empty() ? shownOptionText(*value) : std::string(kBlank);
 }
 
-// Shown text inside a CSS string: every character that could end the
-// string or the style element as a hexadecimal escape.
-void appendCssText(std::string& out, std::string_view shown) {
-  for (char c : shown) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '\'' || byte < 0x20) {
-      out += '\\';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-}
-
 void appendRow(std::string& out, std::string_view key, std::string_view label,
                const std::optional<std::string>& value) {
   const bool given = value && !value->empty();
