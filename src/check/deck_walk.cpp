@@ -21,6 +21,10 @@ class HoldEnd : public CheckSink {
   void cardChecked(const CheckedCard& card) override {
     lastLine_ = card.view.line;
     lastText_.assign(card.view.record);
+    if (card.problem != nullptr)
+      lastProblem_ = *card.problem;
+    else
+      lastProblem_.reset();
     sink_.cardChecked(card);
   }
   void deckFinding(const Finding& finding) override { sink_.deckFinding(finding); }
@@ -29,6 +33,7 @@ class HoldEnd : public CheckSink {
   std::optional<DeckSummary> summary_;
   long lastLine_ = 0;
   std::string lastText_;
+  std::optional<ProblemContext> lastProblem_;  // of the last card, its names kept by the checker
 
  private:
   CheckSink& sink_;
@@ -60,8 +65,17 @@ void passCardsAfterStop(DeckReader& reader, const DeckSummary& summary, const Ho
     pass(controlCardView(card, CardRole::Control), &problem);
     next = Next::Soil;
   };
-  // The card signfound stopped at, when it opens a problem.
-  if (held.lastLine_ == summary.errorLine && isControl(held.lastText_)) open(DeckCard{held.lastLine_, held.lastText_});
+  const bool stoppedAtLastCard = held.lastLine_ == summary.errorLine;
+  if (stoppedAtLastCard && isControl(held.lastText_)) {
+    // The card signfound stopped at opens a problem of its own.
+    open(DeckCard{held.lastLine_, held.lastText_});
+  } else if (stoppedAtLastCard && held.lastProblem_) {
+    // Stopped at a soil or sign card: the cards up to the problem's sentinel
+    // are the rest of that problem, never read.
+    problem = *held.lastProblem_;
+    problem.notDesignedAfter = summary.errorLine;
+    next = Next::Sign;
+  }
   long line = summary.errorLine;
   for (;;) {
     std::string_view text;

@@ -469,6 +469,7 @@ void HtmlSink::writeNotDesigned(const CheckedCard& card) {
     openProblem(card);
     return;
   }
+  closeSigns();
   writeFigure(card, false);
 }
 
