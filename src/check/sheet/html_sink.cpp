@@ -295,7 +295,7 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   if (problem.notDesignedAfter > 0) {
     buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
                std::to_string(problem.notDesignedAfter) +
-               ", before this problem, and its report has nothing of it. Its cards as keyed:</p>\n";
+               " and never reaches this problem: its report has nothing of it. Its cards as keyed:</p>\n";
     writeFigure(card, true);
     return;
   }
