@@ -24,7 +24,8 @@ const std::string kMistakes = kSource + "/examples/mistakes.dat";
 // Mistakes too, with a title and a comment that look like markup.
 const std::string kHostile = kSource + "/tests/html/hostile-mistakes.dat";
 const std::string kRoute9 = kSource + "/examples/route-9.dat";
-// Target bases met, and one the solver gives up on after its last move.
+// Target bases met, one the solver gives up on after its last move, and a
+// negative start raised 1 ft at a time until the checks pass.
 const std::string kTargets = kSource + "/tests/html/targets.dat";
 
 // One sheet in a folder of its own, and the DOM the browser built from it.
@@ -412,9 +413,19 @@ TEST(SignDesignInBrowser, DrawingPlotAndTargetAgreeWithTheRowsAndTheReport) {
         }
         EXPECT_NE(verdict->textContent().find(printed[6] + " ft"), std::string::npos);
       }
-      // The working at the accepted depth: its root and base are the row's.
+      // The working at the accepted depth: its root and base are the row's,
+      // and its path the solver's counts.
       const DomNode* working = sign->first("details", "working");
       ASSERT_NE(working, nullptr);
+      const std::string path = firstText(*working, "p", "path");
+      const auto counted = [](const std::string& count) { return count == "1" ? "once" : count + " times"; };
+      EXPECT_EQ(path.find("raised 1 ft " + counted(row.at("depth_increases"))) != std::string::npos,
+                row.at("depth_increases") != "0")
+          << path;
+      EXPECT_EQ(path.find("moved 0.1 ft " + counted(row.at("target_moves"))) != std::string::npos,
+                row.at("target_moves") != "0")
+          << path;
+      EXPECT_NE(path.find("Newton's method took " + row.at("newton_steps") + " steps"), std::string::npos) << path;
       EXPECT_EQ(firstText(*working->first("tr", "root"), "td", "v"), row.at("flange"));
       EXPECT_EQ(firstText(*working->first("tr", "base"), "td", "v"), row.at("base"));
     }

@@ -9,6 +9,7 @@
 #include "check/text_forms.h"
 #include "design/depth_evaluation.h"
 #include "design/depth_solver.h"
+#include "design/solve_trace.h"
 #include "report/fixed_field_writer.h"
 #include "report/report_layouts.h"
 
@@ -253,9 +254,25 @@ void appendWorking(std::string& out, const SignDesign& design) {
   out += "<details class=\"working\" open><summary>The working, line " + std::to_string(design.line) + "</summary>";
   // The path in words, from the solver's counts.
   out += "<p class=\"path\">Started at D = " + shortestDecimal(sign.depth) + " ft";
-  if (o.depthIncreases > 0)
-    out += "; raised 1 ft " + times(o.depthIncreases) +
-           " because at the depth tried the cubic did not change sign between 0 and D or R(x) was not positive";
+  if (o.depthIncreases > 0) {
+    // Why each increase was made, from the solver's own record of its path;
+    // only for the signs that took one, as the record holds every depth.
+    SolveTrace trace;
+    solveWithTrace(sign, design.coefficients, design.safetyFactor, trace);
+    int noRoot = 0, noResistance = 0;
+    for (const DepthTrial& trial : trace.trials) {
+      if (!trial.bracketed) ++noRoot;
+      else if (trial.converged && !trial.resisted) ++noResistance;
+    }
+    const std::string_view rootWhy = "because the cubic had no root between 0 and the depth";
+    const std::string_view resistanceWhy = "because R(x) was not positive at the root";
+    out += "; raised 1 ft " + times(o.depthIncreases) + " ";
+    if (noRoot > 0 && noResistance > 0)
+      out += "(" + times(noRoot) + " " + std::string(rootWhy) + ", " + times(noResistance) + " " +
+             std::string(resistanceWhy) + ")";
+    else
+      out += noRoot > 0 ? rootWhy : resistanceWhy;
+  }
   if (o.targetMoves > 0) out += "; moved 0.1 ft " + times(o.targetMoves) + " to meet the target base";
   out += "; Newton's method took " + std::to_string(o.newtonSteps) + " steps in all";
   if (o.status == SolveStatus::Solved)
