@@ -302,6 +302,14 @@ void checkOutputs(const MemoryDeck& deck, std::string_view bytes, size_t rows) {
     // Inside the style element a "<" is CSS text, escaped as \3C where the deck put it.
     if (!isSheetElement(name)) fail("the sheet holds an element it does not write: <" + std::string(name));
   }
+  // The drawings and plots hold only numbers the sheet placed: no coordinate
+  // or label of a value that is not finite.
+  for (size_t at = html.text.find("<svg"); at != std::string::npos; at = html.text.find("<svg", at + 1)) {
+    const std::string_view svg = std::string_view(html.text).substr(at, html.text.find("</svg>", at) - at);
+    if (svg.find("nan") != std::string_view::npos || svg.find("inf") != std::string_view::npos ||
+        svg.find("NaN") != std::string_view::npos || svg.find("Infinity") != std::string_view::npos)
+      fail("a drawing or plot holds a value that is not finite");
+  }
   if (!html.text.ends_with("</html>\n")) fail("the sheet is not whole");
 }
 

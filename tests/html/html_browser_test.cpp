@@ -394,7 +394,7 @@ TEST(SignDesignInBrowser, DrawingPlotAndTargetAgreeWithTheRowsAndTheReport) {
       const double to = std::stod(svg->attribute("data-depth-to"));
       const double top = std::stod(svg->attribute("data-base-to"));
       const double depth = std::stod(row.at("depth"));
-      const double base = std::min(std::stod(row.at("base")), top);
+      const double base = std::clamp(std::stod(row.at("base")), 0.0, top);
       EXPECT_NEAR(std::stod(point->attribute("cx")), 40 + (depth - from) / (to - from) * 250, 0.06);
       EXPECT_NEAR(std::stod(point->attribute("cy")), 160 - base / top * 146, 0.06);
       EXPECT_FALSE(svg->byClass("curve").empty());

@@ -174,7 +174,10 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   const double lo = d - span, hi = d + span;
   constexpr int kSamples = 48;
   const float target = design.sign.targetBase;
-  double top = std::max(double{r.base}, target > 0 ? double{target} : 0.0) * 2.5;
+  // An infinite target (a number too large for single precision) has no
+  // place on the plot; the line below the plot says it.
+  const bool targetShown = target > 0 && std::isfinite(target);
+  double top = std::max(double{r.base}, targetShown ? double{target} : 0.0) * 2.5;
   if (!(top > 0)) top = 1;
   // The plot's box in SVG units.
   const double x0 = 40, x1 = 290, y0 = 14, y1 = 160;
@@ -204,7 +207,7 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
     drawing = true;
   }
   if (!path.empty()) out += "<path d=\"" + path.substr(1) + "\" class=\"curve\"/>";
-  if (target > 0 && target <= top) {
+  if (targetShown) {
     appendLine(out, x0, sy(target), x1, sy(target), "target");
     appendText(out, x0 + 3, sy(target) - 3, "note", "", "target " + reportValue(target, ReportField::Base) + " ft");
   }
@@ -218,11 +221,13 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
          px((y0 + y1) / 2) + ")\">base b (ft)</text>";
   // The accepted point, from the same evaluation at the accepted depth.
   const DepthEvaluation at = baseAtDepth(design.sign, design.coefficients, design.safetyFactor, r.depth);
-  out += "<circle cx=\"" + px(sx(at.depth)) + "\" cy=\"" + px(sy(std::min(double{at.base}, top))) +
+  // A base off the plot (above its top, or below 0) stands at its edge.
+  const double shownBase = std::clamp(double{at.base}, 0.0, top);
+  out += "<circle cx=\"" + px(sx(at.depth)) + "\" cy=\"" + px(sy(shownBase)) +
          "\" r=\"4\" class=\"accepted\" data-depth=\"" + shortestDecimal(at.depth) + "\" data-base=\"" +
          shortestDecimal(at.base) + "\"><title>accepted: D = " + reportValue(at.depth, ReportField::Depth) +
          " ft, b = " + reportValue(at.base, ReportField::Base) + " ft</title></circle>";
-  appendText(out, sx(at.depth) + 6, sy(std::min(double{at.base}, top)) - 6, "note", "",
+  appendText(out, sx(at.depth) + 6, sy(shownBase) - 6, "note", "",
              "D " + reportValue(at.depth, ReportField::Depth) + ", b " + reportValue(at.base, ReportField::Base));
   out += "</svg><figcaption>Base against depth, from the solver's own steps at each depth";
   if (gaps > 0) out += "; gaps where no usable root exists or the base is off the top";
