@@ -43,7 +43,7 @@ endforeach()
 install(FILES packaging/deb/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/changelog changelog ${CMAKE_INSTALL_DOCDIR})
 
-install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png docs/check-sheet-route-9-page.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "*.csv" PATTERN "README.md")
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +31,9 @@
 #include "card_model.h"
 #include "check/check_sink.h"
 #include "check/deck_checker.h"
+#include "check/deck_walk.h"
 #include "check/diagnostics_sink.h"
-#include "check/html_sink.h"
+#include "check/sheet/html_sink.h"
 #include "check/table_sinks.h"
 #include "memory_file.h"
 #include "deck/deck_reader.h"
@@ -229,16 +231,25 @@ class StringOutput : public OutputStream {
 // Walks the deck once more into `sink`.
 void walkInto(const MemoryDeck& deck, CheckSink& sink) {
   DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
-  sink.deckStarted(DeckInfo{kDeckName, -1, {}});
-  DeckChecker checker(sink);
-  DeckDriver::run(reader, checker);
+  walkDeckInto(reader, DeckInfo{kDeckName, -1, {}}, sink);
+}
+
+// The elements the sheet writes itself; deck or option text that made any
+// other would be markup let through.
+bool isSheetElement(std::string_view name) {
+  static constexpr std::string_view kElements[] = {
+      "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "section", "h1", "h2", "h3", "p", "b", "i",
+      "span", "a", "table", "thead", "tbody", "tr", "th", "td", "small", "code", "div", "nav", "figure",
+      "figcaption", "ol", "li", "details", "summary", "dl", "dt", "dd", "svg", "rect", "line", "path", "circle",
+      "text", "tspan", "sup"};
+  return std::find(std::begin(kElements), std::end(kElements), name) != std::end(kElements);
 }
 
 // Every output format of the checker over any deck: the text reaches a
 // terminal with no control byte but its line ends, each JSON row is one line
 // of one object, a CSV has its header, and the sheet holds no markup the deck
 // could have put there.
-void checkOutputs(const MemoryDeck& deck, size_t rows) {
+void checkOutputs(const MemoryDeck& deck, std::string_view bytes, size_t rows) {
   StringOutput text;
   {
     DiagnosticsSink sink(text, true);
@@ -275,16 +286,36 @@ void checkOutputs(const MemoryDeck& deck, size_t rows) {
   {
     PreviewSink preview;
     walkInto(deck, preview);
-    HtmlSink sheet(html, SheetStamp{"fuzz", "2008-03-14 09:41:27 +0000"}, true);
+    // The deck's first line stands for hostile option text too.
+    const std::string_view first = bytes.substr(0, bytes.find('\n'));
+    TitleBlock title{std::string(first), std::string(first), std::string(first), std::nullopt, std::string(first)};
+    HtmlSink sheet(html, SheetStamp{"fuzz", "2008-03-14 09:41:27 +0000"}, true, title);
     const std::string names[] = {kDeckName};
-    sheet.pageStarted(names);
-    sheet.setPreview(preview.preview());
+    sheet.runStarted(names);
+    sheet.previewFinished(preview.preview());
     walkInto(deck, sheet);
-    sheet.pageFinished();
+    sheet.runFinished();
     if (!sheet.matchedPreview()) fail("the sheet's two walks differ");
   }
-  for (std::string_view markup : {"<script", "<img", "<iframe", "<object", "<svg onload"})
-    if (html.text.find(markup) != std::string::npos) fail("the sheet holds " + std::string(markup));
+  for (size_t at = html.text.find('<'); at != std::string::npos; at = html.text.find('<', at + 1)) {
+    size_t end = at + 1;
+    if (end < html.text.size() && html.text[end] == '/') ++end;
+    const size_t start = end;
+    while (end < html.text.size() && (std::isalnum(static_cast<unsigned char>(html.text[end])) || html.text[end] == '!' ||
+                                      html.text[end] == '-'))
+      ++end;
+    const std::string_view name = std::string_view(html.text).substr(start, end - start);
+    // Inside the style element a "<" is CSS text, escaped as \3C where the deck put it.
+    if (!isSheetElement(name)) fail("the sheet holds an element it does not write: <" + std::string(name));
+  }
+  // The drawings and plots hold only numbers the sheet placed: no coordinate
+  // or label of a value that is not finite.
+  for (size_t at = html.text.find("<svg"); at != std::string::npos; at = html.text.find("<svg", at + 1)) {
+    const std::string_view svg = std::string_view(html.text).substr(at, html.text.find("</svg>", at) - at);
+    if (svg.find("nan") != std::string_view::npos || svg.find("inf") != std::string_view::npos ||
+        svg.find("NaN") != std::string_view::npos || svg.find("Infinity") != std::string_view::npos)
+      fail("a drawing or plot holds a value that is not finite");
+  }
   if (!html.text.ends_with("</html>\n")) fail("the sheet is not whole");
 }
 
@@ -370,7 +401,7 @@ void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunRes
   // A carriage return or form feed within a card could stand in a title.
   if (bytes.find_first_of("\r\f") == std::string_view::npos && sink.reportLines != reportSignLines(run.report))
     fail("the checker's rows differ from the report's sign lines");
-  checkOutputs(deck, sink.reportLines.size());
+  checkOutputs(deck, bytes, sink.reportLines.size());
 }
 
 // A report is whole records: each one ends with a carriage return, the

@@ -1,6 +1,20 @@
 #include "check/check_sink.h"
 
 std::string_view cardRoleCaption(const CheckedCard& card) {
+  if (card.problem != nullptr && card.problem->notDesignedAfter > 0) {
+    switch (card.view.role) {
+      case CardRole::Control:
+        return "control card, opens a problem signfound never reaches";
+      case CardRole::Soil:
+        return "soil card, never reached";
+      case CardRole::Sign:
+        return "sign card, never reached";
+      case CardRole::Sentinel:
+        return "sentinel card, never reached";
+      case CardRole::Skipped:
+        break;
+    }
+  }
   switch (card.view.role) {
     case CardRole::Control:
       return "control card, opens a problem";

@@ -25,6 +25,8 @@ struct ProblemContext {
   SoilParameters soil;
   SoilCoefficients coefficients;
   int signs = 0;             // sign cards read so far
+  // For a problem signfound never reaches: the line it stops at before it.
+  long notDesignedAfter = 0;
 };
 
 // One sign card solved or missed, as the tables show it.
@@ -79,12 +81,36 @@ std::string_view cardRoleCaption(const CheckedCard& card);
 // compilers name it, "<stdin>".
 inline std::string_view shownDeckName(std::string_view name) { return name == "-" ? "<stdin>" : name; }
 
+// The sheet's preview: a first walk of each deck, whose summary stands at
+// the top of the page before the cards it counts.
+struct DeckPreview;
+
+// The life of a run as the output formats see it. Every hook but the four of
+// a deck's walk has an empty default, so a format overrides what it uses.
 class CheckSink {
  public:
   virtual ~CheckSink() = default;
+  // Before any deck, with the names of every deck to come.
+  virtual void runStarted(std::span<const std::string>) {}
   virtual void deckStarted(const DeckInfo& deck) = 0;
   virtual void cardChecked(const CheckedCard& card) = 0;
   // A finding that belongs to no card: the deck as a whole, its end.
   virtual void deckFinding(const Finding& finding) = 0;
   virtual void deckFinished(const DeckSummary& summary) = 0;
+  // A deck that could not be opened or read; after the run layer said why.
+  virtual void deckNotRead(std::string_view, std::string_view) {}
+  // After the last deck.
+  virtual void runFinished() {}
+
+  // Whether each deck is to be walked first into a preview, which is handed
+  // over before the walk into this sink; a deck that cannot be walked twice
+  // is then copied first.
+  virtual bool wantsPreview() const { return false; }
+  virtual void previewFinished(const DeckPreview&) {}
+  // Whether the deck's walk went as its preview did (a deck changed between
+  // the two walks makes a sheet whose summary is wrong).
+  virtual bool matchedPreview() const { return true; }
+  // Whether the cards after the line where signfound stops are to be handed
+  // on too, as cards of problems it never reaches.
+  virtual bool wantsCardsAfterStop() const { return false; }
 };

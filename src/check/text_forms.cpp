@@ -3,13 +3,22 @@
 #include <charconv>
 #include <cmath>
 
-std::string shortestDecimal(float value) {
+namespace {
+
+template <class Real>
+std::string shortestOf(Real value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  char buffer[32];
+  char buffer[40];
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
+
+}  // namespace
+
+std::string shortestDecimal(float value) { return shortestOf(value); }
+
+std::string shortestDouble(double value) { return shortestOf(value); }
 
 namespace {
 

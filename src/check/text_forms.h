@@ -8,6 +8,9 @@
 // "0.0032", "96", "1e+20"; "NaN", "Infinity" and "-Infinity" for the others.
 std::string shortestDecimal(float value);
 
+// The same for a value the design computes in double and never stores.
+std::string shortestDouble(double value);
+
 // Appends `text` as a person can read it on any terminal: printable ASCII as
 // it is, a tab as \t, a carriage return as \r, every other byte as \xNN, and
 // a backslash as \\. No byte of the deck reaches the terminal raw.

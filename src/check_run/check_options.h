@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-enum class CheckFormat { Text, Csv, Json, Html };
+#include "check/sheet/title_block.h"
+
+struct CheckFormatEntry;
 
 struct CheckOptions {
-  CheckFormat format = CheckFormat::Text;
+  const CheckFormatEntry* format = nullptr;  // null: the first of checkFormats(), text
   bool listCards = false;
   std::string outputPath;  // empty: standard output
   std::vector<std::string> decks;  // "-" for standard input
+  TitleBlock titleBlock;  // --project, --structure, --prepared-by, --checked-by, --revision
   bool help = false;
   bool version = false;
 };

@@ -16,14 +16,12 @@
 
 #include "base/logical_unit.h"
 #include "base/run_error.h"
-#include "check/deck_checker.h"
-#include "check/diagnostics_sink.h"
-#include "check/html_sink.h"
-#include "check/table_sinks.h"
+#include "check/deck_walk.h"
+#include "check/sheet/sheet_preview.h"
 #include "check/text_forms.h"
+#include "check_run/check_formats.h"
 #include "check_run/check_options.h"
 #include "check_run/fd_output.h"
-#include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
 #include "signfound_version.h"
 
@@ -60,20 +58,6 @@ class ErrorStream : public OutputStream {
  public:
   void write(std::string_view bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }
 };
-
-std::unique_ptr<CheckSink> makeSink(const CheckOptions& options, OutputStream& out) {
-  static ErrorStream errors;
-  switch (options.format) {
-    case CheckFormat::Csv:
-      return std::make_unique<TableSink>(out, TableFormat::Csv, &errors);
-    case CheckFormat::Json:
-      return std::make_unique<TableSink>(out, TableFormat::Json, &errors);
-    case CheckFormat::Text:
-    case CheckFormat::Html:
-      break;
-  }
-  return std::make_unique<DiagnosticsSink>(out, options.listCards);
-}
 
 // A deck opened for checking, and what the sheet says it was made from.
 struct OpenDeck {
@@ -182,10 +166,7 @@ DeckSummary walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& s
     return failed;
   }
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
-  sink.deckStarted(DeckInfo{name, deck.size, deck.modified});
-  DeckChecker checker(sink);
-  DeckDriver::run(reader, checker);
-  return checker.summary();
+  return walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
 }
 
 int deckStatus(const std::string& name, const DeckSummary& summary) {
@@ -198,32 +179,26 @@ int deckStatus(const std::string& name, const DeckSummary& summary) {
   return kStatusClean;
 }
 
-// Checks one deck; returns its status.
+// Checks one deck; returns its status. A sink that wants a preview gets a
+// first walk of the deck before its own, so a deck read from a pipe is first
+// copied to be walked twice.
 int checkDeck(const std::string& name, CheckSink& sink, const struct stat* output) {
   OpenDeck deck;
-  if (!openDeck(name, output, deck).empty()) return kStatusUnreadable;
-  const int status = deckStatus(name, walkDeck(name, deck, sink));
-  closeDeck(deck);
-  return status;
-}
-
-// Draws one deck on the sheet: a first walk for the summary at the top, then
-// the walk that writes the page. Returns its status.
-int drawDeck(const std::string& name, HtmlSink& sheet, const struct stat* output) {
-  OpenDeck deck;
   std::string wrong = openDeck(name, output, deck);
-  if (wrong.empty()) wrong = makeRereadable(name, deck);
+  if (wrong.empty() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
   if (!wrong.empty()) {
     closeDeck(deck);
-    sheet.deckNotRead(name, wrong);
+    sink.deckNotRead(name, wrong);
     return kStatusUnreadable;
   }
   PreviewSink preview;
-  walkDeck(name, deck, preview);
-  sheet.setPreview(preview.preview());
-  int status = deckStatus(name, walkDeck(name, deck, sheet));
+  if (sink.wantsPreview()) {
+    walkDeck(name, deck, preview);
+    sink.previewFinished(preview.preview());
+  }
+  int status = deckStatus(name, walkDeck(name, deck, sink));
   closeDeck(deck);
-  if (!sheet.matchedPreview()) {
+  if (!sink.matchedPreview()) {
     complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
     status = kStatusUnreadable;
   }
@@ -274,16 +249,13 @@ int runSignfoundCheck(int argc, char** argv) {
   int status = kStatusClean;
   try {
     FdOutput out(outFd);
-    if (options.format == CheckFormat::Html) {
-      const std::string madeAt = localTimeText(std::time(nullptr));
-      HtmlSink sheet(out, SheetStamp{kSignfoundVersion, madeAt}, options.listCards);
-      sheet.pageStarted(options.decks);
-      for (const std::string& deck : options.decks) status = std::max(status, drawDeck(deck, sheet, output));
-      sheet.pageFinished();
-    } else {
-      std::unique_ptr<CheckSink> sink = makeSink(options, out);
-      for (const std::string& deck : options.decks) status = std::max(status, checkDeck(deck, *sink, output));
-    }
+    const std::string madeAt = localTimeText(std::time(nullptr));
+    ErrorStream errors;
+    std::unique_ptr<CheckSink> sink =
+        options.format->makeSink(out, errors, options, RunStampText{kSignfoundVersion, madeAt});
+    sink->runStarted(options.decks);
+    for (const std::string& deck : options.decks) status = std::max(status, checkDeck(deck, *sink, output));
+    sink->runFinished();
     out.flush();
   } catch (const OutputFailure& failure) {
     complain(options.outputPath.empty() ? "standard output" : options.outputPath,

@@ -26,8 +26,17 @@
 #include <optional>
 #include <utility>
 
+#include "design/depth_evaluation.h"
 #include "design/single_math.h"
 #include "design/solve_trace.h"
+
+double factoredLoad(SignInput sign, float safetyFactor) {
+  return (Single{sign.area} * Single{sign.intensity}) * Single{safetyFactor};
+}
+
+bool baseMatchesTarget(float target, float base) {
+  return Single{magnitude(Single{target} - Single{base}) - 0.1f} <= 0;
+}
 
 namespace {
 
@@ -105,6 +114,26 @@ class Recorder {
   SolveTrace& trace_;
 };
 
+// Keeps what the steps at one depth stored, without the Newton iterates.
+class OneDepth {
+ public:
+  explicit OneDepth(DepthEvaluation& out) : out_(out) {}
+  void trial(Single d, const Cubic& p, Single tau) {
+    out_.depth = d.value();
+    out_.w = p.w.value();
+    out_.cubic = {p.c3.value(), p.c2.value(), p.c1.value(), p.c0.value()};
+    out_.tau = tau.value();
+  }
+  void newtonStart(Single) {}
+  void newtonStep(Single, Single x) { out_.root = x.value(); }
+  void converged() {}
+  void resistance(Single r) { out_.resistance = r.value(); }
+  void base(Single b) { out_.base = b.value(); }
+
+ private:
+  DepthEvaluation& out_;
+};
+
 // Returns the root that Newton's iteration from start reaches, or nothing
 // when it gives up (a NaN step, or kNewtonStepLimit steps without one of 0.01
 // or less).
@@ -126,12 +155,46 @@ std::optional<Single> newtonRoot(const Cubic& p, Single start, Trace& trace, int
   return std::nullopt;
 }
 
+Terms termsOf(SignInput sign, SoilCoefficients soil) {
+  return Terms{soil.cohesionTerm, soil.frictionTerm, sign.height, sign.k};
+}
+
+// What the checks at one depth came to: the root and base when they passed.
+struct DepthStep {
+  DepthCheck check = DepthCheck::NoBracket;
+  Single x;
+  Single base;
+};
+
+// The checks at one depth, in order: bracket, Newton, resistance, base.
+template <class Trace>
+DepthStep stepAt(const Terms& t, double load, Single d, Trace& trace, int& newtonSteps) {
+  const Cubic p = cubicAt(t, d);
+  const Single tau = p.at(d) * p.c0;
+  trace.trial(d, p, tau);
+  // A product of exactly 0 is no sign change; a NaN goes on to Newton.
+  if (tau >= 0) return {DepthCheck::NoBracket, 0, 0};
+  const Single start = d * single::kThird;
+  trace.newtonStart(start);
+  const std::optional<Single> root = newtonRoot(p, start, trace, newtonSteps);
+  if (!root) return {DepthCheck::NewtonFailed, 0, 0};
+  const Single x = *root;
+  const Single r = resistanceAt(t, d, x);
+  trace.resistance(r);
+  // r of exactly 0 fails; a NaN goes on to a NaN base.
+  if (r <= 0) return {DepthCheck::NoResistance, x, 0};
+  // Fresh in double: the rounded r is only for the test.
+  const Single base = load / resistanceAt(t, d, x);
+  trace.base(base);
+  return {DepthCheck::Based, x, base};
+}
+
 template <class Trace>
 SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFactor,
                          Trace& trace) {
-  const Terms t{soil.cohesionTerm, soil.frictionTerm, sign.height, sign.k};
+  const Terms t = termsOf(sign, soil);
   const Single target = sign.targetBase;
-  const double load = (Single{sign.area} * Single{sign.intensity}) * Single{safetyFactor};
+  const double load = factoredLoad(sign, safetyFactor);
   Single d = sign.depth;
   int retryCount = 0;
   int adjustCount = 0;
@@ -142,39 +205,24 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
   };
 
   for (;;) {
-    const Cubic p = cubicAt(t, d);
-    const Single tau = p.at(d) * p.c0;
-    trace.trial(d, p, tau);
-    // A product of exactly 0 is no sign change; a NaN goes on to Newton.
-    if (!(tau >= 0)) {
-      const Single start = d * single::kThird;
-      trace.newtonStart(start);
-      const std::optional<Single> root = newtonRoot(p, start, trace, newtonSteps);
-      if (!root) return outcome(SolveStatus::Missed, {}, MissCause::NewtonFailed);
-      const Single x = *root;
-      const Single r = resistanceAt(t, d, x);
-      trace.resistance(r);
-      // r of exactly 0 fails; a NaN goes on to a NaN base.
-      if (!(r <= 0)) {
-        // Fresh in double: the rounded r is only for the test.
-        const Single base = load / resistanceAt(t, d, x);
-        trace.base(base);
-        bool accept = target <= 0 || Single{magnitude(target - base) - 0.1f} <= 0 ||
-                      adjustCount >= kCountLimit;
-        if (!accept) {
-          const Single g = target - base;
-          if (g > 0) {
-            d = d - 0.1f;  // base too small
-          } else if (g < 0) {
-            d = d + 0.1f;  // base too large
-          } else {
-            accept = true;  // g zero or NaN
-          }
+    const DepthStep step = stepAt(t, load, d, trace, newtonSteps);
+    if (step.check == DepthCheck::NewtonFailed) return outcome(SolveStatus::Missed, {}, MissCause::NewtonFailed);
+    if (step.check == DepthCheck::Based) {
+      const Single base = step.base;
+      bool accept = target <= 0 || baseMatchesTarget(target.value(), base.value()) || adjustCount >= kCountLimit;
+      if (!accept) {
+        const Single g = target - base;
+        if (g > 0) {
+          d = d - 0.1f;  // base too small
+        } else if (g < 0) {
+          d = d + 0.1f;  // base too large
+        } else {
+          accept = true;  // g zero or NaN
         }
-        if (accept) return outcome(SolveStatus::Solved, {d.value(), x.value(), base.value()}, MissCause::None);
-        ++adjustCount;
-        continue;
       }
+      if (accept) return outcome(SolveStatus::Solved, {d.value(), step.x.value(), base.value()}, MissCause::None);
+      ++adjustCount;
+      continue;
     }
     d = d + 1.0;
     ++retryCount;
@@ -203,4 +251,14 @@ NewtonRun newtonWithTrace(CubicCoefficients cubic, float start) {
   int steps = 0;
   const std::optional<Single> root = newtonRoot(p, start, recorder, steps);
   return {std::move(trace.trials.back().steps), root.has_value()};
+}
+
+DepthEvaluation baseAtDepth(SignInput sign, SoilCoefficients soil, float safetyFactor, float depth) {
+  DepthEvaluation evaluation;
+  OneDepth recorder(evaluation);
+  const DepthStep step = stepAt(termsOf(sign, soil), factoredLoad(sign, safetyFactor), Single{depth}, recorder,
+                                evaluation.newtonSteps);
+  evaluation.check = step.check;
+  if (step.check == DepthCheck::NewtonFailed) evaluation.root = 0;
+  return evaluation;
 }

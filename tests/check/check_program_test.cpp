@@ -80,6 +80,8 @@ TEST(CheckProgram, WhatCannotBeReadOrIsCalledWronglyEndsWithThree) {
       {{"--colour", "clean.dat"}, "signfound-check: unknown option '--colour' (see signfound-check --help)\n"},
       {{"--format=xml", "clean.dat"}, "signfound-check: unknown format 'xml' (choose text, csv, json or html)\n"},
       {{"-o"}, "signfound-check: option '-o' needs a value\n"},
+      {{"clean.dat", "--checked-by"}, "signfound-check: option '--checked-by' needs a value\n"},
+      {{"--projects=X", "clean.dat"}, "signfound-check: unknown option '--projects=X' (see signfound-check --help)\n"},
       {{"-o", "clean.dat", "clean.dat"}, "signfound-check: clean.dat: is also a deck to check; choose another output file\n"},
       {{"bad\x1b[31mname"}, "signfound-check: bad\\x1B[31mname: No such file or directory\n"},
   };
@@ -98,6 +100,11 @@ TEST(CheckProgram, HelpAndVersion) {
   const ProgramResult help = check(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("Usage: signfound-check [OPTION]... DECK..."), 0u);
+  // Every format and every option of the sheet's title block is listed.
+  for (const char* line : {"\n  --format=text   diagnostics", "\n  --format=csv    one row", "\n  --format=json   one JSON",
+                           "\n  --format=html   a calculation sheet", "\n  --project=TEXT ", "\n  --structure=TEXT ",
+                           "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT "})
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
   const ProgramResult version = check(folder, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.find("signfound-check "), 0u);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,6 +24,9 @@ const std::string kMistakes = kSource + "/examples/mistakes.dat";
 // Mistakes too, with a title and a comment that look like markup.
 const std::string kHostile = kSource + "/tests/html/hostile-mistakes.dat";
 const std::string kRoute9 = kSource + "/examples/route-9.dat";
+// Target bases met, one the solver gives up on after its last move, and a
+// negative start raised 1 ft at a time until the checks pass.
+const std::string kTargets = kSource + "/tests/html/targets.dat";
 
 // One sheet in a folder of its own, and the DOM the browser built from it.
 struct Sheet {
@@ -175,6 +179,8 @@ TEST_P(SheetOfDeck, EveryRowHoldsTheNumbersOfTheCsvRowAndTheReport) {
   const auto report = reportOf(deck);
   size_t at = 0;
   for (const DomNode* problem : dom.byClass("problem")) {
+    // A problem after signfound's stop has no line in the report.
+    if (problem->hasClass("notdesigned")) continue;
     std::vector<const DomNode*> lines;
     for (const DomNode* sign : problem->byClass("sign"))
       if (const DomNode* line = sign->first("code", "rl"); line != nullptr) lines.push_back(line);
@@ -317,6 +323,194 @@ TEST(SheetInBrowser, DeckTextAndTheDecksNameAreShownAsTextAndRunNothing) {
   EXPECT_NE(problem->first("p", "made")->textContent().find(deck), std::string::npos);
 }
 
+
+// The fields of a report line (area, height, depth, intensity, K, flange,
+// base), as the report prints them.
+std::vector<std::string> reportFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    fields.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
+std::string firstText(const DomNode& node, std::string_view tag, std::string_view name) {
+  const DomNode* found = node.first(tag, name);
+  EXPECT_NE(found, nullptr) << tag << "." << name;
+  return found == nullptr ? std::string() : collapsed(found->textContent());
+}
+
+// Each sign's drawing is labelled with its report line's values; the plot's
+// marked point is the result, placed on its axes; the target base is OK or
+// NOT MET as the solver decided.
+TEST(SignDesignInBrowser, DrawingPlotAndTargetAgreeWithTheRowsAndTheReport) {
+  for (const std::string& deck : {kRoute9, kTargets, kMistakes}) {
+    SCOPED_TRACE(deck);
+    const auto sheet = browse(deck);
+    const DomNode& dom = *sheet->dom;
+    const auto csv = parseCsv(checkOutput({"--format=csv", deck}));
+    int drawn = 0, words = 0, verdicts = 0;
+    for (const auto& row : csv) {
+      SCOPED_TRACE("line " + row.at("line"));
+      const DomNode* sign = dom.byId("d1-L" + row.at("line"));
+      ASSERT_NE(sign, nullptr);
+      const DomNode* drawing = sign->first("figure", "foundation");
+      ASSERT_NE(drawing, nullptr);
+      const DomNode* plot = sign->first("figure", "plot");
+      ASSERT_NE(plot, nullptr);
+      const float target = std::stof(row.at("target_base"));
+      const DomNode* verdict = sign->first("p", "target");
+      EXPECT_EQ(verdict != nullptr, target > 0);
+
+      if (row.at("outcome") != "solved") {
+        EXPECT_NE(firstText(*drawing, "p", "nodraw").find("missed"), std::string::npos);
+        EXPECT_TRUE(plot->byTag("svg").empty());
+        if (verdict != nullptr) {
+          EXPECT_NE(verdict->textContent().find("NOT MET"), std::string::npos);
+        }
+        continue;
+      }
+      const std::vector<std::string> printed = reportFields(row.at("report_line"));
+      ASSERT_EQ(printed.size(), 7u);
+      const std::map<std::string, std::string> expected{
+          {"height", printed[1]}, {"depth", printed[2]}, {"flange", printed[5]}, {"base", printed[6]}};
+      for (const auto& [key, value] : expected) EXPECT_EQ(firstText(*drawing, "", "v-" + key), value) << key;
+      if (drawing->byTag("svg").empty()) {
+        ++words;
+      } else {
+        ++drawn;
+        // Every number on the drawing is one of the report's.
+        EXPECT_EQ(drawing->byClass("dim").size(), 4u);
+      }
+
+      // The marked point: the solver's result, where the axes put it.
+      const DomNode* svg = plot->first("svg", "baseplot");
+      ASSERT_NE(svg, nullptr);
+      const DomNode* point = svg->first("circle", "accepted");
+      ASSERT_NE(point, nullptr);
+      EXPECT_EQ(point->attribute("data-depth"), row.at("depth"));
+      EXPECT_EQ(point->attribute("data-base"), row.at("base"));
+      const double from = std::stod(svg->attribute("data-depth-from"));
+      const double to = std::stod(svg->attribute("data-depth-to"));
+      const double top = std::stod(svg->attribute("data-base-to"));
+      const double depth = std::stod(row.at("depth"));
+      const double base = std::clamp(std::stod(row.at("base")), 0.0, top);
+      EXPECT_NEAR(std::stod(point->attribute("cx")), 40 + (depth - from) / (to - from) * 250, 0.06);
+      EXPECT_NEAR(std::stod(point->attribute("cy")), 160 - base / top * 146, 0.06);
+      EXPECT_FALSE(svg->byClass("curve").empty());
+
+      if (verdict != nullptr) {
+        ++verdicts;
+        // Within 0.1 ft, as the solver tests it in single precision.
+        const float reached = std::stof(row.at("base"));
+        const float off = static_cast<float>(std::fabs(double{target} - double{reached}) - double{0.1f});
+        const bool met = off <= 0;
+        EXPECT_EQ(firstText(*verdict, "b", "verdict"), met ? "OK" : "NOT MET");
+        EXPECT_EQ(verdict->hasClass("met"), met);
+        if (!met) {
+          EXPECT_EQ(row.at("target_moves"), "1000");
+          EXPECT_NE(verdict->textContent().find("limit of 1000 moves"), std::string::npos);
+        }
+        EXPECT_NE(verdict->textContent().find(printed[6] + " ft"), std::string::npos);
+      }
+      // The working at the accepted depth: its root and base are the row's,
+      // and its path the solver's counts.
+      const DomNode* working = sign->first("details", "working");
+      ASSERT_NE(working, nullptr);
+      const std::string path = firstText(*working, "p", "path");
+      const auto counted = [](const std::string& count) { return count == "1" ? "once" : count + " times"; };
+      EXPECT_EQ(path.find("raised 1 ft " + counted(row.at("depth_increases"))) != std::string::npos,
+                row.at("depth_increases") != "0")
+          << path;
+      EXPECT_EQ(path.find("moved 0.1 ft " + counted(row.at("target_moves"))) != std::string::npos,
+                row.at("target_moves") != "0")
+          << path;
+      EXPECT_NE(path.find("Newton's method took " + row.at("newton_steps") + " steps"), std::string::npos) << path;
+      EXPECT_EQ(firstText(*working->first("tr", "root"), "td", "v"), row.at("flange"));
+      EXPECT_EQ(firstText(*working->first("tr", "base"), "td", "v"), row.at("base"));
+    }
+    if (deck == kRoute9) {
+      EXPECT_GT(drawn, 5);
+    }
+    if (deck == kTargets) {
+      EXPECT_EQ(verdicts, 4);
+      EXPECT_GE(words, 1) << "the base of 1054.84 ft is told in words";
+      EXPECT_EQ(dom.byClass("notmet").size(), 1u);
+    }
+  }
+}
+
+// A problem after the line where signfound stops is on the sheet, not
+// designed, with its cards; the contents list it too.
+TEST(SignDesignInBrowser, AProblemAfterTheStopIsListedAsNotDesigned) {
+  const auto sheet = browse(kMistakes);
+  const DomNode& dom = *sheet->dom;
+  const auto sections = dom.all([](const DomNode& node) { return node.hasClass("problem"); });
+  const auto notDesigned = dom.all([](const DomNode& node) { return node.tag == "section" && node.hasClass("notdesigned"); });
+  ASSERT_EQ(notDesigned.size(), 1u);
+  EXPECT_EQ(notDesigned[0], sections.back());
+  const std::string heading = collapsed(notDesigned[0]->first("h2", "")->textContent());
+  EXPECT_EQ(heading.rfind("Problem 0204:", 0), 0u) << heading;
+  // Where the checker says signfound stops.
+  const std::string stopLine = [&] {
+    for (const std::string& line : linesOf(checkOutput({kMistakes}))) {
+      const size_t at = line.find(": error: signfound stops");
+      if (at != std::string::npos) {
+        const size_t first = line.find(':') + 1;
+        return line.substr(first, line.find(':', first) - first);
+      }
+    }
+    return std::string();
+  }();
+  ASSERT_FALSE(stopLine.empty());
+  EXPECT_NE(firstText(*notDesigned[0], "p", "notdesigned").find("Not designed: signfound stops at line " + stopLine),
+            std::string::npos);
+  // Its control, soil, sign and sentinel cards, as keyed.
+  const auto records = deckRecords(kMistakes);
+  const auto cards = notDesigned[0]->all([](const DomNode& node) { return node.tag == "figure" && node.hasClass("card"); });
+  ASSERT_EQ(cards.size(), 4u);
+  std::string first;
+  cellsText(*cards[0]->first("div", "cells"), first);
+  EXPECT_EQ(first, records.at(std::stoul(stopLine) - 1).substr(0, 80));
+  EXPECT_TRUE(notDesigned[0]->byClass("sign").empty()) << "nothing is solved after the stop";
+  EXPECT_EQ(notDesigned[0]->byClass("signoff").size(), 1u);
+  // The contents list every problem, this one marked.
+  const DomNode* contents = dom.first("nav", "contents");
+  ASSERT_NE(contents, nullptr);
+  EXPECT_EQ(contents->first("tbody", "")->byTag("tr").size(), sections.size());
+  EXPECT_EQ(contents->byClass("notdesigned").size(), 1u);
+}
+
+// Title block text from the options is data: escaped into the page, into
+// the page margins' CSS, and never an element.
+TEST(SignDesignInBrowser, TitleBlockOptionsAreShownAsTextAndMakeNoElement) {
+  const std::string project = "<script>alert(1)</script> & \"Route 9\" </style><img src=x onerror=alert(2)>";
+  const std::string checker = "Zo\xC3\xAB \xE2\x80\xAE\x1B[31m\\ O'Neil";
+  const auto sheet = browse(kRoute9, {"--project=" + project, "--checked-by", checker, "--revision=B"});
+  const DomNode& dom = *sheet->dom;
+  for (std::string_view tag : {"script", "img"}) EXPECT_TRUE(dom.byTag(tag).empty()) << tag;
+  EXPECT_EQ(dom.byTag("style").size(), 1u);
+  const DomNode* block = dom.first("table", "titleblock");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(firstText(*block->first("tr", "project"), "td", ""), collapsed(project));
+  // A letter of another script stays; a direction override and an escape
+  // byte are shown, not obeyed.
+  EXPECT_EQ(firstText(*block->first("tr", "checked"), "td", ""), "Zo\xC3\xAB \\u{202E}\\x1B[31m\\\\ O'Neil");
+  EXPECT_EQ(firstText(*block->first("tr", "revision"), "td", ""), "B");
+  for (const char* blank : {"structure", "prepared"}) {
+    const DomNode* cell = block->first("tr", blank)->first("td", "");
+    EXPECT_TRUE(cell->hasClass("blank")) << blank;
+    EXPECT_EQ(collapsed(cell->textContent()), "") << blank;
+  }
+  // Each problem's page ends with the lines to sign, the checker named.
+  const auto signoffs = dom.byClass("signoff");
+  EXPECT_EQ(signoffs.size(), dom.byClass("problem").size());
+  EXPECT_EQ(collapsed(signoffs.back()->byClass("name").at(1)->textContent()), "Zo\xC3\xAB \\u{202E}\\x1B[31m\\\\ O'Neil");
+}
+
 // The printed sheet, read back from the PDF.
 struct PrintedPage {
   std::vector<std::string> lines;  // as laid out, blanks collapsed, none empty
@@ -400,7 +594,8 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   const std::string name = "print \"<test>\".dat";
   const std::string deck = folder.write(name, longDeck());
   const std::string html = folder.file("sheet.html");
-  checkOutput({"--format=html", "-o", html, deck});
+  const std::string project = "Route 9 <i>widening</i> & \"ramps\"";
+  checkOutput({"--format=html", "--project=" + project, "--prepared-by=A. Engineer", "-o", html, deck});
   // The printer's paper, as a print dialog would choose it.
   std::string page = readFile(html);
   page.insert(page.find("</head>"), "<style>@page { size: " + std::string(GetParam()) + "; }</style>");
@@ -428,6 +623,14 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
     EXPECT_NE(footer.find(deck), std::string::npos) << footer;
     EXPECT_NE(footer.find("page " + std::to_string(p + 1) + " of " + std::to_string(count)), std::string::npos)
         << footer;
+    // The title block in the margins: what was given, and a line to fill
+    // in for what was not.
+    const auto& lines = printed.pages[p].lines;
+    EXPECT_EQ(lines.at(1).rfind("Project: " + project + " Structure: ____________________ Rev. ____________________", 0),
+              0u)
+        << lines.at(1);
+    EXPECT_EQ(lines.at(lines.size() - 2).rfind("Prepared by: A. Engineer Checked by: ____________________ Date: ", 0), 0u)
+        << lines.at(lines.size() - 2);
   }
 
   // Each problem starts a page, and owns the pages up to the next.
@@ -435,7 +638,8 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   for (const char* heading : {"Problem 0850:", "Problem 0813:", "Problem 0870:"}) {
     const auto pages = pagesHolding(printed, heading, true);
     ASSERT_EQ(pages.size(), 1u) << heading;
-    EXPECT_EQ(printed.pages[pages[0]].lines.at(1).rfind(heading, 0), 0u) << heading << " starts its page";
+    // Under the two lines of the page's header.
+    EXPECT_EQ(printed.pages[pages[0]].lines.at(2).rfind(heading, 0), 0u) << heading << " starts its page";
     starts.push_back(pages[0]);
   }
   EXPECT_GT(starts[0], 0u) << "the summary has its page";

@@ -13,7 +13,7 @@
 
 #include "base/logical_unit.h"
 #include "check/deck_checker.h"
-#include "check/html_sink.h"
+#include "check/sheet/html_sink.h"
 #include "command_runner.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
@@ -208,6 +208,58 @@ void walk(const std::string& path, CheckSink& sink) {
   ::close(fd);
 }
 
+// Every problem of the deck stands on the sheet: when signfound stops at a
+// card it cannot read, the rest of that problem's cards and every problem
+// after it are shown as never reached, and nothing after the stop is solved.
+TEST(HtmlSheet, CardsAfterTheStopStandAsNeverReached) {
+  struct Case {
+    std::string_view name;
+    std::string deck;
+    size_t notDesigned;            // problems after the stop
+    std::vector<long> neverRead;   // lines of the stopped problem's cards after the stop
+  };
+  const std::string soil = "   34.0      0.0   115.0   2.0\n";
+  const std::string sign = "100.0  20.00   5.00   30.00   3.0   0.00\n";
+  const Case cases[] = {
+      {"a soil card not read", "*K7101  FIRST\n   3A.0\n" + sign + sign + "99999\nA COMMENT\n*K7102  SECOND\n" + soil + sign +
+                                   "99999\n*K7103  THIRD\n" + soil + "99999\n",
+       2, {3, 4, 5}},
+      {"a sign card not read", "*K7101  FIRST\n" + soil + sign + "1X0.0\n" + sign + "99999\n*K7102  SECOND\n" + soil + sign + "99999\n",
+       1, {5, 6}},
+      {"a control card where a sign is due", "*K7101  FIRST\n" + soil + sign + "*K7102  SECOND\n" + soil + sign + "99999\n", 1, {}},
+      {"the end of the deck", "*K7101  FIRST\n" + soil + sign, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.write("deck.dat", c.deck);
+    const auto dom = sheetOf({path});
+    const auto sections = dom->all([](const DomNode& node) { return node.tag == "section" && node.hasClass("problem"); });
+    const auto notDesigned = dom->all([](const DomNode& node) { return node.tag == "section" && node.hasClass("notdesigned"); });
+    EXPECT_EQ(notDesigned.size(), c.notDesigned);
+    // Those come last, each with its control card drawn and its sign-off.
+    for (size_t i = 0; i < notDesigned.size(); ++i) {
+      EXPECT_EQ(notDesigned[i], sections[sections.size() - notDesigned.size() + i]);
+      EXPECT_NE(collapsed(notDesigned[i]->textContent()).find("Not designed: signfound stops at line"), std::string::npos);
+      EXPECT_TRUE(notDesigned[i]->byClass("sign").empty());
+      EXPECT_EQ(notDesigned[i]->byClass("signoff").size(), 1u);
+    }
+    // The stopped problem keeps its rows, then the cards it never read.
+    const DomNode& stopped = *sections[sections.size() - notDesigned.size() - 1];
+    std::vector<long> never;
+    for (const DomNode* caption : stopped.byTag("figcaption")) {
+      const std::string text = collapsed(caption->textContent());
+      if (text.find("never reached") != std::string::npos) never.push_back(std::stol(text.substr(5)));
+    }
+    EXPECT_EQ(never, c.neverRead);
+    // The contents list every problem, and the summary says how many follow the stop.
+    EXPECT_EQ(dom->first("nav", "contents")->first("tbody", "")->byTag("tr").size(), sections.size());
+    EXPECT_EQ(collapsed(dom->first("section", "summary")->textContent()).find("that signfound never reaches") !=
+                  std::string::npos,
+              c.notDesigned > 0);
+  }
+}
+
 TEST(HtmlSheet, ThePageIsStreamedInPiecesOfBoundedSize) {
   TempFolder folder;
   const std::string path = folder.write("big.dat", bigDeck(3000));
@@ -217,12 +269,12 @@ TEST(HtmlSheet, ThePageIsStreamedInPiecesOfBoundedSize) {
   EXPECT_EQ(preview.preview().problems.size(), 60u);
 
   RecordingStream out;
-  HtmlSink sheet(out, SheetStamp{"test", "now"}, false);
+  HtmlSink sheet(out, SheetStamp{"test", "now"}, false, TitleBlock{});
   const std::vector<std::string> names{path};
-  sheet.pageStarted(names);
-  sheet.setPreview(preview.preview());
+  sheet.runStarted(names);
+  sheet.previewFinished(preview.preview());
   walk(path, sheet);
-  sheet.pageFinished();
+  sheet.runFinished();
   EXPECT_TRUE(sheet.matchedPreview());
   // Some 3000 drawn cards, in pieces no larger than twice the buffer.
   EXPECT_GT(out.total, 3000u * 2000u);

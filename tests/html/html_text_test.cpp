@@ -1,6 +1,7 @@
 // Deck text on its way into the sheet: markup, entities, quotes and bytes a
 // reader cannot see come out as text to read, never as markup.
-#include "check/html_text.h"
+#include "check/sheet/html_text.h"
+#include "check/sheet/title_block.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,31 @@ TEST(HtmlText, CssStringsCannotEndTheStringOrTheStyleElement) {
 TEST(HtmlText, TheSheetsOwnTextIsEscaped) {
   EXPECT_EQ(run<appendHtmlEscaped>("a < b & \"c\" 'd' > e"), "[a &lt; b &amp; &quot;c&quot; &#39;d&#39; &gt; e]");
   EXPECT_EQ(run<appendHtmlEscaped>("\xC2\xB0"), "[\xC2\xB0]");
+}
+
+// Option text of the title block: letters of any script pass; what would
+// hide, reorder or forge text, and bytes that are not UTF-8, are shown.
+TEST(HtmlText, OptionTextKeepsLettersAndShowsWhatWouldHideOrReorderText) {
+  const Case cases[] = {
+      {"Route 9 <b>", "Route 9 <b>"},  // escaped later, where it lands
+      {"Zo\xC3\xAB M\xC3\xBCller \xE6\x9D\xB1\xE4\xBA\xAC", "Zo\xC3\xAB M\xC3\xBCller \xE6\x9D\xB1\xE4\xBA\xAC"},
+      {"\xF0\x9F\x9A\xA7", "\xF0\x9F\x9A\xA7"},                    // four bytes, U+1F6A7
+      {"a\\b\tc\x1B[31m", "a\\\\b\\tc\\x1B[31m"},
+      {"\xE2\x80\xAE" "evil", "\\u{202E}evil"},                 // right-to-left override
+      {"\xE2\x80\x8Bzero", "\\u{200B}zero"},                 // zero-width space
+      {"\xC2\x85next", "\\u{0085}next"},                      // a C1 control
+      {"\xEF\xBB\xBF", "\\u{FEFF}"},
+      {"\xC0\xAF", "\\xC0\\xAF"},                            // overlong
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                  // a surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},        // beyond U+10FFFF
+      {"\xE2\x82", "\\xE2\\x82"},                            // cut short
+      {"\xFF", "\\xFF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownOptionText(c.input), c.expected) << c.input;
+  // In a page margin's CSS string nothing can end the string or the element.
+  std::string css;
+  appendCssText(css, shownOptionText("\"; } </style><script>"));
+  EXPECT_EQ(css, "\\22 ; } \\3C /style\\3E \\3C script\\3E ");
 }
 
 }  // namespace

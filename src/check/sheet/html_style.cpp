@@ -1,4 +1,4 @@
-#include "check/html_style.h"
+#include "check/sheet/html_style.h"
 
 namespace {
 
@@ -96,6 +96,55 @@ ol.findings li { margin: 2px 0; }
 .nb i { font-style: normal; font-size: 50%; letter-spacing: -0.05em; }
 .more { font-size: 12px; margin: 2px 0; }
 .deckend { border-top: 2px solid #888; margin-top: 12px; }
+table.titleblock th { text-align: left; min-width: 8em; }
+table.titleblock td { text-align: left; min-width: 24em; }
+table.titleblock td.blank { background: #fcfcfc; }
+.glossary { font-size: 12.5px; margin: 8px 0; }
+.glossary summary, .working summary { font-weight: 600; cursor: pointer; }
+.glossary dl { display: grid; grid-template-columns: 7.5em 1fr; gap: 1px 10px; margin: 4px 0; }
+.glossary dt { font-weight: 700; }
+.glossary dd { margin: 0; }
+tr.design td { text-align: left; }
+.figs { display: flex; flex-wrap: wrap; gap: 4px 16px; align-items: flex-start; }
+figure.foundation, figure.plot { margin: 2px 0; }
+figure.foundation figcaption, figure.plot figcaption { font-size: 11px; color: #444; max-width: 300px; }
+.nodraw { width: 300px; border: 1px dashed var(--rule); padding: 6px 8px; margin: 2px 0; font-size: 12px; }
+svg text { font: 11px "DejaVu Sans", "Liberation Sans", Arial, sans-serif; fill: #111; }
+svg text.note, svg text.tick { font-size: 10px; fill: #555; }
+svg text.axis { font-size: 10.5px; fill: #333; }
+svg text.dim, svg text.note { font-weight: 600; paint-order: stroke; stroke: #fff; stroke-width: 3px;
+  stroke-linejoin: round; }
+svg .soil { fill: #efe3c8; }
+svg .footing { fill: #d4d4d4; stroke: #000; stroke-width: 1.2; }
+svg .ground { stroke: #000; stroke-width: 2; }
+svg .post { fill: #7a7a7a; stroke: #000; stroke-width: 0.6; }
+svg .panel { fill: #2e7d32; stroke: #000; stroke-width: 1; }
+svg .load, svg .loadhead { stroke: #1f5fa8; fill: #1f5fa8; stroke-width: 1.5; }
+svg .dimline { stroke: #000; stroke-width: 1; }
+svg .ext { stroke: #777; stroke-width: 0.6; stroke-dasharray: 3 2; }
+svg .rot { stroke: #b71c1c; stroke-width: 1; stroke-dasharray: 4 2; }
+svg .rotpt { fill: #b71c1c; }
+svg .rotdim { stroke: #b71c1c; }
+svg .frame { fill: #fff; stroke: #999; stroke-width: 0.8; }
+svg .curve { fill: none; stroke: #1d3f73; stroke-width: 1.6; }
+svg .target { stroke: #9a5200; stroke-width: 1; stroke-dasharray: 5 3; }
+svg .accepted { fill: #b71c1c; stroke: #fff; stroke-width: 1; }
+p.target { margin: 4px 0; font-size: 12.5px; }
+p.target .verdict { padding: 0 4px; border-radius: 2px; }
+p.target.met .verdict { color: #fff; background: #2e7d32; }
+p.target.notmet .verdict { color: #fff; background: var(--err); }
+.working { font-size: 12.5px; margin: 4px 0; }
+.working p { margin: 3px 0; }
+table.work th { text-align: left; font-weight: normal; background: #f6f7f9; }
+table.work td.u { text-align: left; color: #444; }
+.working .note { color: #444; font-size: 11.5px; }
+b.notdesigned, p.notdesigned { color: var(--err); }
+.signoff { margin: 14px 0 4px; font-size: 12.5px; break-inside: avoid; }
+.signoff p { margin: 10px 0; }
+.signoff .role { color: #444; }
+.signoff .fill { display: inline-block; min-width: 13em; border-bottom: 1px solid #000; min-height: 1.2em;
+  margin-right: 12px; vertical-align: bottom; }
+.signoff .fill.day { min-width: 7em; }
 @media screen {
   td > .card { overflow-x: auto; }
   /* A long deck opens at once: problems out of sight are laid out when
@@ -111,6 +160,14 @@ ol.findings li { margin: 2px 0; }
   .cardimg { font-size: 12.5px; }
   .finding { font-size: 9pt; }
   .reportline .lbl { display: block; }
+  .working, .glossary { font-size: 8.5pt; }
+  /* A sign's values and report line stay together; its drawing, plot and
+     working may follow on the next page rather than leave a page empty. */
+  tbody.sign { break-inside: auto; }
+  tr.values, tr.report { break-after: avoid; }
+  tr.design { break-inside: auto; }
+  .figs, .working, p.target { break-inside: avoid; }
+  svg.drawing, svg.baseplot { width: 250px; height: auto; }
 }
 )css";
 

@@ -1,4 +1,4 @@
-#include "check/sheet_preview.h"
+#include "check/sheet/sheet_preview.h"
 
 #include "check/text_forms.h"
 
@@ -14,9 +14,11 @@ void PreviewSink::deckFinished(const DeckSummary& summary) {
 
 void PreviewSink::cardChecked(const CheckedCard& card) {
   if (card.problem == nullptr) return;
-  if (card.view.role == CardRole::Control) openProblem_ = card.problem->index;
-  if (card.view.role == CardRole::Sentinel) openProblem_ = 0;
+  const bool reached = card.problem->notDesignedAfter == 0;
+  if (reached && card.view.role == CardRole::Control) openProblem_ = card.problem->index;
+  if (reached && card.view.role == CardRole::Sentinel) openProblem_ = 0;
   const size_t index = static_cast<size_t>(card.problem->index - 1);
+  if (!reached && card.view.role == CardRole::Control) ++preview_.problemsNotDesigned;
   if (card.view.role == CardRole::Control) {
     if (index >= kContentsLimit) {
       ++preview_.problemsNotListed;
@@ -26,6 +28,7 @@ void PreviewSink::cardChecked(const CheckedCard& card) {
     problem.line = card.problem->line;
     problem.number.assign(card.problem->number);
     problem.title.assign(trimmed(card.problem->title));
+    problem.notDesigned = card.problem->notDesignedAfter > 0;
     preview_.problems.push_back(std::move(problem));
   }
   if (index >= preview_.problems.size()) return;

@@ -16,6 +16,7 @@ struct ProblemPreview {
   int signsMissed = 0;
   int errors = 0;
   int warnings = 0;
+  bool notDesigned = false;  // after the line where signfound stops
 };
 
 // The contents list the first problems of a deck only, so that the memory
@@ -26,6 +27,7 @@ struct DeckPreview {
   DeckSummary summary;
   std::vector<ProblemPreview> problems;  // the first kContentsLimit
   long problemsNotListed = 0;
+  long problemsNotDesigned = 0;  // after the line where signfound stops
   // The problem (its index) inside which signfound stops, before its
   // sentinel card: its report has no soil line. 0 when none.
   int stoppedInProblem = 0;
@@ -38,6 +40,8 @@ class PreviewSink : public CheckSink {
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding&) override {}
   void deckFinished(const DeckSummary& summary) override;
+  // The problems after signfound's stop are listed too.
+  bool wantsCardsAfterStop() const override { return true; }
 
   const DeckPreview& preview() const { return preview_; }
 

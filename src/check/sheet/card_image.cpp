@@ -1,9 +1,9 @@
-#include "check/card_image.h"
+#include "check/sheet/card_image.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "check/html_text.h"
+#include "check/sheet/html_text.h"
 #include "check/text_forms.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "check/html_text.h"
+#include "check/sheet/html_text.h"
 
 #include "check/text_forms.h"
 
@@ -95,10 +95,14 @@ void appendCardCells(std::string& out, std::string_view bytes) {
 void appendCssString(std::string& out, std::string_view bytes) {
   std::string shown;
   appendShown(shown, bytes);
+  appendCssText(out, shown);
+}
+
+void appendCssText(std::string& out, std::string_view shown) {
   for (char c : shown) {
+    const unsigned char byte = static_cast<unsigned char>(c);
     // A hexadecimal escape ends at the blank after it.
-    if (c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '\'') {
-      const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == '\'' || byte < 0x20) {
       out += '\\';
       out += kHex[byte >> 4];
       out += kHex[byte & 0xF];

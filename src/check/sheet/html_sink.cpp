@@ -1,13 +1,14 @@
-#include "check/html_sink.h"
+#include "check/sheet/html_sink.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/run_error.h"
 #include "check/card_fields.h"
-#include "check/card_image.h"
-#include "check/html_style.h"
-#include "check/html_text.h"
+#include "check/sheet/card_image.h"
+#include "check/sheet/html_style.h"
+#include "check/sheet/html_text.h"
+#include "check/sheet/sign_figures.h"
 #include "check/table_sinks.h"
 #include "check/text_forms.h"
 #include "report/report_layouts.h"
@@ -69,7 +70,8 @@ void HtmlSink::flush() {
   buffer_.clear();
 }
 
-void HtmlSink::pageStarted(std::span<const std::string> deckNames) {
+void HtmlSink::runStarted(std::span<const std::string> deckNames) {
+  date_ = std::string(stamp_.madeAt.substr(0, stamp_.madeAt.find(' ')));
   buffer_ +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       // Nothing is fetched and nothing runs, even from a page someone edited.
@@ -92,23 +94,29 @@ void HtmlSink::pageStarted(std::span<const std::string> deckNames) {
   // take the place of the browser's own header and footer.
   std::string made = "signfound-check ";
   appendCssString(made, stamp_.version);
-  made += ", made ";
+  made += "\\A made ";
   appendCssString(made, stamp_.madeAt);
+  // The title block runs along the top and bottom of every page.
+  std::string titleTop, titleBottom;
+  appendTitleMargin(titleTop, titleBlock_, date_, true);
+  appendTitleMargin(titleBottom, titleBlock_, date_, false);
   for (size_t i = 0; i < deckNames.size(); ++i) {
     buffer_ += "@page deck" + std::to_string(i + 1) +
-               " { @top-left { content: \"Calculation sheet\"; font: 8pt sans-serif; color: #444; } "
+               " { @top-left { content: \"Calculation sheet\\A " + titleTop +
+               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
                "@top-right { content: \"" +
-               made + "\"; font: 8pt sans-serif; color: #444; } @bottom-left { content: \"";
+               made + "\"; white-space: pre; text-align: right; font: 8pt sans-serif; color: #444; } "
+               "@bottom-left { content: \"" + titleBottom + "\\A ";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
-    buffer_ +=
-        "\"; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"page \" counter(page) \" of \" "
-        "counter(pages); font: 8pt sans-serif; color: #444; } }\n";
+    buffer_ += "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
+               "counter(page) \" of \" counter(pages); white-space: pre; text-align: right; font: 8pt sans-serif; "
+               "color: #444; } }\n";
   }
   buffer_ += "</style>\n</head>\n<body>\n";
   flush();
 }
 
-void HtmlSink::pageFinished() {
+void HtmlSink::runFinished() {
   buffer_ += "</body>\n</html>\n";
   flush();
 }
@@ -150,6 +158,7 @@ void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
 
   buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span></h1>\n<p class=\"made\">" +
              madeFrom_ + ".</p>\n";
+  appendTitleBlock(buffer_, titleBlock_, date_);
 }
 
 void HtmlSink::writeSummary() {
@@ -171,6 +180,10 @@ void HtmlSink::writeSummary() {
       buffer_ += "at line " + std::to_string(summary.errorLine);
     buffer_ += ", exit status " + std::to_string(summary.errorNumber) +
                "; its report keeps the lines before that point.</p>\n";
+    if (preview_->problemsNotDesigned > 0)
+      buffer_ += "<p class=\"end stop notdesigned\">" + std::to_string(preview_->problemsNotDesigned) +
+                 (preview_->problemsNotDesigned == 1 ? " problem follows" : " problems follow") +
+                 " that signfound never reaches: each stands below, not designed, with its cards.</p>\n";
   }
   // "Would end normally" is never shown alone over designs nobody can build.
   if (summary.designsNotBuildable > 0 || summary.trialsNotBuildable > 0) {
@@ -215,6 +228,32 @@ void HtmlSink::writeSummary() {
   buffer_ += "</section>\n";
 }
 
+void HtmlSink::writeGlossary() {
+  buffer_ +=
+      "<details class=\"glossary\" open><summary>Words and letters on this sheet</summary><dl>\n"
+      "<dt>A</dt><dd>the cohesion term of the soil, 4c &#247; cos &#966; (psf)</dd>\n"
+      "<dt>B</dt><dd>the friction term of the soil, 4&#947; tan &#966; &#247; cos &#966; (pcf)</dd>\n"
+      "<dt>K</dt><dd>the sign card's factor on the resistance of the soil above the point of rotation "
+      "(no unit)</dd>\n"
+      "<dt>H</dt><dd>the height from the ground line to the centre of the sign panel, where the wind load acts "
+      "(ft)</dd>\n"
+      "<dt>D</dt><dd>the embedment depth of the foundation below the ground line (ft); the report's DEPTH</dd>\n"
+      "<dt>W</dt><dd>H + D, the lever arm of the load about the bottom of the foundation (ft)</dd>\n"
+      "<dt>x, FLANGE</dt><dd>the depth of the point of rotation below the ground line (ft): the foundation "
+      "turns about it; the root of the cubic P(x) = c3x&#179; + c2x&#178; + c1x + c0, between 0 and D</dd>\n"
+      "<dt>R(x)</dt><dd>the resistance of the soil per foot of base width at the point of rotation (lb/ft)</dd>\n"
+      "<dt>b, BASE</dt><dd>the base width that carries the factored load: AREA &#215; p &#215; S.F. &#247; R(x) "
+      "(ft)</dd>\n"
+      "<dt>S.F.</dt><dd>the safety factor on the soil card</dd>\n"
+      "<dt>solver steps</dt><dd>depth +1: how often the depth was raised by 1 ft because the cubic had no root "
+      "between 0 and D or R(x) was not positive; target: how often it was moved by 0.1 ft toward the target base "
+      "(at most 1000 times); Newton: the steps of Newton's method at all depths together</dd>\n"
+      "<dt>values</dt><dd>a sign's row gives each stored value in the fewest digits that read back to it, as "
+      "the CSV does; the report line, the drawing and the plot give them as the report prints them (6.3999977 is "
+      "the stored depth the report prints as 6.40); the working gives full precision</dd>\n"
+      "</dl></details>\n";
+}
+
 void HtmlSink::writeContents() {
   if (preview_ == nullptr || preview_->problems.empty()) return;
   buffer_ +=
@@ -229,6 +268,7 @@ void HtmlSink::writeContents() {
       appendDeckHtml(buffer_, problem.number);
     buffer_ += "</a></td><td>" + std::to_string(problem.line) + "</td><td class=\"t title\">";
     appendDeckHtml(buffer_, problem.title);
+    if (problem.notDesigned) buffer_ += " <b class=\"notdesigned\">not designed</b>";
     buffer_ += "</td><td>" + std::to_string(problem.signsSolved) + "</td><td>" + std::to_string(problem.signsMissed) +
                "</td><td>" + std::to_string(problem.errors) + "</td><td>" + std::to_string(problem.warnings) +
                "</td></tr>\n";
@@ -252,13 +292,14 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
   buffer_ += "<section class=\"deck\" id=\"" + deckId_ + "\" style=\"page:deck" + std::to_string(deckIndex_) + "\">\n";
   writeDeckHeading(deck);
   writeSummary();
+  writeGlossary();
   writeContents();
   flush();
 }
 
 void HtmlSink::openProblem(const CheckedCard& card) {
   const ProblemContext& problem = *card.problem;
-  buffer_ += "<section class=\"problem\" id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
+  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\"" : "<section class=\"problem\"") + " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
   if (trimmed(problem.number).empty())
     buffer_ += "(no number)";
   else
@@ -268,6 +309,13 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   appendDeckHtml(buffer_, title);
   buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
   problemOpen_ = true;
+  if (problem.notDesignedAfter > 0) {
+    buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
+               std::to_string(problem.notDesignedAfter) +
+               " and never reaches this problem: its report has nothing of it. Its cards as keyed:</p>\n";
+    writeFigure(card, true);
+    return;
+  }
   if (drawn(card)) writeFigure(card, true);
 }
 
@@ -335,7 +383,7 @@ void HtmlSink::openSigns() {
     if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
     buffer_ += "</th>";
   }
-  buffer_ += "<th>depth<small>ft</small></th><th>flange<small>ft</small></th><th>base<small>ft</small></th></tr>\n"
+  buffer_ += "<th>depth<small>ft</small></th><th>flange x<small>ft, point of rotation</small></th><th>base<small>ft</small></th></tr>\n"
              "</thead>\n";
   signsOpen_ = true;
 }
@@ -408,6 +456,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     appendDeckHtml(buffer_, row->reportLine);
     buffer_ += "</code></td></tr>\n";
   }
+  if (row != nullptr) writeSignDesign(card);
   if (drawn(card)) {
     buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     writeFigure(card, false);
@@ -415,6 +464,30 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   }
   for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
   buffer_ += "</tbody>\n";
+}
+
+void HtmlSink::writeSignDesign(const CheckedCard& card) {
+  const SignRow& row = *card.row;
+  const SignDesign design{card.view.line, row.sign, card.problem->coefficients, card.problem->soil.safetyFactor, row.outcome,
+                          missReasonWords(row.missReason)};
+  buffer_ += "<tr class=\"design\"><td colspan=\"" + std::to_string(kSignColumns) + "\"><div class=\"figs\">";
+  appendFoundationDrawing(buffer_, design);
+  appendBasePlot(buffer_, design);
+  buffer_ += "</div>";
+  appendTargetCheck(buffer_, design);
+  appendWorking(buffer_, design);
+  buffer_ += "</td></tr>\n";
+}
+
+void HtmlSink::writeNotDesigned(const CheckedCard& card) {
+  if (card.view.role == CardRole::Control) {
+    closeOutside();
+    closeProblem();
+    openProblem(card);
+    return;
+  }
+  closeSigns();
+  writeFigure(card, false);
 }
 
 void HtmlSink::closeSigns() {
@@ -426,6 +499,7 @@ void HtmlSink::closeSigns() {
 void HtmlSink::closeProblem() {
   closeSigns();
   if (!problemOpen_) return;
+  appendSignOff(buffer_, titleBlock_);
   buffer_ += "</section>\n";
   problemOpen_ = false;
 }
@@ -485,6 +559,11 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
 
 void HtmlSink::cardChecked(const CheckedCard& card) {
   const bool drawn = this->drawn(card);
+  if (card.problem != nullptr && card.problem->notDesignedAfter > 0) {
+    writeNotDesigned(card);
+    flushIfFull();
+    return;
+  }
   switch (card.view.role) {
     case CardRole::Control:
       closeOutside();

@@ -7,16 +7,19 @@
 // The page is streamed: each card is written as it comes and nothing of the
 // deck is held, so a deck of any size is drawn in flat memory. The summary
 // stands at the top, before the cards it counts, so the run layer walks the
-// deck twice: first into a PreviewSink, then into the HtmlSink.
+// deck twice: first into a PreviewSink, then into the HtmlSink; the sink
+// asks for that through CheckSink::wantsPreview.
 #pragma once
 
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "check/check_sink.h"
 #include "check/output_stream.h"
-#include "check/sheet_preview.h"
+#include "check/sheet/sheet_preview.h"
+#include "check/sheet/title_block.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
 struct SheetStamp {
@@ -28,30 +31,32 @@ struct SheetStamp {
 class HtmlSink : public CheckSink {
  public:
   // `drawAllCards` draws every card; otherwise only the cards with findings.
-  HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards)
-      : out_(out), stamp_(stamp), drawAllCards_(drawAllCards) {}
+  HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards, TitleBlock titleBlock)
+      : out_(out), stamp_(stamp), drawAllCards_(drawAllCards), titleBlock_(std::move(titleBlock)) {}
 
-  // The head of the page, with a running footer for each deck to come.
-  void pageStarted(std::span<const std::string> deckNames);
-  void pageFinished();
-
-  // The next deck's first walk; set before its deckStarted.
-  void setPreview(const DeckPreview& preview) { preview_ = &preview; }
+  // The head of the page, with a running header and footer for each deck.
+  void runStarted(std::span<const std::string> deckNames) override;
+  void runFinished() override;
+  // Every deck is walked first into a preview: its summary and contents.
+  bool wantsPreview() const override { return true; }
+  void previewFinished(const DeckPreview& preview) override { preview_ = &preview; }
+  bool matchedPreview() const override { return matched_; }
+  // The problems after signfound's stop stand on the sheet, not designed.
+  bool wantsCardsAfterStop() const override { return true; }
   // A deck that could not be opened: a section that says so.
-  void deckNotRead(std::string_view name, std::string_view reason);
+  void deckNotRead(std::string_view name, std::string_view reason) override;
 
   void deckStarted(const DeckInfo& deck) override;
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding& finding) override;
   void deckFinished(const DeckSummary& summary) override;
 
-  // Whether the last deck's second walk ended as its first did: a deck
-  // changed between the walks makes a sheet whose summary is wrong.
-  bool matchedPreview() const { return matched_; }
-
  private:
   void writeDeckHeading(const DeckInfo& deck);
   void writeSummary();
+  void writeGlossary();
+  void writeSignDesign(const CheckedCard& card);
+  void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   void openProblem(const CheckedCard& card);
   void writeSoil(const CheckedCard& card);
@@ -72,6 +77,8 @@ class HtmlSink : public CheckSink {
   OutputStream& out_;
   SheetStamp stamp_;
   bool drawAllCards_;
+  TitleBlock titleBlock_;
+  std::string date_;       // the day the sheet was made, for the title block
   const DeckPreview* preview_ = nullptr;
   std::string buffer_;
   int deckIndex_ = 0;

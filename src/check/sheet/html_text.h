@@ -25,3 +25,7 @@ void appendCardCells(std::string& out, std::string_view bytes);
 // <style> element: shown as the diagnostics show them, with every character
 // that could end the string or the element written as a CSS escape.
 void appendCssString(std::string& out, std::string_view bytes);
+
+// Appends text already shown safely (no byte a reader could not see) as the
+// inside of a double-quoted CSS string, as above; other UTF-8 passes.
+void appendCssText(std::string& out, std::string_view shown);
