@@ -119,7 +119,7 @@ void DeckChecker::pass(const CardView& view, const SignRow* row) {
   const bool inProblem = problem_.index > 0 && view.role != CardRole::Skipped;
   sink_.cardChecked(CheckedCard{view, findings_, inProblem ? &problem_ : nullptr, row});
   findings_.clear();
-  lastLineLength_ = static_cast<long>(view.record.size());
+  lastLineLength_ = static_cast<long>(view.record.size() + lastTailBytes_);
   firstCard_ = false;
 }
 
@@ -130,6 +130,7 @@ void DeckChecker::passDeckFinding(Finding finding) {
 
 void DeckChecker::checkBytes(const DeckCard& card) {
   const std::string_view text = card.text;
+  lastTailBytes_ = card.tail.bytes;
   long tabs = 0, controlZs = 0, returns = 0, others = 0;
   long firstTab = 0, firstControlZ = 0, firstReturn = 0, firstOther = 0;
   unsigned char otherByte = 0;
@@ -177,7 +178,8 @@ void DeckChecker::checkBytes(const DeckCard& card) {
             " is not printable ASCII: signfound reads it as one character of the card, in a number field an "
             "error, in a title printed as it is");
   }
-  const size_t lastKeyed = text.find_last_not_of(' ');
+  // Past the bytes the reader keeps, only the last keyed column is known.
+  const size_t lastKeyed = card.tail.lastKeyedColumn > 0 ? card.tail.lastKeyedColumn - 1 : text.find_last_not_of(' ');
   if (lastKeyed != std::string_view::npos && lastKeyed >= static_cast<size_t>(kCardColumns))
     add(FindingKind::LongLine, kCardColumns + 1,
         "the line runs to column " + std::to_string(lastKeyed + 1) +

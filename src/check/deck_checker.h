@@ -9,6 +9,11 @@
 #include "check/check_sink.h"
 #include "deck/deck_consumer.h"
 
+// The bytes of a line the checker keeps (DeckReader::keepAtMost); the rest
+// of a longer line is counted, not kept. Far more than the 80 columns any
+// card read looks at, so every field and what a finding quotes is whole.
+inline constexpr size_t kCheckedLineBytes = 4096;
+
 class DeckChecker : public DeckConsumer {
  public:
   // `sink` receives every card, finding and row, and the summary at the end.
@@ -54,4 +59,5 @@ class DeckChecker : public DeckConsumer {
   bool inStrayRun_ = false;        // the last card skipped held numbers
   long lastSentinelLine_ = 0;
   long lastLineLength_ = 0;
+  size_t lastTailBytes_ = 0;  // of the card being checked: bytes past those the reader kept
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 #include "check/table_sinks.h"
 #include "check/text_forms.h"
 #include "check_run/check_options.h"
+#include "check_run/complaint.h"
+#include "check_run/deck_files.h"
 #include "check_run/fd_output.h"
+#include "check_run/output_file.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
 
@@ -32,18 +36,6 @@ constexpr int kStatusClean = 0;
 constexpr int kStatusWarnings = 1;
 constexpr int kStatusErrors = 2;
 constexpr int kStatusUnreadable = 3;
-
-// One line on standard error, every byte of a name shown safely.
-void complain(std::string_view subject, std::string_view what) {
-  std::string line = "signfound-check: ";
-  if (!subject.empty()) {
-    appendShown(line, subject);
-    line += ": ";
-  }
-  line += what;
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 std::string localTimeText(time_t when) {
   std::tm local{};
@@ -66,103 +58,6 @@ std::unique_ptr<CheckSink> makeSink(const CheckOptions& options, OutputStream& o
   return std::make_unique<DiagnosticsSink>(out, options.listCards);
 }
 
-// A deck opened for checking, and what the sheet says it was made from.
-struct OpenDeck {
-  int fd = -1;
-  bool owned = false;  // opened here (not standard input), or a spool file
-  off_t start = 0;     // where its first byte is, for a second walk
-  std::string modified;
-  long long size = -1;
-};
-
-void closeDeck(OpenDeck& deck) {
-  if (deck.owned && deck.fd >= 0) ::close(deck.fd);
-  deck.fd = -1;
-}
-
-// Opens a deck and checks that it is one; returns what is wrong otherwise,
-// after saying it on standard error. `output` is the output file, which
-// must not be the deck.
-std::string openDeck(const std::string& name, const struct stat* output, OpenDeck& deck) {
-  const bool standardInput = name == "-";
-  deck.fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  deck.owned = !standardInput;
-  if (deck.fd < 0) {
-    const std::string why = std::strerror(errno);
-    complain(name, why);
-    return why;
-  }
-  struct stat info {};
-  if (::fstat(deck.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno);
-    complain(name, why);
-    closeDeck(deck);
-    return why;
-  }
-  if (output != nullptr && info.st_dev == output->st_dev && info.st_ino == output->st_ino && S_ISREG(info.st_mode)) {
-    const std::string why = "is also the output file; the deck is left as it is";
-    complain(name, why);
-    closeDeck(deck);
-    return why;
-  }
-  if (S_ISREG(info.st_mode)) {
-    deck.modified = localTimeText(info.st_mtime);
-    deck.size = static_cast<long long>(info.st_size);
-    const off_t at = ::lseek(deck.fd, 0, SEEK_CUR);
-    deck.start = at < 0 ? 0 : at;
-  }
-  return {};
-}
-
-// Makes the deck one that can be walked a second time: a regular file is;
-// a pipe or a terminal is first copied into an unnamed temporary file, which
-// then stands for it. Returns what went wrong, after saying it.
-std::string makeRereadable(const std::string& name, OpenDeck& deck) {
-  struct stat info {};
-  if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
-  const char* folder = std::getenv("TMPDIR");
-  int spool = ::open(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  std::FILE* fallback = nullptr;
-  if (spool < 0 && (fallback = std::tmpfile()) != nullptr) spool = ::dup(::fileno(fallback));
-  if (fallback != nullptr) std::fclose(fallback);
-  if (spool < 0) {
-    const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
-    complain(name, why);
-    return why;
-  }
-  std::vector<char> block(DeckReader::kBlockSize);
-  long long total = 0;
-  for (;;) {
-    const ssize_t got = ::read(deck.fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::string why = std::string("cannot be read to its end (") + std::strerror(errno) + ")";
-      complain(name, why);
-      ::close(spool);
-      return why;
-    }
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(spool, block.data() + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
-        complain(name, why);
-        ::close(spool);
-        return why;
-      }
-      done += put;
-    }
-    total += got;
-  }
-  closeDeck(deck);
-  deck.fd = spool;
-  deck.owned = true;
-  deck.start = 0;
-  deck.size = total;
-  return {};
-}
-
 // Walks the deck from its start into `sink`; returns the checker's summary.
 DeckSummary walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink) {
   if (::lseek(deck.fd, deck.start, SEEK_SET) < 0 && errno != ESPIPE) {
@@ -173,6 +68,7 @@ DeckSummary walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& s
     return failed;
   }
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
+  reader.keepAtMost(kCheckedLineBytes);
   sink.deckStarted(DeckInfo{name, deck.size, deck.modified});
   DeckChecker checker(sink);
   DeckDriver::run(reader, checker);
@@ -190,22 +86,21 @@ int deckStatus(const std::string& name, const DeckSummary& summary) {
 }
 
 // Checks one deck; returns its status.
-int checkDeck(const std::string& name, CheckSink& sink, const struct stat* output) {
+int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output) {
   OpenDeck deck;
   if (!openDeck(name, output, deck).empty()) return kStatusUnreadable;
   const int status = deckStatus(name, walkDeck(name, deck, sink));
-  closeDeck(deck);
-  return status;
+  return closeDeck(name, deck).empty() ? status : kStatusUnreadable;
 }
 
 // Draws one deck on the sheet: a first walk for the summary at the top, then
 // the walk that writes the page. Returns its status.
-int drawDeck(const std::string& name, HtmlSink& sheet, const struct stat* output) {
+int drawDeck(const std::string& name, HtmlSink& sheet, const std::optional<FileIdentity>& output) {
   OpenDeck deck;
   std::string wrong = openDeck(name, output, deck);
   if (wrong.empty()) wrong = makeRereadable(name, deck);
   if (!wrong.empty()) {
-    closeDeck(deck);
+    closeDeck(name, deck);
     sheet.deckNotRead(name, wrong);
     return kStatusUnreadable;
   }
@@ -213,7 +108,7 @@ int drawDeck(const std::string& name, HtmlSink& sheet, const struct stat* output
   walkDeck(name, deck, preview);
   sheet.setPreview(preview.preview());
   int status = deckStatus(name, walkDeck(name, deck, sheet));
-  closeDeck(deck);
+  if (!closeDeck(name, deck).empty()) status = kStatusUnreadable;
   if (!sheet.matchedPreview()) {
     complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
     status = kStatusUnreadable;
@@ -241,52 +136,73 @@ int runSignfoundCheck(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
   }
 
-  int outFd = STDOUT_FILENO;
-  struct stat outputInfo {};
-  const struct stat* output = nullptr;
-  if (!options.outputPath.empty()) {
-    // A deck named as the output too must not be emptied before it is read.
+  OutputFile output;
+  if (const std::string wrong = output.plan(options.outputPath); !wrong.empty()) {
+    complain(output.shownName(), wrong);
+    return kStatusUnreadable;
+  }
+  // Before anything is written: no deck may be the output, by any name.
+  if (output.identity()) {
     for (const std::string& deck : options.decks) {
-      struct stat deckInfo {};
-      if (deck != "-" && ::stat(deck.c_str(), &deckInfo) == 0 && ::stat(options.outputPath.c_str(), &outputInfo) == 0 &&
-          deckInfo.st_dev == outputInfo.st_dev && deckInfo.st_ino == outputInfo.st_ino) {
-        complain(options.outputPath, "is also a deck to check; choose another output file");
-        return kStatusUnreadable;
+      const std::optional<FileIdentity> identity = deckIdentity(deck);
+      if (!identity || !sameData(*identity, *output.identity())) continue;
+      if (output.toStandardOutput()) {
+        std::string what = "is also the deck ";
+        appendShown(what, deck);
+        complain(output.shownName(), what + "; the deck is left as it is (write the output to another file)");
+      } else {
+        complain(output.shownName(), "is also a deck to check; choose another output file");
       }
-    }
-    outFd = ::open(options.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (outFd < 0) {
-      complain(options.outputPath, std::strerror(errno));
       return kStatusUnreadable;
     }
-    if (::fstat(outFd, &outputInfo) == 0) output = &outputInfo;
+  }
+  InterruptGuard interrupts(output);
+  if (const std::string wrong = output.open(); !wrong.empty()) {
+    complain(output.shownName(), wrong);
+    return kStatusUnreadable;
   }
 
   int status = kStatusClean;
+  bool written = false;
   try {
-    FdOutput out(outFd);
+    FdOutput out(output.fd());
     if (options.format == CheckFormat::Html) {
       const std::string madeAt = localTimeText(std::time(nullptr));
       HtmlSink sheet(out, SheetStamp{SIGNFOUND_VERSION, madeAt}, options.listCards);
       sheet.pageStarted(options.decks);
-      for (const std::string& deck : options.decks) status = std::max(status, drawDeck(deck, sheet, output));
+      for (const std::string& deck : options.decks)
+        status = std::max(status, drawDeck(deck, sheet, output.identity()));
       sheet.pageFinished();
     } else {
       std::unique_ptr<CheckSink> sink = makeSink(options, out);
-      for (const std::string& deck : options.decks) status = std::max(status, checkDeck(deck, *sink, output));
+      for (const std::string& deck : options.decks)
+        status = std::max(status, checkDeck(deck, *sink, output.identity()));
     }
     out.flush();
+    written = true;
   } catch (const OutputFailure& failure) {
-    complain(options.outputPath.empty() ? "standard output" : options.outputPath,
-             std::string("cannot be written: ") + failure.what());
+    complain(output.shownName(), std::string("cannot be written (") + failure.what() + ")" +
+                                     (output.toStandardOutput() ? "; what it holds is incomplete" : ""));
     status = kStatusUnreadable;
   } catch (const std::bad_alloc&) {
     complain("", "out of memory");
     status = kStatusUnreadable;
   }
-  if (outFd != STDOUT_FILENO && ::close(outFd) != 0) {
-    complain(options.outputPath, std::strerror(errno));
-    status = kStatusUnreadable;
+  if (output.toStandardOutput()) return status;
+  // A file is replaced only by an output that holds every deck whole.
+  if (written && status < kStatusUnreadable) {
+    if (const std::string wrong = output.commit(); !wrong.empty()) {
+      complain(output.shownName(), wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
+      status = kStatusUnreadable;
+    }
+    return status;
   }
-  return status;
+  const std::string wrong = output.abandon();
+  if (output.replacesTarget()) {
+    complain(output.shownName(), written ? "not replaced, as a deck could not be read; it is left as it was"
+                                         : "not replaced; it is left as it was");
+  } else if (!wrong.empty()) {
+    complain(output.shownName(), wrong);
+  }
+  return kStatusUnreadable;
 }
