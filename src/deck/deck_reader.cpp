@@ -38,6 +38,7 @@ ReadFailure DeckReader::readRecord(std::string_view* record) {
         size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - buffer_);
         size_t length = lineEnd - begin_;
         if (length > 0 && buffer_[lineEnd - 1] == '\r') --length;
+        if (length > keepLimit_) length = keepPart(lineEnd);
         *record = std::string_view(buffer_ + begin_, length);
         begin_ = lineEnd + 1;
         scanned_ = 0;
@@ -60,6 +61,7 @@ ReadFailure DeckReader::readRecord(std::string_view* record) {
       // The last line has no line feed: it is a record all the same.
       size_t length = available;
       if (buffer_[begin_ + length - 1] == '\r') --length;
+      if (length > keepLimit_) length = keepPart(end_);
       *record = std::string_view(buffer_ + begin_, length);
       begin_ = end_;
       scanned_ = 0;
@@ -116,6 +118,12 @@ long DeckReader::readSome(size_t count) {
   if (got >= 0) return static_cast<long>(got);
   if (source_ == DeckSource::Console && (errno == EPIPE || errno == ECONNRESET)) return 0;
   return -1;
+}
+
+size_t DeckReader::keepPart(size_t lineEnd) {
+  returnPending_ = false;
+  noteDropped(buffer_ + begin_ + keepLimit_, lineEnd - begin_ - keepLimit_, true);
+  return keepLimit_;
 }
 
 ReadFailure DeckReader::dropRestOfLine() {

@@ -67,6 +67,9 @@ class DeckReader {
   // end, dropping the rest and noting it in tail_; leaves the next line's
   // bytes after the kept ones.
   ReadFailure dropRestOfLine();
+  // Of a line whose end (line feed or end of input) is at `lineEnd` in the
+  // buffer: notes all past the bytes kept as dropped; returns the kept length.
+  size_t keepPart(size_t lineEnd);
   // Notes `count` dropped bytes; `lineEnds` when they are the line's last.
   void noteDropped(const char* bytes, size_t count, bool lineEnds);
   // Gives back to a seekable console the bytes read past the returned line.
