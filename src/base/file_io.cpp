@@ -6,6 +6,13 @@
 
 #include "base/system_calls.h"
 
+int openRetrying(const char* path, int flags, mode_t mode) {
+  for (;;) {
+    const int fd = systemCalls().open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
 bool writeAll(int fd, std::string_view bytes, off_t* offset) {
   const char* data = bytes.data();
   size_t size = bytes.size();

@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <string_view>
 
+// Opens through the table of calls, again after an interrupt. Returns the
+// descriptor, or -1 with errno set.
+int openRetrying(const char* path, int flags, mode_t mode);
+
 // Writes every byte of `bytes` to `fd`, carrying on after interrupts and
 // partial writes. When `offset` is given the bytes go there with pwrite and
 // *offset moves past them. Returns false on a failure, with errno set (EIO

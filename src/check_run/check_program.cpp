@@ -105,7 +105,11 @@ int drawDeck(const std::string& name, HtmlSink& sheet, const std::optional<FileI
     return kStatusUnreadable;
   }
   PreviewSink preview;
-  walkDeck(name, deck, preview);
+  if (deckStatus(name, walkDeck(name, deck, preview)) == kStatusUnreadable) {
+    closeDeck(name, deck);
+    sheet.deckNotRead(name, "cannot be read to its end");
+    return kStatusUnreadable;
+  }
   sheet.setPreview(preview.preview());
   int status = deckStatus(name, walkDeck(name, deck, sheet));
   if (!closeDeck(name, deck).empty()) status = kStatusUnreadable;

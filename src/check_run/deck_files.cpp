@@ -100,10 +100,11 @@ std::string makeRereadable(const std::string& name, OpenDeck& deck) {
   struct stat info {};
   if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
   const char* folder = std::getenv("TMPDIR");
-  int spool = systemCalls().open(folder != nullptr && *folder != '\0' ? folder : "/tmp",
-                                 O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int spool = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // A file system without unnamed files: a named one, removed at once.
   std::FILE* fallback = nullptr;
-  if (spool < 0 && (fallback = std::tmpfile()) != nullptr) spool = ::dup(::fileno(fallback));
+  if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
+    spool = ::dup(::fileno(fallback));
   if (fallback != nullptr) std::fclose(fallback);
   if (spool < 0) {
     const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);

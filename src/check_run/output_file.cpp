@@ -12,20 +12,13 @@
 #include <ctime>
 #include <memory>
 
+#include "base/file_io.h"
 #include "base/system_calls.h"
 #include "check/text_forms.h"
 
 namespace {
 
 FileIdentity identityOf(const struct stat& info) { return FileIdentity{info.st_dev, info.st_ino, info.st_mode}; }
-
-// Opens through the table of calls, again after an interrupt.
-int openRetrying(const std::string& path, int flags, mode_t mode) {
-  for (;;) {
-    const int fd = systemCalls().open(path.c_str(), flags, mode);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
 
 // Six letters that make a temporary name unlikely to be taken.
 std::string randomSuffix() {
@@ -116,7 +109,7 @@ std::string OutputFile::open() {
     return {};
   }
   if (!replace_) {
-    fd_ = openRetrying(path_, O_WRONLY | O_CLOEXEC, 0);
+    fd_ = openRetrying(path_.c_str(), O_WRONLY | O_CLOEXEC, 0);
     return fd_ < 0 ? std::strerror(errno) : std::string();
   }
   const size_t slash = path_.rfind('/');
@@ -126,7 +119,7 @@ std::string OutputFile::open() {
     temporary_ = (folder == "/" ? "" : folder) + "/." + base + "." + randomSuffix();
     if (temporary_.size() > PATH_MAX) return std::strerror(ENAMETOOLONG);
     InterruptGuard::setTemporary(temporary_);
-    fd_ = openRetrying(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd_ = openRetrying(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ >= 0) break;
     const int error = errno;
     InterruptGuard::setTemporary({});
