@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/logical_unit.h"
 #include "base/run_error.h"
 #include "check/deck_checker.h"
@@ -130,14 +131,12 @@ int runSignfoundCheck(int argc, char** argv) {
     return kStatusUnreadable;
   }
   const CheckOptions& options = parsed.options;
-  if (options.help) {
-    const std::string usage = checkUsageText();
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
-  }
-  if (options.version) {
-    std::printf("signfound-check %s\n", SIGNFOUND_VERSION);
-    return std::fflush(stdout) == 0 ? kStatusClean : kStatusUnreadable;
+  if (options.help || options.version) {
+    const std::string text =
+        options.help ? checkUsageText() : std::string("signfound-check ") + SIGNFOUND_VERSION + "\n";
+    if (writeAll(STDOUT_FILENO, text)) return kStatusClean;
+    complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
+    return kStatusUnreadable;
   }
 
   OutputFile output;

@@ -47,6 +47,7 @@ std::array<struct sigaction, 4> gPrevious{};
 extern "C" void onInterrupt(int number) {
   if (gHasTemporary != 0) ::unlink(gTemporary);
   // A closed pipe is how a reader such as head says it has enough: no word.
+  // A plain write(2), safe in a handler; the line is short enough for one.
   if (number != SIGPIPE) (void)!::write(STDERR_FILENO, gMessage, gMessageLength);
   // SA_RESETHAND has put back the default action: the signal ends the run.
   ::raise(number);
