@@ -94,6 +94,14 @@ std::string OutputFile::plan(const std::string& path) {
   struct stat info {};
   if (::stat(path_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    // Standard output named as a file (/dev/stdout, or a file the shell
+    // opened it on, maybe for appending) is written as standard output.
+    struct stat standard {};
+    if (::fstat(STDOUT_FILENO, &standard) == 0 && standard.st_dev == info.st_dev && standard.st_ino == info.st_ino) {
+      toStandardOutput_ = true;
+      identity_ = identityOf(info);
+      return {};
+    }
     identity_ = identityOf(info);
     replace_ = S_ISREG(info.st_mode);
     if (replace_) existing_ = info;

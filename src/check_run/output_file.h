@@ -34,8 +34,9 @@ class OutputFile {
   // Leaves the target as it was when commit() was not reached.
   ~OutputFile();
 
-  // Standard output for an empty path or "-", else the file. Only looks:
-  // nothing is created yet. Returns what is wrong, or an empty text.
+  // Standard output for an empty path, "-" or a name of the file standard
+  // output is on; else the file. Only looks: nothing is created yet.
+  // Returns what is wrong, or an empty text.
   std::string plan(const std::string& path);
   // The file the output will be (standard output's, or the target's when it
   // exists): no deck may be it.

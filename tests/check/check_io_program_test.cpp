@@ -96,13 +96,20 @@ TEST(CheckInOut, ADeckIsNeverItsOwnOutput) {
   }
 }
 
-TEST(CheckInOut, DashAsOutputIsStandardOutput) {
+TEST(CheckInOut, DashOrTheNameOfStandardOutputIsStandardOutput) {
   TempFolder folder;
   folder.write("deck.dat", kWarningDeck);
   const ProgramResult run = checkUnder(folder, "exec \"$0\" \"$@\"", {"--format=csv", "-o", "-", "deck.dat"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("deck,line,problem,"), 0u);
   EXPECT_FALSE(folder.exists("-"));
+  // Standard output named as a file is written as standard output: what the
+  // shell appends to keeps its earlier lines.
+  folder.write("log.txt", "earlier lines\n");
+  const ProgramResult appended =
+      checkUnder(folder, "exec \"$0\" \"$@\" >> log.txt", {"--format=csv", "-o", "/dev/stdout", "deck.dat"});
+  EXPECT_EQ(appended.status, 1);
+  EXPECT_EQ(folder.read("log.txt").find("earlier lines\ndeck,line,problem,"), 0u);
 }
 
 // The file named by -o is replaced by a whole output, keeping its mode and
