@@ -27,6 +27,7 @@
 #include "check_run/complaint.h"
 #include "check_run/deck_files.h"
 #include "check_run/fd_output.h"
+#include "check_run/local_time.h"
 #include "check_run/output_file.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
@@ -37,14 +38,6 @@ constexpr int kStatusClean = 0;
 constexpr int kStatusWarnings = 1;
 constexpr int kStatusErrors = 2;
 constexpr int kStatusUnreadable = 3;
-
-std::string localTimeText(time_t when) {
-  std::tm local{};
-  if (localtime_r(&when, &local) == nullptr) return {};
-  char text[64];
-  const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
-  return std::string(text, length);
-}
 
 std::unique_ptr<CheckSink> makeSink(const CheckOptions& options, OutputStream& out) {
   switch (options.format) {

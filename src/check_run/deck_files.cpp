@@ -15,17 +15,10 @@
 #include "base/file_io.h"
 #include "base/system_calls.h"
 #include "check_run/complaint.h"
+#include "check_run/local_time.h"
 #include "deck/deck_reader.h"
 
 namespace {
-
-std::string localTimeText(time_t when) {
-  std::tm local{};
-  if (localtime_r(&when, &local) == nullptr) return {};
-  char text[64];
-  const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
-  return std::string(text, length);
-}
 
 volatile sig_atomic_t gWaitedTooLong = 0;
 extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
