@@ -10,8 +10,10 @@
 // error at the model's line and gives the report's sign lines as its rows,
 // that its every finding stands at a line and column of the deck with its
 // catalogue's severity, and that its every output format stays well formed
-// over any bytes;
-// and that no descriptor outlives the input. The timeout of the run catches a
+// over any bytes, the tables free of control bytes; that a reader keeping
+// part of each line gives its start and counts the rest, and a checker on it
+// says the same of every card; and that no descriptor outlives the input. The
+// timeout of the run catches a
 // solver that does not end.
 #include <fcntl.h>
 #include <unistd.h>
@@ -143,17 +145,56 @@ void checkRecords(int fd, DeckSource source, std::string_view bytes, size_t cap,
   }
 }
 
+// Reads every record from fd keeping at most `keep` bytes of each: each must
+// be the start of the model's record, and what was dropped must be counted,
+// with the column of its last non-blank. A seekable console must stand right
+// after the line it returned.
+void checkKeptRecords(int fd, DeckSource source, std::string_view bytes, size_t keep, const char* what) {
+  DeckReader reader(fd, source, unit::kDeck, kDeckName);
+  reader.keepAtMost(keep);
+  const bool checkOffset = source == DeckSource::Console && ::lseek(fd, 0, SEEK_CUR) == 0;
+  const std::vector<std::string_view> want = modelRecords(bytes);
+  std::string_view rest = bytes;
+  for (size_t i = 0;; ++i) {
+    std::string_view record;
+    const ReadFailure got = reader.readRecord(&record);
+    const std::string where = std::string(what) + ": kept record " + std::to_string(i);
+    if (i == want.size()) {
+      if (got != ReadFailure::EndOfFile) fail(where + " read past the end");
+      return;
+    }
+    const std::string_view whole = want[i];
+    const size_t kept = std::min(whole.size(), keep);
+    if (got != ReadFailure::None || record != whole.substr(0, kept)) fail(where + " differs");
+    const DroppedTail& tail = reader.droppedTail();
+    const size_t lastKeyed = whole.find_last_not_of(' ');
+    const size_t wantLastKeyed = lastKeyed != std::string_view::npos && lastKeyed >= keep ? lastKeyed + 1 : 0;
+    if (tail.bytes != whole.size() - kept || tail.lastKeyedColumn != wantLastKeyed)
+      fail(where + ": dropped " + std::to_string(tail.bytes) + " bytes to column " +
+           std::to_string(tail.lastKeyedColumn) + ", expected " + std::to_string(whole.size() - kept) + " to " +
+           std::to_string(wantLastKeyed));
+    rest.remove_prefix(std::min(std::min(rest.find('\n'), rest.size()) + 1, rest.size()));
+    if (checkOffset && ::lseek(fd, 0, SEEK_CUR) != static_cast<off_t>(bytes.size() - rest.size()))
+      fail(where + ": the console read past its line");
+  }
+}
+
 // The same records through a pipe, as a console that cannot seek is read.
-void checkPipeRecords(std::string_view bytes, size_t cap) {
-  int ends[2];
-  if (::pipe(ends) != 0) std::abort();
-  // A deck fits the pipe's buffer, so one write before the reads suffices.
-  if (::fcntl(ends[1], F_SETPIPE_SZ, 1 << 16) < 0 || bytes.size() > (1 << 16)) std::abort();
-  if (!bytes.empty() && ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    std::abort();
-  ::close(ends[1]);
-  checkRecords(ends[0], DeckSource::Console, bytes, cap, "pipe console");
-  ::close(ends[0]);
+void checkPipeRecords(std::string_view bytes, size_t cap, size_t keep) {
+  for (const bool kept : {false, true}) {
+    int ends[2];
+    if (::pipe(ends) != 0) std::abort();
+    // A deck fits the pipe's buffer, so one write before the reads suffices.
+    if (::fcntl(ends[1], F_SETPIPE_SZ, 1 << 16) < 0 || bytes.size() > (1 << 16)) std::abort();
+    if (!bytes.empty() && ::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      std::abort();
+    ::close(ends[1]);
+    if (kept)
+      checkKeptRecords(ends[0], DeckSource::Console, bytes, keep, "pipe console");
+    else
+      checkRecords(ends[0], DeckSource::Console, bytes, cap, "pipe console");
+    ::close(ends[0]);
+  }
 }
 
 // What a deck must give by the driver's rules, with the card values from the
@@ -281,6 +322,15 @@ void checkOutputs(const MemoryDeck& deck, std::string_view bytes, size_t rows) {
     walkInto(deck, sink);
   }
   if (!csv.text.starts_with("deck,line,problem,")) fail("the CSV lacks its header");
+  // No control byte reaches a terminal from a table but the rows' line ends.
+  for (size_t at = 0; at < csv.text.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(csv.text[at]);
+    if ((byte < 0x20 || byte == 0x7F) && !(byte == '\r' && csv.text[at + 1] == '\n') &&
+        !(byte == '\n' && at > 0 && csv.text[at - 1] == '\r'))
+      fail("a control byte in the CSV");
+  }
+  for (char c : json.text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) fail("a control byte in the JSON");
 
   StringOutput html;
   {
@@ -377,13 +427,30 @@ std::vector<std::string> reportSignLines(std::string_view report) {
 // The checker walks the same deck: it must end where the run ends, with the
 // same number at the line the model gives, and its rows must be the report's
 // sign lines.
-void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunResult& run, const ModelRun& model) {
+void checkAgreement(const MemoryDeck& deck, std::string_view bytes, const RunResult& run, const ModelRun& model,
+                    size_t keep) {
   AgreementSink sink;
   {
     DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
     DeckChecker checker(sink);
     DeckDriver::run(reader, checker);
   }
+  // A checker that keeps only part of each line (as the program keeps 4096
+  // bytes; here as few as 80) must say the same of every card.
+  AgreementSink kept;
+  {
+    DeckReader reader(deck.rewound(), DeckSource::File, unit::kDeck, kDeckName);
+    reader.keepAtMost(keep);
+    DeckChecker checker(kept);
+    DeckDriver::run(reader, checker);
+  }
+  const auto longLines = [](const DeckSummary& summary) {
+    return summary.findingsByKind[static_cast<size_t>(FindingKind::LongLine)];
+  };
+  if (kept.summary.errorNumber != sink.summary.errorNumber || kept.summary.errorLine != sink.summary.errorLine ||
+      kept.summary.lines != sink.summary.lines || kept.reportLines != sink.reportLines ||
+      kept.errors != sink.errors || longLines(kept.summary) != longLines(sink.summary))
+    fail("a checker keeping " + std::to_string(keep) + " bytes of a line says otherwise");
   if (sink.finishes != 1) fail("the checker finished " + std::to_string(sink.finishes) + " times");
   if (sink.summary.errorNumber != run.error)
     fail("the checker ends with " + std::to_string(sink.summary.errorNumber) + ", the run with " +
@@ -454,7 +521,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   checkRecords(deck.rewound(), DeckSource::File, bytes, cap, "deck");
   checkRecords(deck.rewound(), DeckSource::Console, bytes, cap, "console");
-  checkPipeRecords(bytes, cap);
+  // The checker keeps more than the 80 columns cards use: the column after
+  // them tells whether a number on the card ends there.
+  const size_t keep = 81 + (size > 1 ? data[1] % 64 : 0);
+  checkPipeRecords(bytes, cap, keep);
+  checkKeptRecords(deck.rewound(), DeckSource::File, bytes, keep, "deck");
+  checkKeptRecords(deck.rewound(), DeckSource::Console, bytes, keep, "console");
   const RunResult once = runDeck(deck, 0);
   checkWholeRecords(once.report, bytes);
   const ModelRun model = modelDriver(bytes);
@@ -466,7 +538,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fail("the report holds " + std::to_string(std::count(once.report.begin(), once.report.end(), '\r')) +
          " records, expected " + std::to_string(model.records));
   if (!(runDeck(deck, 0) == once)) fail("a second run differs");
-  checkAgreement(deck, bytes, once, model);
+  checkAgreement(deck, bytes, once, model, keep);
 
   const RunResult capped = runDeck(deck, cap);
   if (capped.error == err::kBufferOutOfMemory) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 
 // open(2) takes its mode as a variadic argument; the table wants a plain one.
@@ -11,7 +13,7 @@ int openWithMode(const char* path, int flags, mode_t mode) { return ::open(path,
 }  // namespace
 
 SystemCalls plainSystemCalls() {
-  return SystemCalls{openWithMode, ::read, ::write, ::pwrite, ::ftruncate, ::close};
+  return SystemCalls{openWithMode, ::read, ::write, ::pwrite, ::ftruncate, ::close, ::fsync, std::rename};
 }
 
 SystemCalls& systemCalls() {

@@ -1,9 +1,9 @@
-// The system calls through which the run opens, reads, writes, cuts and
-// closes its files and standard streams.
+// The system calls through which the runs open, read, write, cut, flush,
+// rename and close their files and standard streams.
 //
 // They are reached through this one table so that a test build can make any
 // single call fail and check that the run still ends as it should. The
-// program itself never changes the table: each entry is the plain call.
+// programs themselves never change the table: each entry is the plain call.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +17,8 @@ struct SystemCalls {
   ssize_t (*pwrite)(int fd, const void* data, size_t count, off_t offset);
   int (*ftruncate)(int fd, off_t length);
   int (*close)(int fd);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
 };
 
 // Returns the table in use; tests may replace entries before the run starts.

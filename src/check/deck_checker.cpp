@@ -122,7 +122,7 @@ void DeckChecker::pass(const CardView& view, const SignRow* row) {
   const bool inProblem = problem_.index > 0 && view.role != CardRole::Skipped;
   sink_.cardChecked(CheckedCard{view, findings_, inProblem ? &problem_ : nullptr, row});
   findings_.clear();
-  lastLineLength_ = static_cast<long>(view.record.size());
+  lastLineLength_ = static_cast<long>(view.record.size() + lastTailBytes_);
   firstCard_ = false;
 }
 
@@ -133,6 +133,7 @@ void DeckChecker::passDeckFinding(Finding finding) {
 
 void DeckChecker::checkBytes(const DeckCard& card) {
   const std::string_view text = card.text;
+  lastTailBytes_ = card.tail.bytes;
   long tabs = 0, controlZs = 0, returns = 0, others = 0;
   long firstTab = 0, firstControlZ = 0, firstReturn = 0, firstOther = 0;
   unsigned char otherByte = 0;
@@ -151,8 +152,13 @@ void DeckChecker::checkBytes(const DeckCard& card) {
       otherByte = byte;
     }
   }
-  const auto more = [](long n, std::string_view what) {
-    return n > 1 ? " (and " + std::to_string(n - 1) + " more " + std::string(what) + " on this line)" : std::string();
+  // Past the bytes kept of a long line, odd bytes are not counted.
+  const std::string where = card.tail.bytes > 0 ? " in its first " + std::to_string(text.size()) +
+                                                      " columns; the line runs to column " +
+                                                      std::to_string(text.size() + card.tail.bytes)
+                                                : std::string(" on this line");
+  const auto more = [&where](long n, std::string_view what) {
+    return n > 1 ? " (and " + std::to_string(n - 1) + " more " + std::string(what) + where + ")" : std::string();
   };
   if (tabs > 0)
     add(FindingKind::Tab, firstTab,
@@ -215,6 +221,9 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
   }
   if (!digit) return;
   const long column = static_cast<long>(end + first) + 1;
+  // A number meant for a field stands on the card; one past column 80 is a
+  // note of the keyer's, and the checker keeps only the start of a long line.
+  if (column + static_cast<long>(word.size()) - 1 > kCardColumns) return;
   add(FindingKind::LongLine, column,
       "the number " + quoted(word) + " stands in " +
           columnsText(column, column + static_cast<long>(word.size()) - 1) + ", past column " +

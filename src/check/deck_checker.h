@@ -10,6 +10,11 @@
 #include "check/check_sink.h"
 #include "deck/deck_consumer.h"
 
+// The bytes of a line the checker keeps (DeckReader::keepAtMost); the rest
+// of a longer line is counted, not kept. Far more than the 80 columns any
+// card read looks at, so every field and what a finding quotes is whole.
+inline constexpr size_t kCheckedLineBytes = 4096;
+
 class DeckChecker : public DeckConsumer {
  public:
   // `sink` receives every card, finding and row, and the summary at the end.
@@ -64,4 +69,5 @@ class DeckChecker : public DeckConsumer {
   bool problemCause_ = false;      // the soil card is spoilt by a keying slip
   bool soilFlagged_ = false;       // the soil card has a warning
   bool encodingSeen_ = false;      // the first line shows another encoding
+  size_t lastTailBytes_ = 0;  // of the card being checked: bytes past those the reader kept
 };

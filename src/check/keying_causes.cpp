@@ -290,6 +290,14 @@ std::string_view deckEncoding(std::string_view firstLine) {
   if (firstLine.starts_with("\xEF\xBB\xBF")) return "UTF-8 with a byte-order mark";
   if (firstLine.starts_with("\xFF\xFE")) return "UTF-16 (little-endian)";
   if (firstLine.starts_with("\xFE\xFF")) return "UTF-16 (big-endian)";
-  if (firstLine.find('\0') != std::string_view::npos) return "UTF-16, or another encoding of two bytes a character";
+  // Without a mark, text of two bytes a character shows as a byte of 0 beside
+  // every letter; a line of zeros alone is no text at all.
+  const std::string_view start = firstLine.substr(0, 160);
+  size_t zerosEven = 0, zerosOdd = 0;
+  for (size_t i = 0; i < start.size(); ++i)
+    if (start[i] == '\0') ++(i % 2 == 0 ? zerosEven : zerosOdd);
+  const size_t half = start.size() / 2;
+  if (half > 0 && (zerosEven == 0 || zerosOdd == 0) && zerosEven + zerosOdd >= half)
+    return "UTF-16, or another encoding of two bytes a character";
   return {};
 }

@@ -18,8 +18,14 @@ void appendCsvText(std::string& out, std::string_view text) {
   if (quote) out += '"';
   if (formula) out += '\'';
   for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '"') out += '"';
-    out += c;
+    // A terminal gets no control byte: each is shown as the text format
+    // shows it. Only a line end stays, inside the quotes RFC 4180 asks for.
+    if ((byte < 0x20 && c != '\n') || byte == 0x7F)
+      appendPrintable(out, std::string_view(&c, 1));
+    else
+      out += c;
   }
   if (quote) out += '"';
 }

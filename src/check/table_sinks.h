@@ -64,7 +64,8 @@ static_assert(columnsFollowCardFields());
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a
 // line end, its quotes doubled; a text that a spreadsheet would take for a
 // formula (it begins with =, +, -, @, a tab or a carriage return) gets a
-// leading apostrophe.
+// leading apostrophe. Control bytes other than a line feed are shown as the
+// text format shows them (\t, \r, \xNN), so no terminal acts on them.
 void appendCsvText(std::string& out, std::string_view text);
 
 // Appends `text` as a JSON string; bytes above 127 are taken as Latin-1.

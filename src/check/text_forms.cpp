@@ -62,9 +62,3 @@ std::string quoted(std::string_view text) {
   out += '"';
   return out;
 }
-
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}

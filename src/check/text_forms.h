@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/blanks.h"  // trimmed, for the formats
+
 // The shortest decimal that reads back to the same single-precision value:
 // "0.0032", "96", "1e+20"; "NaN", "Infinity" and "-Infinity" for the others.
 std::string shortestDecimal(float value);
@@ -23,6 +25,3 @@ void appendPrintable(std::string& out, std::string_view text);
 
 // `text` shown as above, between double quotes.
 std::string quoted(std::string_view text);
-
-// `text` without its leading and trailing blanks.
-std::string_view trimmed(std::string_view text);

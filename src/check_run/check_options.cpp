@@ -111,7 +111,8 @@ std::string checkUsageText() {
   usage +=
       "  --cards         with text: every card, its fields, columns, text and value;\n"
       "                  with html: draw every card, not only those with findings\n"
-      "  -o FILE         write to FILE instead of standard output\n"
+      "  -o FILE         write to FILE instead of standard output (- for standard output);\n"
+      "                  FILE is replaced only by a whole output, else left as it was\n"
       "  --help          show this text\n"
       "  --version       show the version\n"
       "\n"
@@ -121,7 +122,8 @@ std::string checkUsageText() {
   usage +=
       "\n"
       "Exit status: 0 nothing found; 1 warnings; 2 an error where signfound would stop;\n"
-      "3 a deck could not be read, or the command line is wrong.\n"
+      "3 a deck could not be read, the output could not be written, or the command line\n"
+      "is wrong.\n"
       "See signfound-check(1) and the user guide's chapter \"Checking a deck before the run\".\n";
   return usage;
 }

@@ -1,9 +1,9 @@
 #include "check_run/fd_output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "base/file_io.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -15,14 +15,10 @@ void FdOutput::write(std::string_view bytes) {
 }
 
 void FdOutput::flush() {
-  const char* at = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd_, at, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw OutputFailure(written < 0 ? std::strerror(errno) : "nothing written");
-    at += written;
-    left -= static_cast<size_t>(written);
+  if (!writeAll(fd_, buffer_)) {
+    const int error = errno;
+    buffer_.clear();
+    throw OutputFailure(std::strerror(error));
   }
   buffer_.clear();
 }

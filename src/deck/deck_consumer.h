@@ -7,6 +7,7 @@
 
 #include "base/run_error.h"
 #include "deck/card_words.h"
+#include "deck/deck_reader.h"
 #include "design/sign.h"
 #include "design/soil.h"
 
@@ -15,6 +16,7 @@
 struct DeckCard {
   long line = 0;  // counted from 1
   std::string_view text;
+  DroppedTail tail;  // what a reader that keeps part of a line dropped
 };
 
 // Why a card read while looking for a problem opened none.

@@ -55,10 +55,11 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       }
       // The end of the deck is one past its last line; a failed read is at
       // the line it was reading.
-      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}}, -1);
+      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}, {}}, -1);
       return;
     }
     card.line = ++line;
+    card.tail = deck.droppedTail();
     switch (state) {
       case DriverState::FirstCard:
       case DriverState::Scanning: {

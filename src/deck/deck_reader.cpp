@@ -1,14 +1,14 @@
 #include "deck/deck_reader.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "base/system_calls.h"
+#include "base/file_io.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ DeckReader::DeckReader(int fd, DeckSource source, int unit, std::string fileName
 DeckReader::~DeckReader() { std::free(buffer_); }
 
 ReadFailure DeckReader::readRecord(std::string_view* record) {
+  tail_ = DroppedTail{};
   for (;;) {
     size_t available = end_ - begin_;
     if (scanned_ < available) {
@@ -37,6 +38,7 @@ ReadFailure DeckReader::readRecord(std::string_view* record) {
         size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - buffer_);
         size_t length = lineEnd - begin_;
         if (length > 0 && buffer_[lineEnd - 1] == '\r') --length;
+        if (length > keepLimit_) length = keepPart(lineEnd);
         *record = std::string_view(buffer_ + begin_, length);
         begin_ = lineEnd + 1;
         scanned_ = 0;
@@ -45,11 +47,21 @@ ReadFailure DeckReader::readRecord(std::string_view* record) {
       }
       scanned_ = available;
     }
+    if (available > keepLimit_) {
+      ReadFailure failure = dropRestOfLine();
+      if (failure != ReadFailure::None) return failure;
+      *record = std::string_view(buffer_ + begin_, keepLimit_);
+      begin_ += keepLimit_;
+      scanned_ = 0;
+      if (source_ == DeckSource::Console) returnUnusedConsoleBytes();
+      return ReadFailure::None;
+    }
     if (atEnd_) {
       if (available == 0) return ReadFailure::EndOfFile;
       // The last line has no line feed: it is a record all the same.
       size_t length = available;
       if (buffer_[begin_ + length - 1] == '\r') --length;
+      if (length > keepLimit_) length = keepPart(end_);
       *record = std::string_view(buffer_ + begin_, length);
       begin_ = end_;
       scanned_ = 0;
@@ -102,19 +114,79 @@ ReadFailure DeckReader::makeRoom() {
 }
 
 long DeckReader::readSome(size_t count) {
-  for (;;) {
-    ssize_t got = systemCalls().read(fd_, buffer_ + end_, count);
-    if (got >= 0) return static_cast<long>(got);
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // A source left in non-blocking mode: wait for it rather than fail.
-      pollfd waitFor{fd_, POLLIN, 0};
-      if (::poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
-      return -1;
-    }
-    if (source_ == DeckSource::Console && (errno == EPIPE || errno == ECONNRESET)) return 0;
-    return -1;
+  const ssize_t got = ::readSome(fd_, buffer_ + end_, count);
+  if (got >= 0) return static_cast<long>(got);
+  if (source_ == DeckSource::Console && (errno == EPIPE || errno == ECONNRESET)) return 0;
+  return -1;
+}
+
+size_t DeckReader::keepPart(size_t lineEnd) {
+  returnPending_ = false;
+  noteDropped(buffer_ + begin_ + keepLimit_, lineEnd - begin_ - keepLimit_, true);
+  return keepLimit_;
+}
+
+ReadFailure DeckReader::dropRestOfLine() {
+  // The kept bytes go to the front, with room behind them to read into.
+  std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+  end_ -= begin_;
+  begin_ = 0;
+  const size_t kept = keepLimit_;
+  if (capacity_ < kept + kBlockSize) {
+    void* grown = std::realloc(buffer_, kept + kBlockSize);
+    if (grown == nullptr) return ReadFailure::OutOfMemory;
+    buffer_ = static_cast<char*>(grown);
+    capacity_ = kept + kBlockSize;
   }
+  returnPending_ = false;
+  size_t from = kept;  // the first byte not yet looked at, all dropped
+  for (;;) {
+    const void* found = std::memchr(buffer_ + from, '\n', end_ - from);
+    if (found != nullptr) {
+      const size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - buffer_);
+      noteDropped(buffer_ + from, lineEnd - from, true);
+      // The next lines' bytes follow the kept ones.
+      std::memmove(buffer_ + kept, buffer_ + lineEnd + 1, end_ - lineEnd - 1);
+      end_ = kept + (end_ - lineEnd - 1);
+      return ReadFailure::None;
+    }
+    if (atEnd_) {
+      noteDropped(buffer_ + from, end_ - from, true);
+      end_ = kept;
+      return ReadFailure::None;
+    }
+    noteDropped(buffer_ + from, end_ - from, false);
+    end_ = kept;
+    from = kept;
+    size_t count = capacity_ - end_;
+    if (source_ == DeckSource::Console) count = consoleSeekable_ ? std::min(count, kConsoleBlockSize) : 1;
+    const long got = readSome(count);
+    if (got < 0) return ReadFailure::ReadError;
+    if (got == 0) atEnd_ = true;
+    end_ += static_cast<size_t>(got);
+  }
+}
+
+void DeckReader::noteDropped(const char* bytes, size_t count, bool lineEnds) {
+  // A carriage return dropped at the end of one read is the line's own only
+  // if the line feed comes next: it is counted once that is known.
+  if (count == 0 && !lineEnds) return;
+  if (returnPending_) {
+    returnPending_ = false;
+    if (count > 0) {
+      tail_.bytes += 1;
+      tail_.lastKeyedColumn = keepLimit_ + tail_.bytes;
+    }
+  }
+  if (count > 0 && bytes[count - 1] == '\r') {
+    // The line's final carriage return is not a byte of the record.
+    --count;
+    returnPending_ = !lineEnds;
+  }
+  size_t last = count;
+  while (last > 0 && bytes[last - 1] == ' ') --last;
+  if (last > 0) tail_.lastKeyedColumn = keepLimit_ + tail_.bytes + last;
+  tail_.bytes += count;
 }
 
 void DeckReader::returnUnusedConsoleBytes() {

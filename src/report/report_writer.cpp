@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/file_io.h"
 #include "base/system_calls.h"
 #include "base/logical_unit.h"
 #include "base/run_error.h"
@@ -36,20 +37,7 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 }
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written =
-        offset_ >= 0 ? systemCalls().pwrite(fd_, data, size, offset_) : systemCalls().write(fd_, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    // A write that takes nothing would never finish the record.
-    if (written == 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    if (offset_ >= 0) offset_ += written;
-  }
-  return true;
+  return ::writeAll(fd_, std::string_view(data, size), offset_ >= 0 ? &offset_ : nullptr);
 }
 
 bool ReportWriter::truncateHere() {

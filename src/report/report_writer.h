@@ -43,8 +43,8 @@ class ReportWriter {
   const std::string& path() const { return path_; }
 
  private:
-  // Writes all `size` bytes, retrying after interrupts and partial writes;
-  // returns false on failure.
+  // Writes all `size` bytes at the report's place (writeAll); returns false
+  // on failure.
   bool writeAll(const char* data, std::size_t size);
   // Cuts a regular file off at the end of what was written; returns false on
   // failure.

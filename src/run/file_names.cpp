@@ -5,14 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+#include "base/blanks.h"
 
-std::string_view trimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+namespace {
 
 // Returns the working directory, or an empty text when it cannot be named
 // (removed, or unreachable): the name then stays relative and opening it
@@ -25,7 +20,7 @@ std::string workingDirectory() {
 }  // namespace
 
 std::string absoluteFileName(std::string_view typed, std::string_view workingDirectory) {
-  std::string_view name = trimBlanks(typed);
+  std::string_view name = trimmed(typed);
   if (name.empty() || name.front() == '/' || workingDirectory.empty()) return std::string(name);
   std::string path(workingDirectory);
   if (path.back() != '/') path += '/';
@@ -34,7 +29,7 @@ std::string absoluteFileName(std::string_view typed, std::string_view workingDir
 }
 
 std::string absoluteFileName(std::string_view typed) {
-  std::string_view name = trimBlanks(typed);
+  std::string_view name = trimmed(typed);
   if (name.empty() || name.front() == '/') return std::string(name);
   return absoluteFileName(name, workingDirectory());
 }

@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <string_view>
 
-#include "base/system_calls.h"
+#include "base/file_io.h"
 #include "run/failure_report.h"
 #include "run/stack_trace.h"
 #include "run/unit_registry.h"
@@ -29,14 +28,7 @@ namespace {
 // Writes the report in one write; the system may only cut it short when
 // interrupted, and then the rest follows. A report that cannot be written is
 // lost and the run ends all the same.
-void writeToStandardError(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = systemCalls().write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-}
+void writeToStandardError(std::string_view text) { (void)writeAll(STDERR_FILENO, text); }
 
 // Writes the error report of `error`; the trace is the one remembered where
 // the error was raised on this thread.

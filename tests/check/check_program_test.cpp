@@ -196,7 +196,7 @@ TEST(CheckProgram, HostileTextStaysData) {
   EXPECT_NE(text.out.find("\\x1B[2J"), std::string::npos) << text.out;
 
   const ProgramResult csv = check(folder, {"--format=csv", "hostile.dat"});
-  EXPECT_NE(csv.out.find(",\"'=HYPERLINK(\"\"x\"\"),\x1b[2J\","), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",\"'=HYPERLINK(\"\"x\"\"),\\x1B[2J\","), std::string::npos) << csv.out;
 
   const ProgramResult json = check(folder, {"--format=json", "hostile.dat"});
   EXPECT_NE(json.out.find("\"title\":\"=HYPERLINK(\\\"x\\\"),\\u001b[2J\""), std::string::npos) << json.out;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -163,6 +164,62 @@ TEST(DeckReaderTest, LineBeyondBufferLimitIsOutOfMemory) {
     ASSERT_EQ(reader.readRecord(&record), ReadFailure::None);
     EXPECT_EQ(record, "short");
     EXPECT_EQ(reader.readRecord(&record), ReadFailure::OutOfMemory);
+  }
+}
+
+// A reader that keeps part of each line: every record is the start of the
+// line, and what it dropped is counted with its last non-blank column, for
+// lines of every length around the block size, carriage returns falling on
+// the edges of the reads, and trailing blanks.
+TEST(DeckReaderTest, KeptLinesGiveTheirStartAndCountTheRest) {
+  constexpr size_t kKeep = 100;
+  const size_t block = DeckReader::kBlockSize;
+  struct Line {
+    std::string text;  // without its line end
+    size_t lastKeyed;  // column of the last non-blank past kKeep, 0: none
+  };
+  std::vector<Line> lines;
+  const auto add = [&](std::string text) {
+    const size_t last = text.find_last_not_of(' ');
+    lines.push_back({text, last != std::string::npos && last >= kKeep ? last + 1 : 0});
+  };
+  // A carriage return as the last byte of the first block, its line feed in
+  // the next one; one inside a long line at the edge; blanks only past the kept part.
+  add(std::string(block - 1, 'A'));
+  add(std::string(kKeep, 'B') + std::string(block, ' '));
+  add(std::string(kKeep + 1, 'C') + "\r" + std::string(block, 'D') + "\r");
+  add(std::string(kKeep, 'E'));
+  add(std::string(kKeep - 1, 'F'));
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    const size_t length = random() % 3 == 0 ? random() % (3 * block) : random() % (2 * kKeep);
+    std::string text;
+    for (size_t j = 0; j < length; ++j) text += "x \r"[random() % 3];
+    add(text);
+  }
+  std::string bytes;
+  for (const Line& line : lines) bytes += line.text + "\r\n";
+  for (DeckSource source : {DeckSource::File, DeckSource::Console}) {
+    for (const bool pipe : {false, true}) {
+      std::optional<TempFile> file;
+      std::optional<FedPipe> fed;
+      if (pipe)
+        fed.emplace(bytes);
+      else
+        file.emplace(bytes);
+      DeckReader reader(pipe ? fed->fd() : file->fd(), source, 5, "/deck");
+      reader.keepAtMost(kKeep);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view record;
+        ASSERT_EQ(reader.readRecord(&record), ReadFailure::None) << i;
+        const std::string& text = lines[i].text;
+        EXPECT_EQ(record, std::string_view(text).substr(0, kKeep)) << i;
+        EXPECT_EQ(reader.droppedTail().bytes, text.size() > kKeep ? text.size() - kKeep : 0) << i;
+        EXPECT_EQ(reader.droppedTail().lastKeyedColumn, lines[i].lastKeyed) << i;
+      }
+      std::string_view record;
+      EXPECT_EQ(reader.readRecord(&record), ReadFailure::EndOfFile);
+    }
   }
 }
 

@@ -1,0 +1,39 @@
+// The decks of signfound-check: opened for reading only, checked not to be
+// the output, and, for the sheet's second walk, made readable twice.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+#include "check_run/output_file.h"
+
+// A deck read from a pipe or a terminal is copied to a temporary file for
+// the sheet's second walk, up to this many bytes; a longer one is not drawn.
+// A regular file is read where it is and has no limit.
+inline constexpr long long kSpoolLimitBytes = 256LL * 1024 * 1024;
+
+// How long the opening of a named pipe waits for a program to write to it.
+inline constexpr unsigned kPipeWaitSeconds = 10;
+
+// A deck opened for checking, and what the sheet says it was made from.
+struct OpenDeck {
+  int fd = -1;
+  bool owned = false;  // opened here (not standard input), or a spool file
+  off_t start = 0;     // where its first byte is, for a second walk
+  std::string modified;
+  long long size = -1;
+};
+
+// Opens a deck and checks that it is one and not `output`; returns what is
+// wrong, after saying it on standard error.
+std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
+
+// Makes the deck one that can be walked a second time: a regular file is;
+// a pipe or a terminal is first copied into an unnamed temporary file, which
+// then stands for it. Returns what went wrong, after saying it.
+std::string makeRereadable(const std::string& name, OpenDeck& deck);
+
+// Closes a deck opened here; returns what is wrong, after saying it.
+std::string closeDeck(const std::string& name, OpenDeck& deck);

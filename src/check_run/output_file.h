@@ -1,0 +1,88 @@
+// Where signfound-check writes: standard output, or the file of -o. A file
+// is written beside itself, in a temporary file of its folder, and renamed
+// over the target only once every byte is written and flushed; whatever goes
+// wrong before (a full disk, a deck that cannot be read, an interrupt) leaves
+// the target exactly as it was.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+// The file behind a name or a descriptor, compared by device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+// The file a deck name reads: "-" is standard input; links (and /dev/stdin,
+// /proc/self/fd/N) are followed. Nothing when it cannot be looked at.
+std::optional<FileIdentity> deckIdentity(const std::string& name);
+
+// Whether reading `deck` while writing `output` would read what is written:
+// the same regular file or the same pipe. A terminal may be both.
+bool sameData(const FileIdentity& deck, const FileIdentity& output);
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // Leaves the target as it was when commit() was not reached.
+  ~OutputFile();
+
+  // Standard output for an empty path, "-" or a name of the file standard
+  // output is on; else the file. Only looks: nothing is created yet.
+  // Returns what is wrong, or an empty text.
+  std::string plan(const std::string& path);
+  // The file the output will be (standard output's, or the target's when it
+  // exists): no deck may be it.
+  const std::optional<FileIdentity>& identity() const { return identity_; }
+  bool toStandardOutput() const { return toStandardOutput_; }
+  // Whether the output goes through a temporary file renamed over the target.
+  bool replacesTarget() const { return replace_; }
+  // How messages name the output: the path, or "standard output".
+  const std::string& shownName() const { return shownName_; }
+
+  // Opens where the bytes go: standard output, the temporary file beside
+  // the target, or the target itself when it is not a regular file (a
+  // device or a pipe has no content to keep). Returns what is wrong.
+  std::string open();
+  int fd() const { return fd_; }
+
+  // Flushes the temporary file to disk, closes it and renames it over the
+  // target. Returns what is wrong; the target is then left as it was.
+  std::string commit();
+  // Removes the temporary file; the target is left as it was. Returns what
+  // the close of a device or pipe reported, or an empty text.
+  std::string abandon();
+
+ private:
+  bool toStandardOutput_ = true;
+  std::string path_;       // the target: links resolved
+  std::string shownName_ = "standard output";
+  std::optional<FileIdentity> identity_;
+  bool replace_ = false;   // written through a temporary file
+  std::optional<struct stat> existing_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
+// Catches SIGINT, SIGTERM, SIGHUP and SIGPIPE for the run: the temporary
+// file is removed, a line says what is left, and the process ends by the
+// signal as it would have. The previous handlers come back at its end.
+class InterruptGuard {
+ public:
+  explicit InterruptGuard(const OutputFile& output);
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+  // The temporary file the handler removes; empty: none.
+  static void setTemporary(const std::string& path);
+  // Blocks the signals, so that a rename finishes before any of them acts.
+  static void hold();
+  static void release();
+};
