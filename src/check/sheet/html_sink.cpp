@@ -187,12 +187,17 @@ void HtmlSink::writeSummary() {
   }
   // "Would end normally" is never shown alone over designs nobody can build.
   if (summary.designsNotBuildable > 0 || summary.trialsNotBuildable > 0) {
-    buffer_ += "<p class=\"designs\">" + std::to_string(summary.designsNotBuildable) +
-               (summary.designsNotBuildable == 1 ? " sign designed for a target base cannot be built as it stands; "
-                                                  : " signs designed for a target base cannot be built as they stand; ") +
-               std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
-               (summary.trials == 1 ? " trial" : " trials") +
-               " without a target base give a base that cannot be built (see the findings).</p>\n";
+    const int designs = summary.designsNotBuildable;
+    std::string line =
+        designs == 0   ? std::string("Every sign designed for a target base can be built as it stands")
+        : designs == 1 ? std::string("1 sign designed for a target base cannot be built as it stands")
+                       : std::to_string(designs) + " signs designed for a target base cannot be built as they stand";
+    if (summary.trialsNotBuildable > 0)
+      line += "; " + std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
+              (summary.trials == 1 ? " trial" : " trials") +
+              " without a target base give a base that cannot be built: a trial shows the base at its depth, not a "
+              "design";
+    buffer_ += "<p class=\"designs\">" + line + " (see the findings).</p>\n";
   }
   buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
              "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
