@@ -24,11 +24,11 @@
 #include "check/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"
-#include "check_run/complaint.h"
+#include "program_io/complaint.h"
 #include "check_run/deck_files.h"
-#include "check_run/fd_output.h"
-#include "check_run/local_time.h"
-#include "check_run/output_file.h"
+#include "program_io/fd_output.h"
+#include "program_io/local_time.h"
+#include "program_io/output_file.h"
 #include "deck/deck_reader.h"
 #include "signfound_version.h"
 
@@ -103,6 +103,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
 }  // namespace
 
 int runSignfoundCheck(int argc, char** argv) {
+  setProgramName("signfound-check");
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedOptions parsed = parseCheckOptions(arguments);
   if (!parsed.error.empty()) {

@@ -156,8 +156,8 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
   };
   const Case cases[] = {
       {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
-      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written (No such file or directory)\n"},
-      {".", "signfound-deck: .: is a folder\n"},
+      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written beside itself (No such file or directory)\n"},
+      {".", "signfound-deck: .: is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult run = deckTool(folder, {"good.csv", "-o", c.output});

@@ -1,4 +1,4 @@
-#include "check_run/output_file.h"
+#include "program_io/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,6 +15,7 @@
 #include "base/file_io.h"
 #include "base/system_calls.h"
 #include "check/text_forms.h"
+#include "program_io/complaint.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ std::string OutputFile::abandon() {
 }
 
 InterruptGuard::InterruptGuard(const OutputFile& output) {
-  std::string message = "signfound-check: interrupted; ";
+  std::string message = std::string(programName()) + ": interrupted; ";
   if (output.toStandardOutput()) {
     message += "what standard output holds is incomplete\n";
   } else {

@@ -1,8 +1,8 @@
-// Where signfound-check writes: standard output, or the file of -o. A file
-// is written beside itself, in a temporary file of its folder, and renamed
-// over the target only once every byte is written and flushed; whatever goes
-// wrong before (a full disk, a deck that cannot be read, an interrupt) leaves
-// the target exactly as it was.
+// Where signfound-check and signfound-deck write: standard output, or the
+// file of -o. A file is written beside itself, in a temporary file of its
+// folder, and renamed over the target only once every byte is written and
+// flushed; whatever goes wrong before (a full disk, an input that cannot be
+// read, an interrupt) leaves the target exactly as it was.
 #pragma once
 
 #include <sys/stat.h>
