@@ -183,7 +183,7 @@ int runSignfoundDeck(int argc, char** argv) {
       if (output.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output.identity()))
         return fail(outputName, "is also an input of this run; choose another output");
     }
-    InterruptGuard interrupts(output);
+    InterruptGuard interrupts(output, !output.replacesTarget());
     int fd = -1;
     if (output.replacesTarget()) {
       if (const std::string wrong = output.open(); !wrong.empty()) return fail(outputName, wrong);
@@ -219,6 +219,7 @@ int runSignfoundDeck(int argc, char** argv) {
     }
     if (spool >= 0) {
       if (const std::string wrong = output.open(); !wrong.empty()) return fail(outputName, wrong);
+      interrupts.copyingSpool(output);
       const std::string copied = copyFromStart(spool, output.fd());
       systemCalls().close(spool);
       spool = -1;

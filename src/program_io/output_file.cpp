@@ -200,17 +200,35 @@ std::string OutputFile::abandon() {
   return wrong;
 }
 
-InterruptGuard::InterruptGuard(const OutputFile& output) {
+namespace {
+
+// Blocks the signals while the handler's message changes under it.
+void setInterruptMessage(const OutputFile& output, bool spooled) {
   std::string message = std::string(programName()) + ": interrupted; ";
-  if (output.toStandardOutput()) {
+  if (spooled) {
+    message += "nothing written to ";
+    if (output.toStandardOutput())
+      message += "standard output";
+    else
+      appendShown(message, output.shownName());
+    message += '\n';
+  } else if (output.toStandardOutput()) {
     message += "what standard output holds is incomplete\n";
   } else {
     appendShown(message, output.shownName());
     message += output.replacesTarget() ? " is left as it was\n" : " is incomplete\n";
   }
   if (message.size() > sizeof gMessage) message.resize(sizeof gMessage);
+  InterruptGuard::hold();
   std::memcpy(gMessage, message.data(), message.size());
   gMessageLength = message.size();
+  InterruptGuard::release();
+}
+
+}  // namespace
+
+InterruptGuard::InterruptGuard(const OutputFile& output, bool spooled) {
+  setInterruptMessage(output, spooled);
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   action.sa_flags = SA_RESETHAND;
@@ -226,6 +244,8 @@ InterruptGuard::~InterruptGuard() {
   for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
   setTemporary({});
 }
+
+void InterruptGuard::copyingSpool(const OutputFile& output) { setInterruptMessage(output, false); }
 
 void InterruptGuard::setTemporary(const std::string& path) {
   gHasTemporary = 0;

@@ -76,7 +76,11 @@ class OutputFile {
 // signal as it would have. The previous handlers come back at its end.
 class InterruptGuard {
  public:
-  explicit InterruptGuard(const OutputFile& output);
+  // `spooled`: the bytes for standard output, a device or a pipe are held in
+  // a spool file until the run is whole, so an interrupt leaves nothing there.
+  explicit InterruptGuard(const OutputFile& output, bool spooled = false);
+  // The spool is being copied out: from now an interrupt leaves it incomplete.
+  void copyingSpool(const OutputFile& output);
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;

@@ -3,10 +3,14 @@
 // spreadsheet saves it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -194,6 +198,47 @@ TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
   const ProgramResult missing = deckTool(folder, {"no\x1b[31m.csv"});
   EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err, "signfound-deck: no\\x1B[31m.csv: No such file or directory\n");
+}
+
+// An interrupt while a deck is re-keyed leaves an output file as it was with
+// nothing beside it, and standard output without a byte (the deck is spooled
+// until whole); the run ends by that signal.
+TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
+  const std::string endless =
+      "exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
+      "yes '  100  20.00   5.00   30.00   3.0   0.00')";
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const bool toFile : {true, false}) {
+      TempFolder folder;
+      folder.write("out.dat", "kept\n");
+      ProgramOptions options;
+      options.program = SIGNFOUND_DECK_EXE;
+      options.workDir = folder.path();
+      options.launcher = {"env", "TMPDIR=" + folder.path(), "bash", "-c", endless};
+      options.arguments = {"--rekey", "-"};
+      if (toFile) options.arguments = {"--rekey", "-o", "out.dat", "-"};
+      ProgramSession session(options);
+      session.closeInput();
+      if (toFile) {
+        // Wait until the temporary file beside it has been made.
+        for (int i = 0; i < 400 && entries(folder).size() < 2; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(entries(folder).size(), 2u) << strsignal(number);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      session.sendSignal(number);
+      const ProgramResult run = session.finish();
+      EXPECT_FALSE(run.exited) << strsignal(number) << "\n" << run.err;
+      EXPECT_EQ(run.signal, number);
+      EXPECT_EQ(run.out, "") << strsignal(number);
+      EXPECT_EQ(folder.read("out.dat"), "kept\n") << strsignal(number);
+      EXPECT_EQ(entries(folder), std::vector<std::string>{"out.dat"}) << strsignal(number);
+      const std::string said = number == SIGPIPE ? ""
+                               : toFile          ? "signfound-deck: interrupted; out.dat is left as it was\n"
+                                                 : "signfound-deck: interrupted; nothing written to standard output\n";
+      EXPECT_EQ(run.err, said) << strsignal(number);
+    }
+  }
 }
 
 TEST(DeckProgram, HelpAndVersion) {
