@@ -99,9 +99,10 @@ class DeckOnFd : public DeckText {
 
 // Writes the deck of the tables; returns 0, 1 or 2.
 int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, DeckText& out,
-                    StderrReport& report) {
+                    StderrReport& report, std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
+    reading = input.name;
     report.setName(input.name);
     FdByteSource source(input.file.fd);
     std::unique_ptr<TableRowReader> reader;
@@ -165,77 +166,89 @@ int runSignfoundDeck(int argc, char** argv) {
     return kStatusUnreadable;
   }
   const std::string& outputName = output.shownName();
+  const char* const leftAlone = output.toStandardOutput() ? "nothing written" : "not written";
   std::vector<OpenInput> inputs;
+  std::string reading;  // the input being read, for a failed read
   int spool = -1;
-  const auto fail = [&](std::string_view subject, const std::string& why) {
-    if (!why.empty()) complain(subject, why);
+  // Every way out: the output as it was, each file closed once.
+  const auto endWith = [&](int ending) {
+    output.abandon();
     closeInputs(inputs);
     if (spool >= 0) systemCalls().close(spool);
-    return kStatusUnreadable;
+    spool = -1;
+    return ending;
+  };
+  // What the output could not take, said of the output.
+  const auto failOutput = [&](const std::string& why) {
+    complain(outputName, why);
+    return endWith(kStatusUnreadable);
+  };
+  // What went wrong elsewhere, and then that the output is not written.
+  const auto failBefore = [&](std::string_view subject, const std::string& why) {
+    complain(subject, why);
+    complain(outputName, leftAlone);
+    return endWith(kStatusUnreadable);
   };
   int status = kStatusDone;
   try {
-    if (!openInputs(options.inputs, inputs)) return fail("", "");
+    if (!openInputs(options.inputs, inputs)) return endWith(kStatusUnreadable);
     // Looked at on the open inputs, through any link, /dev/stdin or
     // /proc/self/fd/N, and standard output appended to an input.
     for (const OpenInput& input : inputs) {
       const struct stat& info = input.file.info;
       if (output.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output.identity()))
-        return fail(outputName, "is also an input of this run; choose another output");
+        return failOutput("is also an input of this run; choose another output");
     }
     InterruptGuard interrupts(output, !output.replacesTarget());
     int fd = -1;
     if (output.replacesTarget()) {
-      if (const std::string wrong = output.open(); !wrong.empty()) return fail(outputName, wrong);
+      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
       fd = output.fd();
     } else {
       spool = openSpoolFile();
-      if (spool < 0) return fail(outputName, std::string("cannot be spooled to a temporary file (") +
-                                                 std::strerror(errno) + ")");
+      if (spool < 0)
+        return failOutput(std::string("cannot be spooled to a temporary file (") + std::strerror(errno) + ")");
       fd = spool;
     }
     StderrReport report;
     try {
       DeckOnFd out(fd);
       if (options.rekey) {
-        report.setName(inputs[0].name);
+        reading = inputs[0].name;
+        report.setName(reading);
         FdByteSource source(inputs[0].file.fd);
         const RekeyCounts counts = rekeyDeck(source, out, report);
         status = counts.errors > 0 ? kStatusErrors : kStatusDone;
       } else {
-        status = writeFromTables(options, inputs, out, report);
+        status = writeFromTables(options, inputs, out, report, reading);
       }
       if (status < kStatusErrors) out.flush();
     } catch (const OutputFailure& failure) {
-      output.abandon();
-      return fail(outputName, std::string("cannot be written (") + failure.what() + "); nothing written");
+      return failOutput(std::string("cannot be written (") + failure.what() + "); nothing written");
     }
-    closeInputs(inputs);
     if (status >= kStatusErrors) {
-      output.abandon();
-      if (spool >= 0) systemCalls().close(spool);
-      complain(outputName, output.toStandardOutput() ? "nothing written" : "not written");
-      return status;
+      complain(outputName, leftAlone);
+      return endWith(status);
     }
+    // A failed close is said, as for the checker's decks: the run ends with 3.
+    for (OpenInput& input : inputs)
+      if (const std::string why = closeInput(input.file); !why.empty()) return failBefore(input.name, why);
     if (spool >= 0) {
-      if (const std::string wrong = output.open(); !wrong.empty()) return fail(outputName, wrong);
+      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
       interrupts.copyingSpool(output);
-      const std::string copied = copyFromStart(spool, output.fd());
-      systemCalls().close(spool);
+      if (const std::string wrong = copyFromStart(spool, output.fd()); !wrong.empty()) return failOutput(wrong);
+      const int closed = systemCalls().close(spool);
       spool = -1;
-      if (!copied.empty()) {
-        output.abandon();
-        return fail(outputName, copied);
-      }
+      if (closed != 0 && errno != EINTR)
+        return failOutput(std::string("cannot be written (the spool file cannot be closed: ") + std::strerror(errno) +
+                          ")");
     }
-    if (const std::string wrong = output.commit(); !wrong.empty()) return fail(outputName, wrong);
+    if (const std::string wrong = output.commit(); !wrong.empty())
+      return failOutput(wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
   } catch (const SourceFailure& failure) {
-    output.abandon();
-    return fail(inputs.empty() ? "" : shownName(inputs.back().name),
-                std::string("cannot be read to its end (") + std::strerror(failure.number) + "); nothing written");
+    return failBefore(shownName(reading), std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
   } catch (const std::bad_alloc&) {
-    output.abandon();
-    return fail("", "out of memory; nothing written");
+    return failBefore("", "out of memory");
   }
   return status;
 }

@@ -92,11 +92,12 @@ int openSpoolFile() {
 }
 
 std::string copyFromStart(int from, int to) {
-  if (::lseek(from, 0, SEEK_SET) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  const auto unread = [] { return std::string("cannot be read back from its temporary file (") + std::strerror(errno) + ")"; };
+  if (::lseek(from, 0, SEEK_SET) != 0) return unread();
   std::vector<char> block(64 * 1024);
   for (;;) {
     const ssize_t got = readSome(from, block.data(), block.size());
-    if (got < 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (got < 0) return unread();
     if (got == 0) return {};
     if (!writeAll(to, std::string_view(block.data(), static_cast<size_t>(got))))
       return std::string("cannot be written (") + std::strerror(errno) + ")";

@@ -29,6 +29,6 @@ std::string closeInput(InputFile& input);
 // is closed. Returns the descriptor, or -1 with errno set.
 int openSpoolFile();
 
-// Copies what `from` holds from its start to `to`. Returns an empty text, or
-// "cannot be read (...)" / "cannot be written (...)".
+// Copies what the temporary file `from` holds, from its start, to `to`.
+// Returns an empty text, or what went wrong, said of `to`.
 std::string copyFromStart(int from, int to);
