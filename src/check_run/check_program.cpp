@@ -114,9 +114,7 @@ int runSignfoundCheck(int argc, char** argv) {
   if (options.help || options.version) {
     const std::string text =
         options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
-    if (writeAll(STDOUT_FILENO, text)) return kStatusClean;
-    complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
-    return kStatusUnreadable;
+    return writeAnswer(text) ? kStatusClean : kStatusUnreadable;
   }
 
   OutputFile output;

@@ -150,14 +150,10 @@ int runSignfoundDeck(int argc, char** argv) {
     return kStatusUnreadable;
   }
   const DeckOptions& options = parsed.options;
-  if (options.help) {
-    const std::string usage = deckUsageText();
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return std::fflush(stdout) == 0 ? kStatusDone : kStatusUnreadable;
-  }
-  if (options.version) {
-    std::printf("signfound-deck %s\n", kSignfoundVersion);
-    return std::fflush(stdout) == 0 ? kStatusDone : kStatusUnreadable;
+  if (options.help || options.version) {
+    const std::string text =
+        options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
+    return writeAnswer(text) ? kStatusDone : kStatusUnreadable;
   }
 
   OutputFile output;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -32,4 +33,10 @@ void complain(std::string_view subject, std::string_view what) {
   line += '\n';
   // A message that cannot be written is lost; the status still tells.
   (void)writeAll(STDERR_FILENO, line);
+}
+
+bool writeAnswer(std::string_view text) {
+  if (writeAll(STDOUT_FILENO, text)) return true;
+  complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
+  return false;
 }

@@ -12,3 +12,7 @@ const char* programName();
 // Writes "PROGRAM: SUBJECT: WHAT" as one line on standard error, every byte
 // of the subject (a name the user gave) shown safely.
 void complain(std::string_view subject, std::string_view what);
+
+// Writes a text the user asked for (--help, --version) to standard output;
+// false, after saying why, when it cannot be written.
+bool writeAnswer(std::string_view text);

@@ -248,6 +248,16 @@ TEST(DeckProgram, HelpAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: signfound-deck [OPTION]... TABLE...\n", 0), 0u);
   const ProgramResult version = deckTool(folder, {"--version"});
   EXPECT_EQ(version.out, std::string("signfound-deck ") + SIGNFOUND_VERSION + "\n");
+  // An answer that cannot be written is a failure, said as the checker says it.
+  for (const char* option : {"--help", "--version"}) {
+    ProgramOptions shell;
+    shell.program = "/bin/sh";
+    shell.workDir = folder.path();
+    shell.arguments = {"-c", std::string("exec '") + SIGNFOUND_DECK_EXE + "' " + option + " > /dev/full"};
+    const ProgramResult full = runProgram("", shell);
+    EXPECT_EQ(full.status, 3) << option;
+    EXPECT_EQ(full.err, "signfound-deck: standard output: cannot be written (No space left on device)\n") << option;
+  }
 }
 
 }  // namespace
