@@ -24,12 +24,12 @@
 #include "check/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"
-#include "program_io/complaint.h"
 #include "check_run/deck_files.h"
+#include "deck/deck_reader.h"
+#include "program_io/complaint.h"
 #include "program_io/fd_output.h"
 #include "program_io/local_time.h"
 #include "program_io/output_file.h"
-#include "deck/deck_reader.h"
 #include "signfound_version.h"
 
 namespace {

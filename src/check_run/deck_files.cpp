@@ -14,9 +14,9 @@
 
 #include "base/file_io.h"
 #include "base/system_calls.h"
+#include "deck/deck_reader.h"
 #include "program_io/complaint.h"
 #include "program_io/local_time.h"
-#include "deck/deck_reader.h"
 
 std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck) {
   InputFile input;

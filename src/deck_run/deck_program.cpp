@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "base/system_calls.h"
 #include "check/text_forms.h"
-#include "signfound_version.h"
 #include "deck_run/deck_options.h"
 #include "deck_run/fd_byte_source.h"
-#include "base/system_calls.h"
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
 #include "program_io/complaint.h"
 #include "program_io/fd_output.h"
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
+#include "signfound_version.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 
@@ -98,8 +98,8 @@ class DeckOnFd : public DeckText {
 };
 
 // Writes the deck of the tables; returns 0, 1 or 2.
-int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, DeckText& out,
-                    StderrReport& report, std::string& reading) {
+int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, DeckText& out, StderrReport& report,
+                    std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
     reading = input.name;
@@ -151,8 +151,7 @@ int runSignfoundDeck(int argc, char** argv) {
   }
   const DeckOptions& options = parsed.options;
   if (options.help || options.version) {
-    const std::string text =
-        options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
+    const std::string text = options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
     return writeAnswer(text) ? kStatusDone : kStatusUnreadable;
   }
 
@@ -242,7 +241,8 @@ int runSignfoundDeck(int argc, char** argv) {
     if (const std::string wrong = output.commit(); !wrong.empty())
       return failOutput(wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
   } catch (const SourceFailure& failure) {
-    return failBefore(shownName(reading), std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
+    return failBefore(shownName(reading),
+                      std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
   } catch (const std::bad_alloc&) {
     return failBefore("", "out of memory");
   }

@@ -78,7 +78,8 @@ std::string closeInput(InputFile& input) {
 
 int openSpoolFile() {
   const char* folder = std::getenv("TMPDIR");
-  int spool = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int spool =
+      openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
   std::FILE* fallback = nullptr;
   if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
@@ -92,7 +93,9 @@ int openSpoolFile() {
 }
 
 std::string copyFromStart(int from, int to) {
-  const auto unread = [] { return std::string("cannot be read back from its temporary file (") + std::strerror(errno) + ")"; };
+  const auto unread = [] {
+    return std::string("cannot be read back from its temporary file (") + std::strerror(errno) + ")";
+  };
   if (::lseek(from, 0, SEEK_SET) != 0) return unread();
   std::vector<char> block(64 * 1024);
   for (;;) {

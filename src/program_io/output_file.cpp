@@ -163,7 +163,8 @@ std::string OutputFile::commit() {
   // Linux releases the descriptor whatever close says.
   const int closed = systemCalls().close(fd_);
   fd_ = -1;
-  if (closed != 0 && errno != EINTR && wrong.empty()) wrong = std::string("cannot be written (") + std::strerror(errno) + ")";
+  if (closed != 0 && errno != EINTR && wrong.empty())
+    wrong = std::string("cannot be written (") + std::strerror(errno) + ")";
   if (!replace_) return wrong;
   if (wrong.empty()) {
     InterruptGuard::hold();

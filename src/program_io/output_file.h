@@ -62,10 +62,10 @@ class OutputFile {
 
  private:
   bool toStandardOutput_ = true;
-  std::string path_;       // the target: links resolved
+  std::string path_;  // the target: links resolved
   std::string shownName_ = "standard output";
   std::optional<FileIdentity> identity_;
-  bool replace_ = false;   // written through a temporary file
+  bool replace_ = false;  // written through a temporary file
   std::optional<struct stat> existing_;
   std::string temporary_;
   int fd_ = -1;

@@ -6,9 +6,8 @@
 // why; a file named by -o must be left exactly as it was, with nothing
 // beside it; standard output must hold the whole deck or nothing. An
 // interrupted or short call must change nothing at all.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -198,8 +197,8 @@ std::vector<Scenario> scenarios() {
 
 TEST_F(DeckFaultInjectionTest, EachFailedOpenReadAndClose) {
   for (const Scenario& scenario : scenarios())
-    for (const FaultPlan& plan : {FaultPlan{"open", "once", EACCES}, FaultPlan{"read", "once", EIO},
-                                  FaultPlan{"close", "once", EIO}})
+    for (const FaultPlan& plan :
+         {FaultPlan{"open", "once", EACCES}, FaultPlan{"read", "once", EIO}, FaultPlan{"close", "once", EIO}})
       sweep(scenario, plan);
 }
 

@@ -2,7 +2,6 @@
 // outputs that are inputs refused, hostile names and text, a table as a
 // spreadsheet saves it.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -160,7 +159,8 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
   };
   const Case cases[] = {
       {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
-      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written beside itself (No such file or directory)\n"},
+      {"no-such-folder/out.dat",
+       "signfound-deck: no-such-folder/out.dat: cannot be written beside itself (No such file or directory)\n"},
       {".", "signfound-deck: .: is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
