@@ -1,7 +1,8 @@
 # The layers of the program as static libraries that link only downward:
 #
 #   base <- design <- deck <- report <- run
-#                                    <- check <- check_run
+#                                    <- check <- program_io <- check_run
+#   base <- table;  check, table <- keying;  keying, program_io <- deck_run
 #
 #   signfound_layer(<name> [<lower layer>...])
 #

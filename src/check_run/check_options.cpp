@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "check_run/check_formats.h"
+#include "program_io/option_words.h"
 
 namespace {
 
@@ -27,11 +28,14 @@ constexpr TitleOption kTitleOptions[] = {
     {"--revision", &TitleBlock::revision, "--revision=TEXT      the revision"},
 };
 
-const TitleOption* titleOption(std::string_view argument) {
-  const std::string_view name = argument.substr(0, argument.find('='));
-  for (const TitleOption& option : kTitleOptions)
-    if (option.name == name) return &option;
-  return nullptr;
+bool takeTitleOption(OptionWords& words, TitleBlock& titleBlock) {
+  std::string value;
+  for (const TitleOption& option : kTitleOptions) {
+    if (!words.takes(option.name, value)) continue;
+    titleBlock.*(option.field) = value;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -39,55 +43,29 @@ const TitleOption* titleOption(std::string_view argument) {
 ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   CheckOptions& options = parsed.options;
-  bool optionsEnded = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-      options.decks.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
+  OptionWords words(arguments);
+  std::string value;
+  while (words.next()) {
+    if (words.isOperand()) {
+      options.decks.push_back(words.word());
+    } else if (words.is("--help") || words.is("-h")) {
       options.help = true;
-    } else if (argument == "--version") {
+    } else if (words.is("--version")) {
       options.version = true;
-    } else if (argument == "--cards") {
+    } else if (words.is("--cards")) {
       options.listCards = true;
-    } else if (const TitleOption* title = titleOption(argument); title != nullptr) {
-      const size_t equals = argument.find('=');
-      if (equals == std::string::npos && i + 1 >= arguments.size()) {
-        parsed.error = "option '" + argument + "' needs a value";
-        return parsed;
-      }
-      options.titleBlock.*(title->field) = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
-    } else if (argument.rfind("--format=", 0) == 0) {
-      if (!setFormat(std::string_view(argument).substr(9), options)) {
-        parsed.error = "unknown format '" + argument.substr(9) + "' (choose " + checkFormatNames() + ")";
-        return parsed;
-      }
-    } else if (argument == "--format" || argument == "-o" || argument == "--output") {
-      if (i + 1 >= arguments.size()) {
-        parsed.error = "option '" + argument + "' needs a value";
-        return parsed;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "--format") {
-        if (!setFormat(value, options)) {
-          parsed.error = "unknown format '" + value + "' (choose " + checkFormatNames() + ")";
-          return parsed;
-        }
-      } else {
-        options.outputPath = value;
-      }
-    } else if (argument.rfind("--output=", 0) == 0) {
-      options.outputPath = argument.substr(9);
-    } else if (argument.rfind("-o", 0) == 0) {
-      options.outputPath = argument.substr(2);
-    } else {
-      parsed.error = "unknown option '" + argument + "' (see signfound-check --help)";
-      return parsed;
+    } else if (words.takes("--format", value)) {
+      if (words.error().empty() && !setFormat(value, options))
+        words.fail("unknown format '" + value + "' (choose " + checkFormatNames() + ")");
+    } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
+      options.outputPath = value;
+    } else if (!takeTitleOption(words, options.titleBlock)) {
+      words.fail("unknown option '" + words.word() + "' (see signfound-check --help)");
     }
+  }
+  if (!words.error().empty()) {
+    parsed.error = words.error();
+    return parsed;
   }
   if (options.format == nullptr) options.format = &checkFormats().front();
   if (!options.help && !options.version && options.decks.empty())

@@ -24,12 +24,12 @@
 #include "check/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"
-#include "check_run/complaint.h"
 #include "check_run/deck_files.h"
-#include "check_run/fd_output.h"
-#include "check_run/local_time.h"
-#include "check_run/output_file.h"
 #include "deck/deck_reader.h"
+#include "program_io/complaint.h"
+#include "program_io/fd_output.h"
+#include "program_io/local_time.h"
+#include "program_io/output_file.h"
 #include "signfound_version.h"
 
 namespace {
@@ -103,6 +103,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
 }  // namespace
 
 int runSignfoundCheck(int argc, char** argv) {
+  setProgramName("signfound-check");
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedOptions parsed = parseCheckOptions(arguments);
   if (!parsed.error.empty()) {
@@ -113,9 +114,7 @@ int runSignfoundCheck(int argc, char** argv) {
   if (options.help || options.version) {
     const std::string text =
         options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
-    if (writeAll(STDOUT_FILENO, text)) return kStatusClean;
-    complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
-    return kStatusUnreadable;
+    return writeAnswer(text) ? kStatusClean : kStatusUnreadable;
   }
 
   OutputFile output;

@@ -14,65 +14,19 @@
 
 #include "base/file_io.h"
 #include "base/system_calls.h"
-#include "check_run/complaint.h"
-#include "check_run/local_time.h"
 #include "deck/deck_reader.h"
-
-namespace {
-
-volatile sig_atomic_t gWaitedTooLong = 0;
-extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
-
-// Opens a deck for reading. A named pipe is opened blocking, as a reader
-// must be to see its writer's bytes, but the open waits at most
-// kPipeWaitSeconds for a writer: an alarm interrupts it.
-int openForReading(const std::string& name) {
-  struct stat info {};
-  const bool pipe = ::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-  struct sigaction previous {};
-  if (pipe) {
-    struct sigaction action {};
-    action.sa_handler = onPipeWaitOver;  // no SA_RESTART: the open is interrupted
-    sigemptyset(&action.sa_mask);
-    gWaitedTooLong = 0;
-    ::sigaction(SIGALRM, &action, &previous);
-    ::alarm(kPipeWaitSeconds);
-  }
-  int fd = -1;
-  for (;;) {
-    fd = systemCalls().open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd >= 0 || errno != EINTR || gWaitedTooLong != 0) break;
-  }
-  if (pipe) {
-    const int error = errno;
-    ::alarm(0);
-    ::sigaction(SIGALRM, &previous, nullptr);
-    errno = error;
-  }
-  return fd;
-}
-
-}  // namespace
+#include "program_io/complaint.h"
+#include "program_io/local_time.h"
 
 std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck) {
-  const bool standardInput = name == "-";
-  gWaitedTooLong = 0;
-  deck.fd = standardInput ? STDIN_FILENO : openForReading(name);
-  deck.owned = !standardInput;
-  if (deck.fd < 0) {
-    const std::string why = gWaitedTooLong != 0 ? "is a named pipe that no program opened for writing within " +
-                                                      std::to_string(kPipeWaitSeconds) + " seconds"
-                                                : std::string(std::strerror(errno));
+  InputFile input;
+  if (std::string why = openInput(name, "is a folder, not a deck", input); !why.empty()) {
     complain(name, why);
     return why;
   }
-  struct stat info {};
-  if (::fstat(deck.fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a deck" : std::strerror(errno);
-    complain(name, why);
-    closeDeck(name, deck);
-    return why;
-  }
+  deck.fd = input.fd;
+  deck.owned = input.owned;
+  const struct stat& info = input.info;
   // Looked at again on the open file: a name changed since is caught too.
   if (output && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output)) {
     const std::string why = "is also the output file; the deck is left as it is";
@@ -92,13 +46,7 @@ std::string openDeck(const std::string& name, const std::optional<FileIdentity>&
 std::string makeRereadable(const std::string& name, OpenDeck& deck) {
   struct stat info {};
   if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
-  const char* folder = std::getenv("TMPDIR");
-  int spool = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  // A file system without unnamed files: a named one, removed at once.
-  std::FILE* fallback = nullptr;
-  if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
-    spool = ::dup(::fileno(fallback));
-  if (fallback != nullptr) std::fclose(fallback);
+  const int spool = openSpoolFile();
   if (spool < 0) {
     const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
     complain(name, why);
@@ -134,11 +82,9 @@ std::string makeRereadable(const std::string& name, OpenDeck& deck) {
 }
 
 std::string closeDeck(const std::string& name, OpenDeck& deck) {
-  std::string why;
-  if (deck.owned && deck.fd >= 0 && systemCalls().close(deck.fd) != 0 && errno != EINTR) {
-    why = std::string("cannot be closed (") + std::strerror(errno) + ")";
-    complain(name, why);
-  }
+  InputFile input{deck.fd, deck.owned, {}};
+  const std::string why = closeInput(input);
+  if (!why.empty()) complain(name, why);
   deck.fd = -1;
   return why;
 }

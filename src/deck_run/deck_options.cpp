@@ -1,5 +1,7 @@
 #include "deck_run/deck_options.h"
 
+#include "program_io/option_words.h"
+
 namespace {
 
 bool setFrom(std::string_view name, DeckOptions& options) {
@@ -21,56 +23,31 @@ bool endsWith(const std::string& text, std::string_view end) {
 ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
   ParsedDeckOptions parsed;
   DeckOptions& options = parsed.options;
-  bool optionsEnded = false;
-  const auto wrongFrom = [&](const std::string& value) {
-    parsed.error = "unknown table format '" + value + "' (choose csv or json)";
-  };
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-      options.inputs.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
+  OptionWords words(arguments);
+  std::string value;
+  while (words.next()) {
+    if (words.isOperand()) {
+      options.inputs.push_back(words.word());
+    } else if (words.is("--help") || words.is("-h")) {
       options.help = true;
-    } else if (argument == "--version") {
+    } else if (words.is("--version")) {
       options.version = true;
-    } else if (argument == "--rekey") {
+    } else if (words.is("--rekey")) {
       options.rekey = true;
-    } else if (argument == "--round") {
+    } else if (words.is("--round")) {
       options.round = true;
-    } else if (argument.rfind("--from=", 0) == 0) {
-      if (!setFrom(std::string_view(argument).substr(7), options)) {
-        wrongFrom(argument.substr(7));
-        return parsed;
-      }
-    } else if (argument == "--from" || argument == "-o" || argument == "--output") {
-      if (i + 1 >= arguments.size()) {
-        parsed.error = "option '" + argument + "' needs a value";
-        return parsed;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "--from") {
-        if (!setFrom(value, options)) {
-          wrongFrom(value);
-          return parsed;
-        }
-      } else if (value.empty()) {
-        parsed.error = "option '" + argument + "' needs a file name";
-        return parsed;
-      } else {
-        options.outputPath = value;
-      }
-    } else if (argument.rfind("--output=", 0) == 0 && argument.size() > 9) {
-      options.outputPath = argument.substr(9);
-    } else if (argument.rfind("-o", 0) == 0 && argument.size() > 2) {
-      options.outputPath = argument.substr(2);
+    } else if (words.takes("--from", value)) {
+      if (words.error().empty() && !setFrom(value, options))
+        words.fail("unknown table format '" + value + "' (choose csv or json)");
+    } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
+      options.outputPath = value;
     } else {
-      parsed.error = "unknown option '" + argument + "' (see signfound-deck --help)";
-      return parsed;
+      words.fail("unknown option '" + words.word() + "' (see signfound-deck --help)");
     }
+  }
+  if (!words.error().empty()) {
+    parsed.error = words.error();
+    return parsed;
   }
   if (options.help || options.version) return parsed;
   if (options.inputs.empty())

@@ -12,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "base/system_calls.h"
 #include "check/text_forms.h"
-#include "signfound_version.h"
 #include "deck_run/deck_options.h"
 #include "deck_run/fd_byte_source.h"
-#include "deck_run/whole_output.h"
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
+#include "program_io/complaint.h"
+#include "program_io/fd_output.h"
+#include "program_io/input_files.h"
+#include "program_io/output_file.h"
+#include "signfound_version.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 
@@ -30,18 +34,6 @@ constexpr int kStatusErrors = 2;
 constexpr int kStatusUnreadable = 3;
 
 void writeError(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }
-
-// One line on standard error, every byte of a name shown safely.
-void complain(std::string_view subject, std::string_view what) {
-  std::string line = "signfound-deck: ";
-  if (!subject.empty()) {
-    appendShown(line, subject);
-    line += ": ";
-  }
-  line += what;
-  line += '\n';
-  writeError(line);
-}
 
 std::string shownName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
@@ -69,45 +61,50 @@ class StderrReport : public KeyingReport {
 
 struct OpenInput {
   std::string name;
-  int fd = -1;
-  struct stat info {};
+  InputFile file;
 };
 
 // Opens every input before anything is written; false after saying why one
 // cannot be read.
 bool openInputs(const std::vector<std::string>& names, std::vector<OpenInput>& inputs) {
   for (const std::string& name : names) {
-    OpenInput input{name, name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC), {}};
-    if (input.fd < 0) {
-      complain(name, std::strerror(errno));
+    OpenInput input{name, {}};
+    if (const std::string why = openInput(name, "is a folder, not a file", input.file); !why.empty()) {
+      complain(name, why);
       return false;
     }
     inputs.push_back(input);
-    if (::fstat(input.fd, &inputs.back().info) != 0) {
-      complain(name, std::strerror(errno));
-      return false;
-    }
-    if (S_ISDIR(inputs.back().info.st_mode)) {
-      complain(name, "is a folder, not a file");
-      return false;
-    }
   }
   return true;
 }
 
+// An input's close that fails is not a lost deck: the output is whole.
 void closeInputs(std::vector<OpenInput>& inputs) {
-  for (OpenInput& input : inputs)
-    if (input.fd >= 0 && input.fd != STDIN_FILENO) ::close(input.fd);
+  for (OpenInput& input : inputs) (void)closeInput(input.file);
   inputs.clear();
 }
 
+// The deck goes to the temporary file beside the named output, or, for
+// standard output, a device or a pipe, to a spool file copied out whole at
+// the end: either way nothing reaches the output of a run with an error.
+class DeckOnFd : public DeckText {
+ public:
+  explicit DeckOnFd(int fd) : out_(fd) {}
+  void write(std::string_view bytes) override { out_.write(bytes); }
+  void flush() { out_.flush(); }
+
+ private:
+  FdOutput out_;
+};
+
 // Writes the deck of the tables; returns 0, 1 or 2.
-int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, WholeOutput& out,
-                    StderrReport& report) {
+int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, DeckText& out, StderrReport& report,
+                    std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
+    reading = input.name;
     report.setName(input.name);
-    FdByteSource source(input.fd);
+    FdByteSource source(input.file.fd);
     std::unique_ptr<TableRowReader> reader;
     if (tableFormatOf(options, input.name) == TableInput::Json)
       reader = std::make_unique<JsonLinesTableReader>(source);
@@ -145,6 +142,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
 }  // namespace
 
 int runSignfoundDeck(int argc, char** argv) {
+  setProgramName("signfound-deck");
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedDeckOptions parsed = parseDeckOptions(arguments);
   if (!parsed.error.empty()) {
@@ -152,72 +150,101 @@ int runSignfoundDeck(int argc, char** argv) {
     return kStatusUnreadable;
   }
   const DeckOptions& options = parsed.options;
-  if (options.help) {
-    const std::string usage = deckUsageText();
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return std::fflush(stdout) == 0 ? kStatusDone : kStatusUnreadable;
-  }
-  if (options.version) {
-    std::printf("signfound-deck %s\n", kSignfoundVersion);
-    return std::fflush(stdout) == 0 ? kStatusDone : kStatusUnreadable;
+  if (options.help || options.version) {
+    const std::string text = options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
+    return writeAnswer(text) ? kStatusDone : kStatusUnreadable;
   }
 
+  OutputFile output;
+  if (const std::string wrong = output.plan(options.outputPath); !wrong.empty()) {
+    complain(output.shownName(), wrong);
+    return kStatusUnreadable;
+  }
+  const std::string& outputName = output.shownName();
+  const char* const leftAlone = output.toStandardOutput() ? "nothing written" : "not written";
   std::vector<OpenInput> inputs;
-  const std::string outputName = options.outputPath.empty() ? "standard output" : options.outputPath;
+  std::string reading;  // the input being read, for a failed read
+  int spool = -1;
+  // Every way out: the output as it was, each file closed once.
+  const auto endWith = [&](int ending) {
+    output.abandon();
+    closeInputs(inputs);
+    if (spool >= 0) systemCalls().close(spool);
+    spool = -1;
+    return ending;
+  };
+  // What the output could not take, said of the output.
+  const auto failOutput = [&](const std::string& why) {
+    complain(outputName, why);
+    return endWith(kStatusUnreadable);
+  };
+  // What went wrong elsewhere, and then that the output is not written.
+  const auto failBefore = [&](std::string_view subject, const std::string& why) {
+    complain(subject, why);
+    complain(outputName, leftAlone);
+    return endWith(kStatusUnreadable);
+  };
   int status = kStatusDone;
   try {
-    if (!openInputs(options.inputs, inputs)) {
-      closeInputs(inputs);
-      return kStatusUnreadable;
+    if (!openInputs(options.inputs, inputs)) return endWith(kStatusUnreadable);
+    // Looked at on the open inputs, through any link, /dev/stdin or
+    // /proc/self/fd/N, and standard output appended to an input.
+    for (const OpenInput& input : inputs) {
+      const struct stat& info = input.file.info;
+      if (output.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output.identity()))
+        return failOutput("is also an input of this run; choose another output");
     }
-    std::vector<struct stat> identities;
-    for (const OpenInput& input : inputs) identities.push_back(input.info);
-    const std::string over = outputOverInput(options.outputPath, identities);
-    if (!over.empty()) {
-      complain(outputName, over);
-      closeInputs(inputs);
-      return kStatusUnreadable;
-    }
-    WholeOutput out;
-    const std::string opened = out.open(options.outputPath);
-    if (!opened.empty()) {
-      complain(outputName, opened);
-      closeInputs(inputs);
-      return kStatusUnreadable;
+    InterruptGuard interrupts(output, !output.replacesTarget());
+    int fd = -1;
+    if (output.replacesTarget()) {
+      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
+      fd = output.fd();
+    } else {
+      spool = openSpoolFile();
+      if (spool < 0)
+        return failOutput(std::string("cannot be spooled to a temporary file (") + std::strerror(errno) + ")");
+      fd = spool;
     }
     StderrReport report;
-    if (options.rekey) {
-      report.setName(inputs[0].name);
-      FdByteSource source(inputs[0].fd);
-      const RekeyCounts counts = rekeyDeck(source, out, report);
-      status = counts.errors > 0 ? kStatusErrors : kStatusDone;
-    } else {
-      status = writeFromTables(options, inputs, out, report);
+    try {
+      DeckOnFd out(fd);
+      if (options.rekey) {
+        reading = inputs[0].name;
+        report.setName(reading);
+        FdByteSource source(inputs[0].file.fd);
+        const RekeyCounts counts = rekeyDeck(source, out, report);
+        status = counts.errors > 0 ? kStatusErrors : kStatusDone;
+      } else {
+        status = writeFromTables(options, inputs, out, report, reading);
+      }
+      if (status < kStatusErrors) out.flush();
+    } catch (const OutputFailure& failure) {
+      return failOutput(std::string("cannot be written (") + failure.what() + "); nothing written");
     }
-    closeInputs(inputs);
     if (status >= kStatusErrors) {
-      out.abandon();
-      complain(outputName, options.outputPath.empty() ? "nothing written" : "not written");
-      return status;
+      complain(outputName, leftAlone);
+      return endWith(status);
     }
-    const std::string committed = out.commit();
-    if (!committed.empty()) {
-      complain(outputName, committed);
-      return kStatusUnreadable;
+    // A failed close is said, as for the checker's decks: the run ends with 3.
+    for (OpenInput& input : inputs)
+      if (const std::string why = closeInput(input.file); !why.empty()) return failBefore(input.name, why);
+    if (spool >= 0) {
+      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
+      interrupts.copyingSpool(output);
+      if (const std::string wrong = copyFromStart(spool, output.fd()); !wrong.empty()) return failOutput(wrong);
+      const int closed = systemCalls().close(spool);
+      spool = -1;
+      if (closed != 0 && errno != EINTR)
+        return failOutput(std::string("cannot be written (the spool file cannot be closed: ") + std::strerror(errno) +
+                          ")");
     }
+    if (const std::string wrong = output.commit(); !wrong.empty())
+      return failOutput(wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
   } catch (const SourceFailure& failure) {
-    complain(inputs.empty() ? "" : shownName(inputs.back().name),
-             std::string("cannot be read to its end (") + std::strerror(failure.number) + "); nothing written");
-    closeInputs(inputs);
-    return kStatusUnreadable;
-  } catch (const DeckOutputFailure& failure) {
-    complain(outputName, std::string("cannot be written (") + failure.what() + "); nothing written");
-    closeInputs(inputs);
-    return kStatusUnreadable;
+    return failBefore(shownName(reading),
+                      std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
   } catch (const std::bad_alloc&) {
-    complain("", "out of memory; nothing written");
-    closeInputs(inputs);
-    return kStatusUnreadable;
+    return failBefore("", "out of memory");
   }
   return status;
 }

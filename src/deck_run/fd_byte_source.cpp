@@ -2,12 +2,10 @@
 
 #include <cerrno>
 
-#include "base/system_calls.h"
+#include "base/file_io.h"
 
 size_t FdByteSource::read(char* into, size_t most) {
-  for (;;) {
-    const ssize_t got = systemCalls().read(fd_, into, most);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) throw SourceFailure{errno};
-  }
+  const ssize_t got = readSome(fd_, into, most);
+  if (got < 0) throw SourceFailure{errno};
+  return static_cast<size_t>(got);
 }

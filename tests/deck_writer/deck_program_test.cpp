@@ -2,11 +2,14 @@
 // outputs that are inputs refused, hostile names and text, a table as a
 // spreadsheet saves it.
 #include <gtest/gtest.h>
-
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -156,8 +159,9 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
   };
   const Case cases[] = {
       {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
-      {"no-such-folder/out.dat", "signfound-deck: no-such-folder/out.dat: cannot be written (No such file or directory)\n"},
-      {".", "signfound-deck: .: is a folder\n"},
+      {"no-such-folder/out.dat",
+       "signfound-deck: no-such-folder/out.dat: cannot be written beside itself (No such file or directory)\n"},
+      {".", "signfound-deck: .: is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult run = deckTool(folder, {"good.csv", "-o", c.output});
@@ -196,6 +200,47 @@ TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
   EXPECT_EQ(missing.err, "signfound-deck: no\\x1B[31m.csv: No such file or directory\n");
 }
 
+// An interrupt while a deck is re-keyed leaves an output file as it was with
+// nothing beside it, and standard output without a byte (the deck is spooled
+// until whole); the run ends by that signal.
+TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
+  const std::string endless =
+      "exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
+      "yes '  100  20.00   5.00   30.00   3.0   0.00')";
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const bool toFile : {true, false}) {
+      TempFolder folder;
+      folder.write("out.dat", "kept\n");
+      ProgramOptions options;
+      options.program = SIGNFOUND_DECK_EXE;
+      options.workDir = folder.path();
+      options.launcher = {"env", "TMPDIR=" + folder.path(), "bash", "-c", endless};
+      options.arguments = {"--rekey", "-"};
+      if (toFile) options.arguments = {"--rekey", "-o", "out.dat", "-"};
+      ProgramSession session(options);
+      session.closeInput();
+      if (toFile) {
+        // Wait until the temporary file beside it has been made.
+        for (int i = 0; i < 400 && entries(folder).size() < 2; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(entries(folder).size(), 2u) << strsignal(number);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      session.sendSignal(number);
+      const ProgramResult run = session.finish();
+      EXPECT_FALSE(run.exited) << strsignal(number) << "\n" << run.err;
+      EXPECT_EQ(run.signal, number);
+      EXPECT_EQ(run.out, "") << strsignal(number);
+      EXPECT_EQ(folder.read("out.dat"), "kept\n") << strsignal(number);
+      EXPECT_EQ(entries(folder), std::vector<std::string>{"out.dat"}) << strsignal(number);
+      const std::string said = number == SIGPIPE ? ""
+                               : toFile          ? "signfound-deck: interrupted; out.dat is left as it was\n"
+                                                 : "signfound-deck: interrupted; nothing written to standard output\n";
+      EXPECT_EQ(run.err, said) << strsignal(number);
+    }
+  }
+}
+
 TEST(DeckProgram, HelpAndVersion) {
   TempFolder folder;
   const ProgramResult help = deckTool(folder, {"--help"});
@@ -203,6 +248,16 @@ TEST(DeckProgram, HelpAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: signfound-deck [OPTION]... TABLE...\n", 0), 0u);
   const ProgramResult version = deckTool(folder, {"--version"});
   EXPECT_EQ(version.out, std::string("signfound-deck ") + SIGNFOUND_VERSION + "\n");
+  // An answer that cannot be written is a failure, said as the checker says it.
+  for (const char* option : {"--help", "--version"}) {
+    ProgramOptions shell;
+    shell.program = "/bin/sh";
+    shell.workDir = folder.path();
+    shell.arguments = {"-c", std::string("exec '") + SIGNFOUND_DECK_EXE + "' " + option + " > /dev/full"};
+    const ProgramResult full = runProgram("", shell);
+    EXPECT_EQ(full.status, 3) << option;
+    EXPECT_EQ(full.err, "signfound-deck: standard output: cannot be written (No space left on device)\n") << option;
+  }
 }
 
 }  // namespace

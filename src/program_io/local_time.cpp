@@ -1,4 +1,4 @@
-#include "check_run/local_time.h"
+#include "program_io/local_time.h"
 
 std::string localTimeText(time_t when) {
   std::tm local{};

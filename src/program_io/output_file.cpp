@@ -1,4 +1,4 @@
-#include "check_run/output_file.h"
+#include "program_io/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,6 +15,7 @@
 #include "base/file_io.h"
 #include "base/system_calls.h"
 #include "check/text_forms.h"
+#include "program_io/complaint.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ std::string OutputFile::commit() {
   // Linux releases the descriptor whatever close says.
   const int closed = systemCalls().close(fd_);
   fd_ = -1;
-  if (closed != 0 && errno != EINTR && wrong.empty()) wrong = std::string("cannot be written (") + std::strerror(errno) + ")";
+  if (closed != 0 && errno != EINTR && wrong.empty())
+    wrong = std::string("cannot be written (") + std::strerror(errno) + ")";
   if (!replace_) return wrong;
   if (wrong.empty()) {
     InterruptGuard::hold();
@@ -199,17 +201,35 @@ std::string OutputFile::abandon() {
   return wrong;
 }
 
-InterruptGuard::InterruptGuard(const OutputFile& output) {
-  std::string message = "signfound-check: interrupted; ";
-  if (output.toStandardOutput()) {
+namespace {
+
+// Blocks the signals while the handler's message changes under it.
+void setInterruptMessage(const OutputFile& output, bool spooled) {
+  std::string message = std::string(programName()) + ": interrupted; ";
+  if (spooled) {
+    message += "nothing written to ";
+    if (output.toStandardOutput())
+      message += "standard output";
+    else
+      appendShown(message, output.shownName());
+    message += '\n';
+  } else if (output.toStandardOutput()) {
     message += "what standard output holds is incomplete\n";
   } else {
     appendShown(message, output.shownName());
     message += output.replacesTarget() ? " is left as it was\n" : " is incomplete\n";
   }
   if (message.size() > sizeof gMessage) message.resize(sizeof gMessage);
+  InterruptGuard::hold();
   std::memcpy(gMessage, message.data(), message.size());
   gMessageLength = message.size();
+  InterruptGuard::release();
+}
+
+}  // namespace
+
+InterruptGuard::InterruptGuard(const OutputFile& output, bool spooled) {
+  setInterruptMessage(output, spooled);
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   action.sa_flags = SA_RESETHAND;
@@ -225,6 +245,8 @@ InterruptGuard::~InterruptGuard() {
   for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
   setTemporary({});
 }
+
+void InterruptGuard::copyingSpool(const OutputFile& output) { setInterruptMessage(output, false); }
 
 void InterruptGuard::setTemporary(const std::string& path) {
   gHasTemporary = 0;

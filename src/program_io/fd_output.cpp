@@ -1,4 +1,4 @@
-#include "check_run/fd_output.h"
+#include "program_io/fd_output.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-// Where signfound-check writes: standard output, or the file of -o. A file
-// is written beside itself, in a temporary file of its folder, and renamed
-// over the target only once every byte is written and flushed; whatever goes
-// wrong before (a full disk, a deck that cannot be read, an interrupt) leaves
-// the target exactly as it was.
+// Where signfound-check and signfound-deck write: standard output, or the
+// file of -o. A file is written beside itself, in a temporary file of its
+// folder, and renamed over the target only once every byte is written and
+// flushed; whatever goes wrong before (a full disk, an input that cannot be
+// read, an interrupt) leaves the target exactly as it was.
 #pragma once
 
 #include <sys/stat.h>
@@ -62,10 +62,10 @@ class OutputFile {
 
  private:
   bool toStandardOutput_ = true;
-  std::string path_;       // the target: links resolved
+  std::string path_;  // the target: links resolved
   std::string shownName_ = "standard output";
   std::optional<FileIdentity> identity_;
-  bool replace_ = false;   // written through a temporary file
+  bool replace_ = false;  // written through a temporary file
   std::optional<struct stat> existing_;
   std::string temporary_;
   int fd_ = -1;
@@ -76,7 +76,11 @@ class OutputFile {
 // signal as it would have. The previous handlers come back at its end.
 class InterruptGuard {
  public:
-  explicit InterruptGuard(const OutputFile& output);
+  // `spooled`: the bytes for standard output, a device or a pipe are held in
+  // a spool file until the run is whole, so an interrupt leaves nothing there.
+  explicit InterruptGuard(const OutputFile& output, bool spooled = false);
+  // The spool is being copied out: from now an interrupt leaves it incomplete.
+  void copyingSpool(const OutputFile& output);
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;

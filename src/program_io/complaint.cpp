@@ -1,0 +1,42 @@
+#include "program_io/complaint.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "base/file_io.h"
+#include "check/text_forms.h"
+
+namespace {
+// A fixed array, not a std::string: an interrupt handler reads it.
+char gProgramName[64] = "signfound";
+}  // namespace
+
+void setProgramName(std::string_view name) {
+  const size_t length = std::min(name.size(), sizeof gProgramName - 1);
+  std::memcpy(gProgramName, name.data(), length);
+  gProgramName[length] = '\0';
+}
+
+const char* programName() { return gProgramName; }
+
+void complain(std::string_view subject, std::string_view what) {
+  std::string line = gProgramName;
+  line += ": ";
+  if (!subject.empty()) {
+    appendShown(line, subject);
+    line += ": ";
+  }
+  line += what;
+  line += '\n';
+  // A message that cannot be written is lost; the status still tells.
+  (void)writeAll(STDERR_FILENO, line);
+}
+
+bool writeAnswer(std::string_view text) {
+  if (writeAll(STDOUT_FILENO, text)) return true;
+  complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
+  return false;
+}

@@ -1,0 +1,228 @@
+// signfound-deck with every open, read, write, fsync, rename and close of a
+// run made to fail in turn: from two tables and re-keying a deck (from a file
+// and from a pipe), to standard output and to a file, the first call of the
+// kind, then the second, and so on until the run gets through. A failed call
+// must end the run with status 3 and a message that names what failed and
+// why; a file named by -o must be left exactly as it was, with nothing
+// beside it; standard output must hold the whole deck or nothing. An
+// interrupted or short call must change nothing at all.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+const std::string kHeader =
+    "problem,title,friction_angle,cohesion,unit_weight,safety_factor,area,height,start_depth,intensity,k,target_base\n";
+
+// Tables and a deck long enough for several block reads and writes.
+std::string longTable(int problem) {
+  std::string table = kHeader;
+  for (int i = 0; i < 3000; ++i)
+    table += std::to_string(problem) + ",OVERHEAD,30,0,120,2,100,20,5,30,3," + std::to_string(i % 7) + "\n";
+  return table;
+}
+
+std::string longDeck() {
+  std::string deck = "*K710007OVERHEAD SIGN SUPPORTS\n   30      0.0   120.0   2.0\n";
+  for (int i = 0; i < 3000; ++i) deck += "  100  20.00   5.00   30.00   3.0   0.00\n";
+  return deck + "99999\n";
+}
+
+const std::string kOldOutput = "the deck of an earlier run, to be kept\n";
+
+struct Scenario {
+  std::string name;
+  bool rekey = false;
+  bool toFile = false;
+  bool fromStandardInput = false;  // the deck is "-", a pipe
+};
+
+struct FaultPlan {
+  const char* call;
+  const char* mode;
+  int error;
+  bool transparent() const { return std::string(mode) == "interrupt" || std::string(mode) == "short"; }
+};
+
+struct FaultyRun {
+  ProgramResult result;
+  std::string output;              // out.dat, or what standard output got
+  std::vector<std::string> files;  // the folder's files after the run
+  bool met = false;
+  std::string metCall;
+  std::string metTarget;
+};
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
+  TempFolder folder;
+  const std::string deck = longDeck();
+  folder.write("deck.dat", deck);
+  folder.write("a.csv", longTable(1));
+  folder.write("b.csv", longTable(2));
+  if (scenario.toFile) folder.write("out.dat", kOldOutput);
+  ProgramOptions options;
+  options.workDir = folder.path();
+  options.program = SIGNFOUND_DECK_FAULTS_EXE;
+  const std::string log = folder.path() + ".fault";
+  // The spool of standard output goes into the test's folder, to be seen.
+  options.launcher = {"env", "TMPDIR=" + folder.path()};
+  if (!faultText.empty()) {
+    options.launcher.push_back("SIGNFOUND_FAULT=" + faultText);
+    options.launcher.push_back("SIGNFOUND_FAULT_LOG=" + log);
+  }
+  if (scenario.toFile) options.arguments = {"-o", "out.dat"};
+  if (scenario.rekey) {
+    options.arguments.push_back("--rekey");
+    options.arguments.push_back(scenario.fromStandardInput ? "-" : "deck.dat");
+  } else {
+    options.arguments.push_back("a.csv");
+    options.arguments.push_back("b.csv");
+  }
+  FaultyRun run;
+  run.result = runProgram(scenario.fromStandardInput ? deck : std::string(), options);
+  run.output = scenario.toFile ? folder.read("out.dat") : run.result.out;
+  run.files = filesIn(folder.path());
+  EXPECT_TRUE(folder.read("deck.dat") == deck) << faultText;
+  std::ifstream logFile(log);
+  long long before = 0;
+  if (logFile >> run.metCall >> run.metTarget >> before) run.met = true;
+  std::remove(log.c_str());
+  return run;
+}
+
+class DeckFaultInjectionTest : public ::testing::Test {
+ protected:
+  void sweep(const Scenario& scenario, const FaultPlan& plan) {
+    const FaultyRun good = runWithFault(scenario, "");
+    ASSERT_EQ(good.result.status, 0) << scenario.name << "\n" << good.result.err;
+    ASSERT_GT(good.output.size(), 100000u) << scenario.name;
+    std::vector<std::string> files = {"a.csv", "b.csv", "deck.dat"};
+    if (scenario.toFile) files.push_back("out.dat");
+    ASSERT_EQ(good.files, files) << scenario.name;
+    long nth = 1;
+    for (;; ++nth) {
+      std::ostringstream text;
+      text << plan.call << ' ' << nth << ' ' << plan.mode << ' ' << plan.error;
+      const std::string what = scenario.name + ", " + text.str();
+      const FaultyRun run = runWithFault(scenario, text.str());
+      ASSERT_TRUE(run.result.exited) << what;
+      if (!run.met) {
+        // Past the last call of this kind: the plain run.
+        expectSameAsGood(run, good, what);
+        break;
+      }
+      ASSERT_LT(nth, 200) << what;
+      if (plan.transparent())
+        expectSameAsGood(run, good, what);
+      else
+        expectFailure(scenario, plan, run, good, what);
+    }
+    EXPECT_GT(nth, 1) << scenario.name << ", " << plan.call << " was never called";
+  }
+
+  static void expectSameAsGood(const FaultyRun& run, const FaultyRun& good, const std::string& what) {
+    EXPECT_EQ(run.result.status, good.result.status) << what << "\n" << run.result.err;
+    EXPECT_EQ(run.result.err, good.result.err) << what;
+    EXPECT_TRUE(run.output == good.output) << what;
+    EXPECT_EQ(run.files, good.files) << what;
+  }
+
+  static void expectFailure(const Scenario& scenario, const FaultPlan& plan, const FaultyRun& run,
+                            const FaultyRun& good, const std::string& what) {
+    const std::string& err = run.result.err;
+    const std::string where = what + " met " + run.metCall + " " + run.metTarget + "\n" + err;
+    EXPECT_EQ(run.result.status, 3) << where;
+    EXPECT_EQ(err.rfind("signfound-deck: ", 0), 0u) << where;
+    EXPECT_NE(err.find(std::strerror(plan.error)), std::string::npos) << where;
+    // A failed read of an input names it, and nothing has reached the output.
+    const bool onInput = run.metTarget.ends_with(".csv") || run.metTarget.ends_with(".dat");
+    if (run.metCall == "read" && onInput) {
+      const std::string input = run.metTarget.substr(run.metTarget.rfind('/') + 1);
+      EXPECT_NE(err.find("signfound-deck: " + input + ": "), std::string::npos) << where;
+    }
+    // Nothing beside the inputs and the output: no temporary file, no spool.
+    EXPECT_EQ(run.files, good.files) << where;
+    if (scenario.toFile) {
+      EXPECT_TRUE(run.output == kOldOutput) << where;
+      // An input that cannot be opened stops the run before the output is
+      // looked at: its one line names the input alone.
+      if (!(onInput && run.metCall == "open")) {
+        EXPECT_NE(err.find("out.dat"), std::string::npos) << where;
+      }
+    } else {
+      // Standard output gets the deck from its spool only when it is whole:
+      // a copy cut short leaves its start, anything earlier nothing.
+      EXPECT_TRUE(good.output.compare(0, run.output.size(), run.output) == 0) << where;
+      if (onInput || run.metCall == "open") {
+        EXPECT_TRUE(run.output.empty()) << where;
+      }
+    }
+  }
+};
+
+std::vector<Scenario> scenarios() {
+  std::vector<Scenario> all;
+  for (const bool toFile : {false, true}) {
+    const std::string to = toFile ? " to a file" : "";
+    all.push_back({"two tables" + to, false, toFile, false});
+    all.push_back({"rekey" + to, true, toFile, false});
+    all.push_back({"rekey from a pipe" + to, true, toFile, true});
+  }
+  return all;
+}
+
+TEST_F(DeckFaultInjectionTest, EachFailedOpenReadAndClose) {
+  for (const Scenario& scenario : scenarios())
+    for (const FaultPlan& plan :
+         {FaultPlan{"open", "once", EACCES}, FaultPlan{"read", "once", EIO}, FaultPlan{"close", "once", EIO}})
+      sweep(scenario, plan);
+}
+
+TEST_F(DeckFaultInjectionTest, EachFailedWrite) {
+  for (const Scenario& scenario : scenarios())
+    for (const FaultPlan& plan : {FaultPlan{"write", "once", ENOSPC}, FaultPlan{"write", "stuck", ENOSPC}})
+      sweep(scenario, plan);
+}
+
+TEST_F(DeckFaultInjectionTest, FailedFlushAndRenameOfAFile) {
+  for (const Scenario& scenario : scenarios()) {
+    if (!scenario.toFile) continue;
+    for (const FaultPlan& plan : {FaultPlan{"fsync", "once", EIO}, FaultPlan{"rename", "once", EXDEV}})
+      sweep(scenario, plan);
+  }
+}
+
+TEST_F(DeckFaultInjectionTest, InterruptedAndShortCallsChangeNothing) {
+  for (const Scenario& scenario : scenarios())
+    for (const FaultPlan& plan :
+         {FaultPlan{"open", "interrupt", 0}, FaultPlan{"read", "interrupt", 0}, FaultPlan{"read", "short", 0},
+          FaultPlan{"write", "interrupt", 0}, FaultPlan{"write", "short", 0}, FaultPlan{"close", "interrupt", 0},
+          FaultPlan{"fsync", "interrupt", 0}})
+      if (scenario.toFile || std::string(plan.call) != "fsync") sweep(scenario, plan);
+}
+
+}  // namespace
