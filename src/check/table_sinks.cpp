@@ -1,5 +1,7 @@
 #include "check/table_sinks.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 
 #include "check/diagnostics_sink.h"
@@ -9,9 +11,23 @@ namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
 
+// A text without these bytes goes into a CSV field as it is, unless it looks
+// like a formula.
+constexpr ByteClass kCsvSpecial =
+    byteClass([](unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == ',' || byte == '"'; });
+
+// The bytes a JSON string does not hold as they are.
+constexpr ByteClass kJsonSpecial =
+    byteClass([](unsigned char byte) { return byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\'; });
+
 }  // namespace
 
 void appendCsvText(std::string& out, std::string_view text) {
+  if (plainPrefix(text, kCsvSpecial) == text.size() &&
+      (text.empty() || (text.front() != '=' && text.front() != '+' && text.front() != '-' && text.front() != '@'))) {
+    out.append(text);
+    return;
+  }
   const bool formula = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
                                          text.front() == '@' || text.front() == '\t' || text.front() == '\r');
   const bool quote = formula || text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -33,7 +49,9 @@ void appendCsvText(std::string& out, std::string_view text) {
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  const size_t plain = plainPrefix(text, kJsonSpecial);
+  out.append(text.data(), plain);
+  for (char c : text.substr(plain)) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -104,14 +122,22 @@ void TableSink::deckFinished(const DeckSummary& summary) {
 
 void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings) {
   const bool csv = format_ == TableFormat::Csv;
+  // Each JSON key with what stands before it, written once for all the rows.
+  static const std::array<std::string, std::size(kTableColumns)> jsonKeys = [] {
+    std::array<std::string, std::size(kTableColumns)> keys;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      keys[i].assign(1, i == 0 ? '{' : ',');
+      appendJsonString(keys[i], kTableColumns[i]);
+      keys[i] += ':';
+    }
+    return keys;
+  }();
   size_t column = 0;
   const auto key = [&]() {
     if (csv) {
       if (column > 0) buffer_ += ',';
     } else {
-      buffer_ += column == 0 ? "{" : ",";
-      appendJsonString(buffer_, kTableColumns[column]);
-      buffer_ += ':';
+      buffer_ += jsonKeys[column];
     }
     ++column;
   };
@@ -124,16 +150,28 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
   };
   const auto integer = [&](long value) {
     key();
-    buffer_ += std::to_string(value);
+    char digits[24];
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   };
   // A number that JSON cannot hold (NaN, an infinity) is null there; CSV
   // shows its word.
+  // The soil's values, and often K and the target, repeat row after row:
+  // each number column keeps the text of its last value.
+  size_t slot = 0;
   const auto number = [&](float value) {
     key();
-    if (!csv && !std::isfinite(value))
+    NumberText& last = lastNumbers_[slot++];
+    if (!csv && !std::isfinite(value)) {
       buffer_ += "null";
-    else
-      buffer_ += shortestDecimal(value);
+      return;
+    }
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    if (!last.valid || last.bits != bits) {
+      last.text = shortestDecimal(value);
+      last.bits = bits;
+      last.valid = true;
+    }
+    buffer_ += last.text;
   };
   const auto none = [&]() {
     key();

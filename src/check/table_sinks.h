@@ -3,6 +3,8 @@
 // and the report line is the report's own, built by the same code.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -39,6 +41,13 @@ class TableSink : public CheckSink {
   long rows_ = 0;          // of the current deck
   bool rowsStopped_ = false;  // the current deck met signfound's stop
   std::string buffer_;
+  // The text of the last value of each number column, by its bits.
+  struct NumberText {
+    bool valid = false;
+    uint32_t bits = 0;
+    std::string text;
+  };
+  std::array<NumberText, 16> lastNumbers_;
 };
 
 // The columns of a row, in order.

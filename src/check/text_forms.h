@@ -1,6 +1,7 @@
 // How the checker writes values and deck text into its messages and tables.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,3 +26,21 @@ void appendPrintable(std::string& out, std::string_view text);
 
 // `text` shown as above, between double quotes.
 std::string quoted(std::string_view text);
+
+// The bytes a writer of text treats apart; the others it copies as they are.
+using ByteClass = std::array<bool, 256>;
+
+template <class IsSpecial>
+constexpr ByteClass byteClass(IsSpecial isSpecial) {
+  ByteClass special{};
+  for (int byte = 0; byte < 256; ++byte) special[static_cast<size_t>(byte)] = isSpecial(static_cast<unsigned char>(byte));
+  return special;
+}
+
+// The length of the run of `text` before its first special byte: the writers
+// copy that run whole, as nearly every text the checker writes is plain.
+inline size_t plainPrefix(std::string_view text, const ByteClass& special) {
+  size_t i = 0;
+  while (i < text.size() && !special[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
