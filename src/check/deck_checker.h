@@ -51,7 +51,9 @@ class DeckChecker : public DeckConsumer {
   // the solver does follows.
   void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);
 
-  std::string problemLabel() const;
+  // How the findings name the current problem: "problem 0007", or by its line.
+  const std::string& problemLabel() const { return problemLabel_; }
+  static std::string labelOf(const ProblemContext& problem);
   // Why a sign was missed; None when solved.
   MissReason missReason(const SignInput& sign, const SolveOutcome& outcome) const;
 
@@ -61,6 +63,8 @@ class DeckChecker : public DeckConsumer {
   ProblemContext problem_;
   std::string problemNumber_;      // the current problem's, owned
   std::string problemTitle_;
+  // Built once a problem: every sign card's checks name it.
+  std::string problemLabel_ = labelOf(ProblemContext{});
   bool firstCard_ = true;
   bool inStrayRun_ = false;        // the last card skipped held numbers
   long lastSentinelLine_ = 0;

@@ -76,6 +76,8 @@ void TableSink::deckStarted(const DeckInfo& deck) {
   shownDeck_.clear();
   appendShown(shownDeck_, deck_);
   rows_ = 0;
+  deckField_.clear();
+  problemLine_ = 0;
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
     for (size_t i = 0; i < std::size(kTableColumns); ++i) {
@@ -167,24 +169,41 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
     }
     const uint32_t bits = std::bit_cast<uint32_t>(value);
     if (!last.valid || last.bits != bits) {
-      last.text = shortestDecimal(value);
+      last.length = static_cast<size_t>(writeShortestDecimal(last.text, value) - last.text);
       last.bits = bits;
       last.valid = true;
     }
-    buffer_ += last.text;
+    buffer_.append(last.text, last.length);
   };
   const auto none = [&]() {
     key();
     if (!csv) buffer_ += "null";
   };
 
+  // The deck's and the problem's texts are the same row after row: each is
+  // written as a field once, when it changes.
+  const auto cachedText = [&](std::string& field, std::string_view value) {
+    key();
+    if (field.empty()) {
+      if (csv)
+        appendCsvText(field, value);
+      else
+        appendJsonString(field, value);
+    }
+    buffer_ += field;
+  };
+  if (problem.line != problemLine_) {
+    problemLine_ = problem.line;
+    problemField_.clear();
+    titleField_.clear();
+  }
   const bool solved = row.outcome.status == SolveStatus::Solved;
-  text(deck_);
+  cachedText(deckField_, deck_);
   integer(row.line);
-  text(trimmed(problem.number));
+  cachedText(problemField_, trimmed(problem.number));
   std::string_view title = problem.title;
   title = title.substr(0, title.find_last_not_of(' ') + 1);
-  text(title);
+  cachedText(titleField_, title);
   for (float value : {row.sign.area, row.sign.height, row.sign.depth, row.sign.intensity, row.sign.k,
                       row.sign.targetBase, problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
                       problem.soil.safetyFactor, problem.coefficients.cohesionTerm, problem.coefficients.frictionTerm,

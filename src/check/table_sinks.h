@@ -11,6 +11,7 @@
 #include "check/card_fields.h"
 #include "check/check_sink.h"
 #include "check/output_stream.h"
+#include "check/text_forms.h"
 
 enum class TableFormat { Csv, Json };
 
@@ -41,11 +42,19 @@ class TableSink : public CheckSink {
   long rows_ = 0;          // of the current deck
   bool rowsStopped_ = false;  // the current deck met signfound's stop
   std::string buffer_;
+  // The deck's, the problem number's and the title's fields as written, kept
+  // for the rows of the deck and of the problem of line problemLine_; empty
+  // until written.
+  std::string deckField_;
+  long problemLine_ = 0;
+  std::string problemField_;
+  std::string titleField_;
   // The text of the last value of each number column, by its bits.
   struct NumberText {
     bool valid = false;
     uint32_t bits = 0;
-    std::string text;
+    size_t length = 0;
+    char text[kShortestDecimalRoom];
   };
   std::array<NumberText, 16> lastNumbers_;
 };

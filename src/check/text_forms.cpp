@@ -1,77 +1,131 @@
 #include "check/text_forms.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
+// Writes `digits` with `decimals` of them after the point, and a minus when
+// `negative`.
+char* writeFixed(char* out, uint64_t digits, int decimals, bool negative) {
+  char text[32];
+  char* const end = text + sizeof text;
+  char* start = end;
+  const bool point = decimals > 0;
+  // Most texts fit 32 bits, whose division by 10 is cheaper.
+  for (; digits > UINT32_MAX && decimals > 0; --decimals) {
+    *--start = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  auto rest = static_cast<uint32_t>(digits);
+  for (int i = 0; i < decimals; ++i) {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (point) *--start = '.';
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative) *--start = '-';
+  const auto length = static_cast<size_t>(end - start);
+  std::memcpy(out, start, length);
+  return out + length;
+}
+
 // The text std::to_chars gives, found without it for the values a deck
-// holds (from 2^-6 up to 2^16 in magnitude): the fewest decimals whose
-// nearest number reads back as `value`. Its general search costs most of a
-// table row. Returns false to leave the value to std::to_chars: out of the
-// range, a power of two (its gaps to the neighbours differ, so the nearest
-// candidate may not be the one that reads back) or a candidate half-way.
-bool shortestFixed(float value, std::string& out) {
+// holds (whole numbers and zeros, and from 2^-6 up to 2^16 in magnitude):
+// the fewest decimals whose nearest number reads back as `value`. Its
+// general search costs most of a table row. Returns false to leave the value
+// to std::to_chars: out of the range, a power of two that is no whole number
+// (its gaps to the neighbours differ, so the nearest candidate may not be
+// the one that reads back) or a candidate half-way, by returning nullptr.
+char* shortestFixed(float value, char* out) {
   const float magnitude = std::fabs(value);
-  if (!(magnitude >= 0x1p-6f && magnitude < 0x1p16f)) return false;
+  const bool negative = std::signbit(value);
+  if (!(magnitude < 0x1p16f)) return nullptr;
+  if (const auto whole = static_cast<uint32_t>(magnitude); static_cast<float>(whole) == magnitude) {
+    return writeFixed(out, whole, 0, negative);
+  }
+  if (!(magnitude >= 0x1p-6f)) return nullptr;
   const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
   const uint32_t fraction = bits & 0x7FFFFFu;
-  if (fraction == 0) return false;
+  if (fraction == 0) return nullptr;
   // Half the gap to each neighbour; a decimal exactly on its edge reads
   // back as `value` only when the last bit of `value` is 0.
   const double half = std::bit_cast<double>(static_cast<uint64_t>((bits >> 23) - 127 - 24 + 1023) << 52);
   const bool edgeReadsBack = (fraction & 1u) == 0;
   const double exact = magnitude;
-  double scale = 1.0;
-  for (int decimals = 0; decimals <= 12; ++decimals, scale *= 10.0) {
+  static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  enum class Probe { ReadsBack, Not, Unsure };
+  int64_t found = 0;
+  // Whether the nearest number of `decimals` decimals reads back as `value`.
+  const auto probe = [&](int decimals) {
     // Exact products and differences: 24 bits times 10^12 fit in a double.
+    const double scale = kScales[decimals];
     const double scaled = exact * scale;
-    if (scaled >= 0x1p52) return false;
+    if (scaled >= 0x1p52) return Probe::Unsure;
     const int64_t digits = static_cast<int64_t>(scaled + 0.5);
     const double miss = std::fabs(static_cast<double>(digits) - scaled);
     const double bound = half * scale;
-    if (miss == 0.5) return false;
-    if (digits == 0 || miss > bound || (miss == bound && !edgeReadsBack)) continue;
-    char text[32];
-    char* end = text + sizeof text;
-    char* start = end;
-    uint64_t rest = static_cast<uint64_t>(digits);
-    for (int i = 0; i < decimals; ++i) {
-      *--start = static_cast<char>('0' + rest % 10);
-      rest /= 10;
+    if (miss == 0.5) return Probe::Unsure;
+    if (digits == 0 || miss > bound || (miss == bound && !edgeReadsBack)) return Probe::Not;
+    found = digits;
+    return Probe::ReadsBack;
+  };
+  // A keyed value needs few decimals: those are tried in turn.
+  for (int decimals = 1; decimals <= 3; ++decimals) {
+    const Probe result = probe(decimals);
+    if (result == Probe::Unsure) return nullptr;
+    if (result == Probe::ReadsBack) {
+      return writeFixed(out, static_cast<uint64_t>(found), decimals, negative);
     }
-    if (decimals > 0) *--start = '.';
-    do {
-      *--start = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
-    if (std::signbit(value)) *--start = '-';
-    out.assign(start, end);
-    return true;
   }
-  return false;
+  // With equal gaps on both sides, a number that reads back has one that
+  // reads back at every longer length (its digits with a 0 appended are no
+  // nearer than the nearest): the fewest decimals past 3 are found by halving.
+  int low = 4, high = 12;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    const Probe result = probe(middle);
+    if (result == Probe::Unsure) return nullptr;
+    if (result == Probe::ReadsBack)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  if (probe(low) != Probe::ReadsBack) return nullptr;
+  return writeFixed(out, static_cast<uint64_t>(found), low, negative);
 }
 
 template <class Real>
-std::string shortestOf(Real value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-  char buffer[40];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+char* writeShortestOf(char* out, Real value) {
+  const auto word = [out](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (std::isnan(value)) return word("NaN");
+  if (std::isinf(value)) return word(value < 0 ? "-Infinity" : "Infinity");
+  return std::to_chars(out, out + kShortestDecimalRoom, value).ptr;
 }
 
 }  // namespace
 
-std::string shortestDecimal(float value) {
-  std::string text;
-  if (shortestFixed(value, text)) return text;
-  return shortestOf(value);
+char* writeShortestDecimal(char* out, float value) {
+  if (char* end = shortestFixed(value, out)) return end;
+  return writeShortestOf(out, value);
 }
 
-std::string shortestDouble(double value) { return shortestOf(value); }
+std::string shortestDecimal(float value) {
+  char text[kShortestDecimalRoom];
+  return std::string(text, writeShortestDecimal(text, value));
+}
+
+std::string shortestDouble(double value) {
+  char text[kShortestDecimalRoom];
+  return std::string(text, writeShortestOf(text, value));
+}
 
 namespace {
 

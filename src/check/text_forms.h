@@ -11,6 +11,14 @@
 // "0.0032", "96", "1e+20"; "NaN", "Infinity" and "-Infinity" for the others.
 std::string shortestDecimal(float value);
 
+// The room the longest of those texts needs.
+inline constexpr size_t kShortestDecimalRoom = 40;
+
+// Writes shortestDecimal(value) at `out`, which has kShortestDecimalRoom
+// bytes, and returns the end of what it wrote: the tables write a number
+// for every column of every row.
+char* writeShortestDecimal(char* out, float value);
+
 // The same for a value the design computes in double and never stores.
 std::string shortestDouble(double value);
 
