@@ -23,7 +23,11 @@ constexpr ByteClass kJsonSpecial =
 }  // namespace
 
 void appendCsvText(std::string& out, std::string_view text) {
-  if (plainPrefix(text, kCsvSpecial) == text.size() &&
+  const auto mayHoldSpecial = [](uint64_t block) {
+    return bytes8::anyBelow(block, 0x20) || bytes8::anyEqual(block, 0x7F) || bytes8::anyEqual(block, ',') ||
+           bytes8::anyEqual(block, '"');
+  };
+  if (plainPrefix(text, kCsvSpecial, mayHoldSpecial) == text.size() &&
       (text.empty() || (text.front() != '=' && text.front() != '+' && text.front() != '-' && text.front() != '@'))) {
     out.append(text);
     return;
@@ -49,7 +53,10 @@ void appendCsvText(std::string& out, std::string_view text) {
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  const size_t plain = plainPrefix(text, kJsonSpecial);
+  const size_t plain = plainPrefix(text, kJsonSpecial, [](uint64_t block) {
+    return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E) || bytes8::anyEqual(block, '"') ||
+           bytes8::anyEqual(block, '\\');
+  });
   out.append(text.data(), plain);
   for (char c : text.substr(plain)) {
     const unsigned char byte = static_cast<unsigned char>(c);

@@ -136,7 +136,15 @@ constexpr ByteClass kNotShownOrBackslash =
 void appendEscaped(std::string& out, std::string_view text, bool backslashes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   // Runs of bytes shown as they are go in whole: most text is plain.
-  const size_t plain = plainPrefix(text, backslashes ? kNotShownOrBackslash : kNotShown);
+  const size_t plain =
+      backslashes ? plainPrefix(text, kNotShownOrBackslash,
+                                [](uint64_t block) {
+                                  return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E) ||
+                                         bytes8::anyEqual(block, '\\');
+                                })
+                  : plainPrefix(text, kNotShown, [](uint64_t block) {
+                      return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E);
+                    });
   out.append(text.data(), plain);
   for (char c : text.substr(plain)) {
     const unsigned char byte = static_cast<unsigned char>(c);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,8 +49,32 @@ constexpr ByteClass byteClass(IsSpecial isSpecial) {
 
 // The length of the run of `text` before its first special byte: the writers
 // copy that run whole, as nearly every text the checker writes is plain.
-inline size_t plainPrefix(std::string_view text, const ByteClass& special) {
+// `mayHoldSpecial` looks at eight bytes at once and may answer true for a
+// block with none, never false for one with some: the bytes of the first
+// block it flags are looked at one by one.
+template <class MayHoldSpecial>
+size_t plainPrefix(std::string_view text, const ByteClass& special, MayHoldSpecial mayHoldSpecial) {
   size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t block;
+    std::memcpy(&block, text.data() + i, 8);
+    if (mayHoldSpecial(block)) break;
+  }
   while (i < text.size() && !special[static_cast<unsigned char>(text[i])]) ++i;
   return i;
 }
+
+// Tests on eight bytes at once, each true when some byte of `block` is
+// below `bound` (at most 128), equal to `byte`, or above `bound` (below 128).
+namespace bytes8 {
+inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kHighs = 0x8080808080808080u;
+constexpr bool anyBelow(uint64_t block, unsigned bound) { return ((block - kOnes * bound) & ~block & kHighs) != 0; }
+constexpr bool anyEqual(uint64_t block, unsigned char byte) {
+  const uint64_t x = block ^ (kOnes * byte);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+constexpr bool anyAbove(uint64_t block, unsigned bound) {
+  return (((block + kOnes * (127 - bound)) | block) & kHighs) != 0;
+}
+}  // namespace bytes8

@@ -109,6 +109,43 @@ TEST(TextForms, CsvFieldsAreQuotedAndFormulasDisarmed) {
   }
 }
 
+// The writers copy plain text eight bytes at a time: a byte to escape is
+// found wherever it stands, in the first block, the last, or the tail.
+TEST(TextForms, EveryWriterFindsTheByteToEscapeAtAnyPlace) {
+  struct Case {
+    char byte;
+    const char* shown;
+    const char* json;
+    const char* csv;
+    bool csvQuoted;
+  };
+  const Case cases[] = {
+      {'\\', "\\\\", "\\\\", "\\", false},    {'"', "\"", "\\\"", "\"\"", true},
+      {',', ",", ",", ",", true},                 {'\x01', "\\x01", "\\u0001", "\\x01", false},
+      {'\x7F', "\\x7F", "\\u007f", "\\x7F", false}, {'\xC9', "\\xC9", "\xC3\x89", "\xC9", false},
+      {'\t', "\\t", "\\u0009", "\\t", false},
+  };
+  constexpr size_t kLength = 19;
+  for (const Case& c : cases) {
+    for (size_t at = 0; at < kLength; ++at) {
+      std::string text(kLength, 'A');
+      text[at] = c.byte;
+      const std::string before(at, 'A'), after(kLength - at - 1, 'A');
+      std::string out;
+      appendShown(out, text);
+      EXPECT_EQ(out, before + c.shown + after) << at;
+      out.clear();
+      appendJsonString(out, text);
+      EXPECT_EQ(out, "\"" + before + c.json + after + "\"") << at;
+      if (at == 0) continue;  // a leading tab is a formula, said above
+      out.clear();
+      appendCsvText(out, text);
+      const std::string field = before + c.csv + after;
+      EXPECT_EQ(out, c.csvQuoted ? "\"" + field + "\"" : field) << at;
+    }
+  }
+}
+
 TEST(TextForms, JsonStringsAreValidWhateverTheBytes) {
   std::string out;
   appendJsonString(out, std::string_view("\"\\\n\x01\x7f \xC9", 7));
