@@ -489,7 +489,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
         if (findings_[i].kind == FindingKind::TargetNotReached || findings_[i].kind == FindingKind::DepthNotPositive)
           outcomeFlagged = true;
       if (!slipped && !outcomeFlagged && outcome.status == SolveStatus::Solved)
-        judgeResult(sign, outcome.result, findings_);
+        judgeResult(sign, outcome.result, findings_, noteMessages_);
       checkAfterLastField(view);
     }
   }

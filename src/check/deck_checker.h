@@ -18,7 +18,7 @@ inline constexpr size_t kCheckedLineBytes = 4096;
 class DeckChecker : public DeckConsumer {
  public:
   // `sink` receives every card, finding and row, and the summary at the end.
-  explicit DeckChecker(CheckSink& sink) : sink_(sink) {}
+  explicit DeckChecker(CheckSink& sink) : sink_(sink), noteMessages_(sink.readsNoteMessages()) {}
 
   void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) override;
   void problemOpened(const DeckCard& card, const CardWords& words) override;
@@ -58,6 +58,7 @@ class DeckChecker : public DeckConsumer {
   MissReason missReason(const SignInput& sign, const SolveOutcome& outcome) const;
 
   CheckSink& sink_;
+  bool noteMessages_;
   DeckSummary summary_;
   std::vector<Finding> findings_;  // of the current card; reused
   ProblemContext problem_;

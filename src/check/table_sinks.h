@@ -27,6 +27,8 @@ class TableSink : public CheckSink {
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding& finding) override;
   void deckFinished(const DeckSummary& summary) override;
+  // Only errors, and the notes that point at their problem, are said.
+  bool readsNoteMessages() const override { return false; }
 
  private:
   void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
