@@ -21,16 +21,34 @@ char* writeFixed(char* out, uint64_t digits, int decimals, bool negative) {
     *--start = static_cast<char>('0' + digits % 10);
     digits /= 10;
   }
+  // Two digits at a time, from a table of the hundred pairs.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+      pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  const auto putPair = [&start](uint32_t pair) {
+    start -= 2;
+    std::memcpy(start, kPairs.data() + 2 * pair, 2);
+  };
   auto rest = static_cast<uint32_t>(digits);
-  for (int i = 0; i < decimals; ++i) {
+  for (; decimals >= 2; decimals -= 2) {
+    putPair(rest % 100);
+    rest /= 100;
+  }
+  if (decimals == 1) {
     *--start = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
   if (point) *--start = '.';
-  do {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
+  for (; rest >= 100; rest /= 100) putPair(rest % 100);
+  if (rest >= 10)
+    putPair(rest);
+  else
+    *--start = static_cast<char>('0' + rest);
   if (negative) *--start = '-';
   const auto length = static_cast<size_t>(end - start);
   std::memcpy(out, start, length);
