@@ -113,4 +113,7 @@ class CheckSink {
   // Whether the cards after the line where signfound stops are to be handed
   // on too, as cards of problems it never reaches.
   virtual bool wantsCardsAfterStop() const { return false; }
+  // Whether the sink shows the messages of notes; a sink that does not is
+  // spared the cost of the one built for most signs of a deck of trials.
+  virtual bool readsNoteMessages() const { return true; }
 };

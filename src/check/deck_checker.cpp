@@ -87,9 +87,9 @@ MissReason DeckChecker::missReason(const SignInput& sign, const SolveOutcome& ou
   return MissReason::DepthLimit;
 }
 
-std::string DeckChecker::problemLabel() const {
-  const std::string_view number = trimmed(problem_.number);
-  if (number.empty()) return "the problem of line " + std::to_string(problem_.line);
+std::string DeckChecker::labelOf(const ProblemContext& problem) {
+  const std::string_view number = trimmed(problem.number);
+  if (number.empty()) return "the problem of line " + std::to_string(problem.line);
   std::string label = "problem ";
   appendShown(label, number);
   return label;
@@ -415,6 +415,7 @@ void DeckChecker::problemOpened(const DeckCard& card, const CardWords& words) {
   problem_.line = card.line;
   problem_.number = problemNumber_;
   problem_.title = problemTitle_;
+  problemLabel_ = labelOf(problem_);
   problemCause_ = false;
   soilFlagged_ = false;
   const CardView view = controlCardView(card, CardRole::Control);
@@ -488,7 +489,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
         if (findings_[i].kind == FindingKind::TargetNotReached || findings_[i].kind == FindingKind::DepthNotPositive)
           outcomeFlagged = true;
       if (!slipped && !outcomeFlagged && outcome.status == SolveStatus::Solved)
-        judgeResult(sign, outcome.result, findings_);
+        judgeResult(sign, outcome.result, findings_, noteMessages_);
       checkAfterLastField(view);
     }
   }

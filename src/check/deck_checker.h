@@ -18,7 +18,7 @@ inline constexpr size_t kCheckedLineBytes = 4096;
 class DeckChecker : public DeckConsumer {
  public:
   // `sink` receives every card, finding and row, and the summary at the end.
-  explicit DeckChecker(CheckSink& sink) : sink_(sink) {}
+  explicit DeckChecker(CheckSink& sink) : sink_(sink), noteMessages_(sink.readsNoteMessages()) {}
 
   void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) override;
   void problemOpened(const DeckCard& card, const CardWords& words) override;
@@ -51,16 +51,21 @@ class DeckChecker : public DeckConsumer {
   // the solver does follows.
   void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);
 
-  std::string problemLabel() const;
+  // How the findings name the current problem: "problem 0007", or by its line.
+  const std::string& problemLabel() const { return problemLabel_; }
+  static std::string labelOf(const ProblemContext& problem);
   // Why a sign was missed; None when solved.
   MissReason missReason(const SignInput& sign, const SolveOutcome& outcome) const;
 
   CheckSink& sink_;
+  bool noteMessages_;
   DeckSummary summary_;
   std::vector<Finding> findings_;  // of the current card; reused
   ProblemContext problem_;
   std::string problemNumber_;      // the current problem's, owned
   std::string problemTitle_;
+  // Built once a problem: every sign card's checks name it.
+  std::string problemLabel_ = labelOf(ProblemContext{});
   bool firstCard_ = true;
   bool inStrayRun_ = false;        // the last card skipped held numbers
   long lastSentinelLine_ = 0;

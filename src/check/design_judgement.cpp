@@ -113,7 +113,7 @@ bool buildable(const SignResult& result) {
          result.depth <= boundValue(BoundId::FinalDepthHigh);
 }
 
-void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Finding>& out) {
+void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Finding>& out, bool noteMessages) {
   if (!(result.depth > 0.0f)) return;  // said by depth-not-positive
   if (!(result.flange > 0.0f && result.flange < result.depth))
     out.push_back(makeFinding(FindingKind::FlangeOutside, 0, 1,
@@ -123,10 +123,14 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
                                   " ft: the foundation does not turn about a point within its embedment, and the "
                                   "result means nothing physically; check the card's values"));
   if (buildable(result)) return;
+  const bool design = sign.targetBase > 0.0f;
+  if (!design && !noteMessages) {
+    out.push_back(makeFinding(FindingKind::TrialBase, 0, 1, std::string()));
+    return;
+  }
   // Built in one string: a deck of trials gives this note for most signs.
   std::string message;
   message.reserve(320);
-  const bool design = sign.targetBase > 0.0f;
   if (design) {
     message += "with the target base of ";
     message += valueText(sign.targetBase);

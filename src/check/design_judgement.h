@@ -23,7 +23,10 @@ void judgeSign(const CardView& view, const SignInput& sign, const std::array<boo
 // Findings on a solved sign's result: a point of rotation outside the
 // embedment; with a target base, a design that cannot be built (a warning);
 // without one, a trial whose base cannot be built (a note).
-void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Finding>& out);
+// `noteMessages` false: the note on a trial's base is added without its
+// message, for a sink that never shows the messages of notes.
+void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Finding>& out,
+                 bool noteMessages = true);
 
 // Whether a solved sign's design can be built as it stands.
 bool buildable(const SignResult& result);

@@ -1,5 +1,7 @@
 #include "check/table_sinks.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 
 #include "check/diagnostics_sink.h"
@@ -9,9 +11,27 @@ namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
 
+// A text without these bytes goes into a CSV field as it is, unless it looks
+// like a formula.
+constexpr ByteClass kCsvSpecial =
+    byteClass([](unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == ',' || byte == '"'; });
+
+// The bytes a JSON string does not hold as they are.
+constexpr ByteClass kJsonSpecial =
+    byteClass([](unsigned char byte) { return byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\'; });
+
 }  // namespace
 
 void appendCsvText(std::string& out, std::string_view text) {
+  const auto mayHoldSpecial = [](uint64_t block) {
+    return bytes8::anyBelow(block, 0x20) || bytes8::anyEqual(block, 0x7F) || bytes8::anyEqual(block, ',') ||
+           bytes8::anyEqual(block, '"');
+  };
+  if (plainPrefix(text, kCsvSpecial, mayHoldSpecial) == text.size() &&
+      (text.empty() || (text.front() != '=' && text.front() != '+' && text.front() != '-' && text.front() != '@'))) {
+    out.append(text);
+    return;
+  }
   const bool formula = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
                                          text.front() == '@' || text.front() == '\t' || text.front() == '\r');
   const bool quote = formula || text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -33,7 +53,12 @@ void appendCsvText(std::string& out, std::string_view text) {
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  const size_t plain = plainPrefix(text, kJsonSpecial, [](uint64_t block) {
+    return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E) || bytes8::anyEqual(block, '"') ||
+           bytes8::anyEqual(block, '\\');
+  });
+  out.append(text.data(), plain);
+  for (char c : text.substr(plain)) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -58,6 +83,8 @@ void TableSink::deckStarted(const DeckInfo& deck) {
   shownDeck_.clear();
   appendShown(shownDeck_, deck_);
   rows_ = 0;
+  deckField_.clear();
+  problemLine_ = 0;
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
     for (size_t i = 0; i < std::size(kTableColumns); ++i) {
@@ -104,14 +131,22 @@ void TableSink::deckFinished(const DeckSummary& summary) {
 
 void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings) {
   const bool csv = format_ == TableFormat::Csv;
+  // Each JSON key with what stands before it, written once for all the rows.
+  static const std::array<std::string, std::size(kTableColumns)> jsonKeys = [] {
+    std::array<std::string, std::size(kTableColumns)> keys;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      keys[i].assign(1, i == 0 ? '{' : ',');
+      appendJsonString(keys[i], kTableColumns[i]);
+      keys[i] += ':';
+    }
+    return keys;
+  }();
   size_t column = 0;
   const auto key = [&]() {
     if (csv) {
       if (column > 0) buffer_ += ',';
     } else {
-      buffer_ += column == 0 ? "{" : ",";
-      appendJsonString(buffer_, kTableColumns[column]);
-      buffer_ += ':';
+      buffer_ += jsonKeys[column];
     }
     ++column;
   };
@@ -124,29 +159,58 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
   };
   const auto integer = [&](long value) {
     key();
-    buffer_ += std::to_string(value);
+    char digits[24];
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   };
   // A number that JSON cannot hold (NaN, an infinity) is null there; CSV
   // shows its word.
+  // The soil's values, and often K and the target, repeat row after row:
+  // each number column keeps the text of its last value.
+  size_t slot = 0;
   const auto number = [&](float value) {
     key();
-    if (!csv && !std::isfinite(value))
+    NumberText& last = lastNumbers_[slot++];
+    if (!csv && !std::isfinite(value)) {
       buffer_ += "null";
-    else
-      buffer_ += shortestDecimal(value);
+      return;
+    }
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    if (!last.valid || last.bits != bits) {
+      last.length = static_cast<size_t>(writeShortestDecimal(last.text, value) - last.text);
+      last.bits = bits;
+      last.valid = true;
+    }
+    buffer_.append(last.text, last.length);
   };
   const auto none = [&]() {
     key();
     if (!csv) buffer_ += "null";
   };
 
+  // The deck's and the problem's texts are the same row after row: each is
+  // written as a field once, when it changes.
+  const auto cachedText = [&](std::string& field, std::string_view value) {
+    key();
+    if (field.empty()) {
+      if (csv)
+        appendCsvText(field, value);
+      else
+        appendJsonString(field, value);
+    }
+    buffer_ += field;
+  };
+  if (problem.line != problemLine_) {
+    problemLine_ = problem.line;
+    problemField_.clear();
+    titleField_.clear();
+  }
   const bool solved = row.outcome.status == SolveStatus::Solved;
-  text(deck_);
+  cachedText(deckField_, deck_);
   integer(row.line);
-  text(trimmed(problem.number));
+  cachedText(problemField_, trimmed(problem.number));
   std::string_view title = problem.title;
   title = title.substr(0, title.find_last_not_of(' ') + 1);
-  text(title);
+  cachedText(titleField_, title);
   for (float value : {row.sign.area, row.sign.height, row.sign.depth, row.sign.intensity, row.sign.k,
                       row.sign.targetBase, problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
                       problem.soil.safetyFactor, problem.coefficients.cohesionTerm, problem.coefficients.frictionTerm,

@@ -3,12 +3,15 @@
 // and the report line is the report's own, built by the same code.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
 #include "check/card_fields.h"
 #include "check/check_sink.h"
 #include "check/output_stream.h"
+#include "check/text_forms.h"
 
 enum class TableFormat { Csv, Json };
 
@@ -24,6 +27,8 @@ class TableSink : public CheckSink {
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding& finding) override;
   void deckFinished(const DeckSummary& summary) override;
+  // Only errors, and the notes that point at their problem, are said.
+  bool readsNoteMessages() const override { return false; }
 
  private:
   void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
@@ -39,6 +44,21 @@ class TableSink : public CheckSink {
   long rows_ = 0;          // of the current deck
   bool rowsStopped_ = false;  // the current deck met signfound's stop
   std::string buffer_;
+  // The deck's, the problem number's and the title's fields as written, kept
+  // for the rows of the deck and of the problem of line problemLine_; empty
+  // until written.
+  std::string deckField_;
+  long problemLine_ = 0;
+  std::string problemField_;
+  std::string titleField_;
+  // The text of the last value of each number column, by its bits.
+  struct NumberText {
+    bool valid = false;
+    uint32_t bits = 0;
+    size_t length = 0;
+    char text[kShortestDecimalRoom];
+  };
+  std::array<NumberText, 16> lastNumbers_;
 };
 
 // The columns of a row, in order.

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "check/table_sinks.h"
 
@@ -22,6 +28,45 @@ TEST(TextForms, ShortestDecimalReadsBackToTheSameSingle) {
       {-std::numeric_limits<float>::infinity(), "-Infinity"},
   };
   for (const Case& c : cases) EXPECT_EQ(shortestDecimal(c.value), c.text) << c.text;
+}
+
+// The text std::to_chars gives for a float, the reference the tables have
+// always written.
+std::string referenceText(float value) {
+  char buffer[40];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// shortestDecimal finds most texts without std::to_chars; its text must stay
+// std::to_chars's to the byte: at the edges of its range, at powers of two
+// and their neighbours, at values whose decimals end half-way, and over a
+// sample of every bit pattern.
+TEST(TextForms, ShortestDecimalIsToCharsToTheByte) {
+  std::vector<float> values = {0.0f, -0.0f, 0.1f, 0.2f, 0.3f, 0.5f, 1.0f, 2.5f, 9.95f, 10.0f, 99.99f, 100.0f,
+                               123.45f, 1000.0f, 9999.9f, 10000.0f, 65535.996f, 65536.0f, 0.015625f, 0.0156249f,
+                               1.0f / 3.0f, 2.0f / 3.0f, 16777216.0f, 1e-7f, 3.4028235e38f, 1.17549435e-38f,
+                               1e-45f, 25.153551f};
+  for (int exponent = -10; exponent <= 20; ++exponent) {
+    const float power = std::ldexp(1.0f, exponent);
+    for (float v : {power, std::nextafter(power, 0.0f), std::nextafter(power, 1e30f)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int n = 1; n < 2000; ++n) {
+    values.push_back(static_cast<float>(n) / 100.0f);
+    values.push_back(static_cast<float>(n) * 0.05f + 0.025f);
+  }
+  std::mt19937 random(20081);
+  for (int i = 0; i < 300000; ++i) {
+    values.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+    // Most values a deck holds lie between 2^-6 and 2^16.
+    values.push_back(std::bit_cast<float>(0x3C800000u + static_cast<uint32_t>(random() % 0xB000000u)));
+  }
+  for (float v : values) {
+    if (std::isnan(v)) continue;
+    ASSERT_EQ(shortestDecimal(v), referenceText(v)) << std::bit_cast<uint32_t>(v);
+  }
 }
 
 TEST(TextForms, DeckBytesAreShownSafely) {
@@ -51,6 +96,11 @@ TEST(TextForms, CsvFieldsAreQuotedAndFormulasDisarmed) {
       {"@SUM(A1)", "\"'@SUM(A1)\""},
       {"A\nB", "\"A\nB\""},
       {"", ""},
+      {"-", "\"'-\""},
+      {"\tX", "\"'\\tX\""},
+      {"BAD\x7F", "BAD\\x7F"},
+      {"BAD\x01,", "\"BAD\\x01,\""},
+      {"CAF\xC9", "CAF\xC9"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -59,10 +109,50 @@ TEST(TextForms, CsvFieldsAreQuotedAndFormulasDisarmed) {
   }
 }
 
+// The writers copy plain text eight bytes at a time: a byte to escape is
+// found wherever it stands, in the first block, the last, or the tail.
+TEST(TextForms, EveryWriterFindsTheByteToEscapeAtAnyPlace) {
+  struct Case {
+    char byte;
+    const char* shown;
+    const char* json;
+    const char* csv;
+    bool csvQuoted;
+  };
+  const Case cases[] = {
+      {'\\', "\\\\", "\\\\", "\\", false},    {'"', "\"", "\\\"", "\"\"", true},
+      {',', ",", ",", ",", true},                 {'\x01', "\\x01", "\\u0001", "\\x01", false},
+      {'\x7F', "\\x7F", "\\u007f", "\\x7F", false}, {'\xC9', "\\xC9", "\xC3\x89", "\xC9", false},
+      {'\t', "\\t", "\\u0009", "\\t", false},
+  };
+  constexpr size_t kLength = 19;
+  for (const Case& c : cases) {
+    for (size_t at = 0; at < kLength; ++at) {
+      std::string text(kLength, 'A');
+      text[at] = c.byte;
+      const std::string before(at, 'A'), after(kLength - at - 1, 'A');
+      std::string out;
+      appendShown(out, text);
+      EXPECT_EQ(out, before + c.shown + after) << at;
+      out.clear();
+      appendJsonString(out, text);
+      EXPECT_EQ(out, "\"" + before + c.json + after + "\"") << at;
+      if (at == 0) continue;  // a leading tab is a formula, said above
+      out.clear();
+      appendCsvText(out, text);
+      const std::string field = before + c.csv + after;
+      EXPECT_EQ(out, c.csvQuoted ? "\"" + field + "\"" : field) << at;
+    }
+  }
+}
+
 TEST(TextForms, JsonStringsAreValidWhateverTheBytes) {
   std::string out;
   appendJsonString(out, std::string_view("\"\\\n\x01\x7f \xC9", 7));
   EXPECT_EQ(out, "\"\\\"\\\\\\u000a\\u0001\\u007f \xC3\x89\"");
+  out.clear();
+  appendJsonString(out, "ROUTE 9 \"A\"");
+  EXPECT_EQ(out, "\"ROUTE 9 \\\"A\\\"\"");
 }
 
 }  // namespace
