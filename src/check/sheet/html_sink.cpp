@@ -192,11 +192,14 @@ void HtmlSink::writeSummary() {
         designs == 0   ? std::string("Every sign designed for a target base can be built as it stands")
         : designs == 1 ? std::string("1 sign designed for a target base cannot be built as it stands")
                        : std::to_string(designs) + " signs designed for a target base cannot be built as they stand";
-    if (summary.trialsNotBuildable > 0)
-      line += "; " + std::to_string(summary.trialsNotBuildable) + " of the " + std::to_string(summary.trials) +
-              (summary.trials == 1 ? " trial" : " trials") +
-              " without a target base give a base that cannot be built: a trial shows the base at its depth, not a "
-              "design";
+    if (summary.trialsNotBuildable > 0) {
+      const int n = summary.trialsNotBuildable;
+      const std::string which = n == summary.trials
+                                    ? (n == 1 ? std::string("the one trial") : "all " + std::to_string(n) + " trials")
+                                    : std::to_string(n) + " of the " + std::to_string(summary.trials) + " trials";
+      line += "; " + which + " without a target base " + (n == 1 ? "gives" : "give") +
+              " a base that cannot be built: a trial shows the base at its depth, not a design";
+    }
     buffer_ += "<p class=\"designs\">" + line + " (see the findings).</p>\n";
   }
   buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
