@@ -78,29 +78,44 @@ bool CsvRecordReader::next(CsvRecord& record) {
 }
 
 bool CsvRecordReader::readWholeLine(CsvRecord& record) {
-  // Nearly every record is one line without quotes, whole in the block:
-  // its fields are cut at the commas at once.
+  // Nearly every record is one line, whole in the block, its quoted fields
+  // (titles with commas) without doubled quotes: its fields are cut at once.
+  // Anything else (a doubled quote, a line end within quotes, a quote inside
+  // an unquoted field) is left to the field-by-field reading.
   const std::string_view bytes = input_.available();
   const size_t feed = bytes.find('\n');
   if (feed == std::string_view::npos || feed > kMaxRowBytes) return false;
   std::string_view line = bytes.substr(0, feed);
-  if (line.find('"') != std::string_view::npos) return false;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const bool anyQuote = line.find('"') != std::string_view::npos;
   size_t used = 0;
   for (;;) {
-    const size_t comma = fieldEnd(line);
+    std::string_view text;
+    size_t end;  // where the field's separator or the line's end stands
+    const bool quoted = anyQuote && !line.empty() && line.front() == '"';
+    if (quoted) {
+      const size_t close = line.find('"', 1);
+      if (close == std::string_view::npos) return false;
+      end = close + 1;
+      if (end < line.size() && line[end] != ',') return false;
+      text = line.substr(1, close - 1);
+    } else {
+      end = fieldEnd(line);
+      text = line.substr(0, end);
+      if (anyQuote && text.find('"') != std::string_view::npos) return false;
+    }
     if (used == record.fields.size()) {
       record.fields.emplace_back();
       record.quoted.push_back(false);
     }
     if (used >= keep_.size() || keep_[used])
-      record.fields[used].assign(line.data(), comma);
+      record.fields[used].assign(text.data(), text.size());
     else
       record.fields[used].clear();
-    record.quoted[used] = false;
+    record.quoted[used] = quoted;
     ++used;
-    if (comma == line.size()) break;
-    line.remove_prefix(comma + 1);
+    if (end == line.size()) break;
+    line.remove_prefix(end + 1);
   }
   record.fields.resize(used);
   record.quoted.resize(used);
