@@ -8,17 +8,16 @@
 // call must change nothing at all.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fault_sweep.h"
 #include "program_runner.h"
 
 namespace {
@@ -40,35 +39,6 @@ struct Scenario {
   bool toFile = false;               // -o out.txt, which exists
   bool fromStandardInput = false;    // the deck is "-", a pipe
 };
-
-struct FaultPlan {
-  const char* call;
-  const char* mode;
-  int error;
-  bool transparent() const { return std::string(mode) == "interrupt" || std::string(mode) == "short"; }
-};
-
-struct FaultyRun {
-  ProgramResult result;
-  std::string output;              // out.txt, or what standard output got
-  std::vector<std::string> files;  // the folder's files after the run
-  bool met = false;
-  std::string metCall;
-  std::string metTarget;
-};
-
-std::vector<std::string> filesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   TempFolder folder;
@@ -99,10 +69,7 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   run.output = scenario.toFile ? folder.read("out.txt") : run.result.out;
   run.files = filesIn(folder.path());
   EXPECT_TRUE(folder.read("deck.dat") == deck) << faultText;
-  std::ifstream logFile(log);
-  long long before = 0;
-  if (logFile >> run.metCall >> run.metTarget >> before) run.met = true;
-  std::remove(log.c_str());
+  readFaultLog(log, run);
   return run;
 }
 

@@ -6,18 +6,17 @@
 // why; a file named by -o must be left exactly as it was, with nothing
 // beside it; standard output must hold the whole deck or nothing. An
 // interrupted or short call must change nothing at all.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fault_sweep.h"
 #include "program_runner.h"
 
 namespace {
@@ -47,35 +46,6 @@ struct Scenario {
   bool toFile = false;
   bool fromStandardInput = false;  // the deck is "-", a pipe
 };
-
-struct FaultPlan {
-  const char* call;
-  const char* mode;
-  int error;
-  bool transparent() const { return std::string(mode) == "interrupt" || std::string(mode) == "short"; }
-};
-
-struct FaultyRun {
-  ProgramResult result;
-  std::string output;              // out.dat, or what standard output got
-  std::vector<std::string> files;  // the folder's files after the run
-  bool met = false;
-  std::string metCall;
-  std::string metTarget;
-};
-
-std::vector<std::string> filesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   TempFolder folder;
@@ -107,10 +77,7 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   run.output = scenario.toFile ? folder.read("out.dat") : run.result.out;
   run.files = filesIn(folder.path());
   EXPECT_TRUE(folder.read("deck.dat") == deck) << faultText;
-  std::ifstream logFile(log);
-  long long before = 0;
-  if (logFile >> run.metCall >> run.metTarget >> before) run.met = true;
-  std::remove(log.c_str());
+  readFaultLog(log, run);
   return run;
 }
 
