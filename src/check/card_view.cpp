@@ -1,10 +1,22 @@
 #include "check/card_view.h"
 
+#include <algorithm>
+
 #include "check/card_fields.h"
 #include "deck/card_layouts.h"
 #include "deck/card_reads.h"
 
 namespace {
+
+// Whether `fields` were read with `layout`: the soil and sign layouts differ
+// in their first width.
+template <size_t N, class Card>
+bool readWith(std::span<const RealFieldSpan> fields, const std::array<RealField<Card>, N>& layout) {
+  if (fields.empty() || fields.size() > N) return false;
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].width != layout[i].width) return false;
+  return true;
+}
 
 template <size_t N, class Card>
 CardView realCardView(const DeckCard& card, CardRole role, const std::array<CardFieldEntry, N>& names,
@@ -14,10 +26,17 @@ CardView realCardView(const DeckCard& card, CardRole role, const std::array<Card
   view.line = card.line;
   view.role = role;
   view.record = card.text;
+  // The walk hands on the fields it read; a card read elsewhere is read here.
   std::array<RealFieldSpan, N> spans{};
-  const RealCardRead<Card> result = read(card.text, &spans);
-  view.badField = result.badField;
-  view.fieldCount = result.ok() ? N : static_cast<size_t>(result.badField) + 1;
+  if (readWith(card.fields, layout)) {
+    std::copy(card.fields.begin(), card.fields.end(), spans.begin());
+    view.fieldCount = card.fields.size();
+    view.badField = card.fields.back().value ? -1 : static_cast<int>(view.fieldCount) - 1;
+  } else {
+    const RealCardRead<Card> result = read(card.text, &spans);
+    view.badField = result.badField;
+    view.fieldCount = result.ok() ? N : static_cast<size_t>(result.badField) + 1;
+  }
   for (size_t i = 0; i < view.fieldCount; ++i) {
     FieldView& field = view.fields[i];
     const RealFieldSpan& span = spans[i];

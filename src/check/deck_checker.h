@@ -20,6 +20,7 @@ class DeckChecker : public DeckConsumer {
   // `sink` receives every card, finding and row, and the summary at the end.
   explicit DeckChecker(CheckSink& sink) : sink_(sink), noteMessages_(sink.readsNoteMessages()) {}
 
+  bool wantsFieldSpans() const override { return true; }
   void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) override;
   void problemOpened(const DeckCard& card, const CardWords& words) override;
   void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) override;

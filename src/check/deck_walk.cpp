@@ -69,7 +69,7 @@ void passCardsAfterStop(DeckReader& reader, const DeckSummary& summary, const Ho
   const bool stoppedAtLastCard = held.lastLine_ == summary.errorLine;
   if (stoppedAtLastCard && isControl(held.lastText_)) {
     // The card signfound stopped at opens a problem of its own.
-    open(DeckCard{held.lastLine_, held.lastText_, DroppedTail{}});
+    open(DeckCard{held.lastLine_, held.lastText_, DroppedTail{}, {}});
   } else if (stoppedAtLastCard && held.lastProblem_) {
     // Stopped at a soil or sign card: the cards up to the problem's sentinel
     // are the rest of that problem, never read.
@@ -81,7 +81,7 @@ void passCardsAfterStop(DeckReader& reader, const DeckSummary& summary, const Ho
   for (;;) {
     std::string_view text;
     if (reader.readRecord(&text) != ReadFailure::None) return;
-    const DeckCard card{++line, text, reader.droppedTail()};
+    const DeckCard card{++line, text, reader.droppedTail(), {}};
     if (isControl(text) && next != Next::Soil) {
       open(card);
       continue;

@@ -3,6 +3,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 #include "check/diagnostics_sink.h"
 #include "check/text_forms.h"
@@ -88,10 +90,10 @@ void TableSink::deckStarted(const DeckInfo& deck) {
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
     for (size_t i = 0; i < std::size(kTableColumns); ++i) {
-      if (i > 0) buffer_ += ',';
-      buffer_ += kTableColumns[i];
+      if (i > 0) put(",");
+      put(kTableColumns[i]);
     }
-    buffer_ += "\r\n";
+    put("\r\n");
     headerWritten_ = true;
   }
 }
@@ -101,7 +103,7 @@ void TableSink::cardChecked(const CheckedCard& card) {
   if (card.row == nullptr || card.problem == nullptr) return;
   appendRow(*card.problem, *card.row, card.findings);
   ++rows_;
-  if (buffer_.size() >= kFlushSize) flush();
+  if (used_ >= kFlushSize) flush();
 }
 
 void TableSink::deckFinding(const Finding& finding) { diagnose(finding); }
@@ -129,38 +131,119 @@ void TableSink::deckFinished(const DeckSummary& summary) {
   rowsStopped_ = false;
 }
 
+namespace {
+
+// Room for a key or a number's text, copied whole so that the copy is a few
+// fixed moves; the cursor then steps over what the text really holds.
+// The numbers' texts have exactly this room.
+constexpr size_t kPiece = kShortestDecimalRoom;
+
+struct Piece {
+  char text[kPiece] = {};
+  size_t length = 0;
+};
+
+// Writes a row at a cursor into room made beforehand for its longest form.
+struct RowCursor {
+  char* at;
+  void piece(const char* text, size_t length) {
+    std::memcpy(at, text, kPiece);
+    at += length;
+  }
+  void piece(const Piece& p) { piece(p.text, p.length); }
+  void text(std::string_view value) {
+    std::memcpy(at, value.data(), value.size());
+    at += value.size();
+  }
+  void byte(char c) { *at++ = c; }
+};
+
+// Each column's key as JSON writes it, with what stands before it.
+const std::array<Piece, std::size(kTableColumns)>& jsonKeys() {
+  static const std::array<Piece, std::size(kTableColumns)> keys = [] {
+    std::array<Piece, std::size(kTableColumns)> made;
+    for (size_t i = 0; i < made.size(); ++i) {
+      std::string key(1, i == 0 ? '{' : ',');
+      appendJsonString(key, kTableColumns[i]);
+      key += ':';
+      if (key.size() > kPiece) throw std::logic_error("a table key longer than its room");
+      std::memcpy(made[i].text, key.data(), key.size());
+      made[i].length = key.size();
+    }
+    return made;
+  }();
+  return keys;
+}
+
+// The room a row takes besides its deck, problem, title, report line and
+// findings: its keys, 16 numbers, 4 integers, two words and its end.
+constexpr size_t kRowRoomBesidesTexts = std::size(kTableColumns) * kPiece + 16 * kPiece + 4 * kPiece + 4 * kPiece + 8;
+
+}  // namespace
+
 void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings) {
   const bool csv = format_ == TableFormat::Csv;
-  // Each JSON key with what stands before it, written once for all the rows.
-  static const std::array<std::string, std::size(kTableColumns)> jsonKeys = [] {
-    std::array<std::string, std::size(kTableColumns)> keys;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      keys[i].assign(1, i == 0 ? '{' : ',');
-      appendJsonString(keys[i], kTableColumns[i]);
-      keys[i] += ':';
-    }
-    return keys;
-  }();
+  const auto field = [csv](std::string& out, std::string_view value) {
+    if (csv)
+      appendCsvText(out, value);
+    else
+      appendJsonString(out, value);
+  };
+  // The deck's and the problem's texts are the same row after row: each is
+  // written as a field once, when it changes.
+  if (problem.line != problemLine_) {
+    problemLine_ = problem.line;
+    problemField_.clear();
+    titleField_.clear();
+  }
+  if (deckField_.empty()) field(deckField_, deck_);
+  if (problemField_.empty()) field(problemField_, trimmed(problem.number));
+  if (titleField_.empty()) {
+    std::string_view title = problem.title;
+    field(titleField_, title.substr(0, title.find_last_not_of(' ') + 1));
+  }
+  reportField_.clear();
+  field(reportField_, row.reportLine);
+  // The kinds of the card's warnings and errors, each once, in the order found.
+  findingsField_.clear();
+  if (!csv) findingsField_ += '[';
+  bool first = true;
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const Finding& finding = findings[i];
+    if (finding.severity == Severity::Note) continue;
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j) seen = seen || findings[j].kind == finding.kind;
+    if (seen) continue;
+    if (!first) findingsField_ += csv ? " " : ",";
+    if (csv)
+      findingsField_ += kindEntry(finding.kind).name;
+    else
+      appendJsonString(findingsField_, kindEntry(finding.kind).name);
+    first = false;
+  }
+  if (!csv) findingsField_ += ']';
+
+  const size_t room = kRowRoomBesidesTexts + deckField_.size() + problemField_.size() + titleField_.size() +
+                      reportField_.size() + findingsField_.size();
+  if (buffer_.size() < used_ + room) buffer_.resize(used_ + room + kFlushSize);
+  RowCursor out{buffer_.data() + used_};
+  const std::array<Piece, std::size(kTableColumns)>& keys = jsonKeys();
   size_t column = 0;
   const auto key = [&]() {
     if (csv) {
-      if (column > 0) buffer_ += ',';
+      if (column > 0) out.byte(',');
     } else {
-      buffer_ += jsonKeys[column];
+      out.piece(keys[column]);
     }
     ++column;
   };
   const auto text = [&](std::string_view value) {
     key();
-    if (csv)
-      appendCsvText(buffer_, value);
-    else
-      appendJsonString(buffer_, value);
+    out.text(value);
   };
   const auto integer = [&](long value) {
     key();
-    char digits[24];
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    out.at = std::to_chars(out.at, out.at + kPiece, value).ptr;
   };
   // A number that JSON cannot hold (NaN, an infinity) is null there; CSV
   // shows its word.
@@ -171,7 +254,7 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
     key();
     NumberText& last = lastNumbers_[slot++];
     if (!csv && !std::isfinite(value)) {
-      buffer_ += "null";
+      out.text("null");
       return;
     }
     const uint32_t bits = std::bit_cast<uint32_t>(value);
@@ -180,47 +263,35 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
       last.bits = bits;
       last.valid = true;
     }
-    buffer_.append(last.text, last.length);
+    out.piece(last.text, last.length);
   };
   const auto none = [&]() {
     key();
-    if (!csv) buffer_ += "null";
+    if (!csv) out.text("null");
+  };
+  // A word of ours needs neither quotes in CSV nor escapes in JSON.
+  const auto word = [&](std::string_view value) {
+    key();
+    if (!csv) out.byte('"');
+    out.text(value);
+    if (!csv) out.byte('"');
   };
 
-  // The deck's and the problem's texts are the same row after row: each is
-  // written as a field once, when it changes.
-  const auto cachedText = [&](std::string& field, std::string_view value) {
-    key();
-    if (field.empty()) {
-      if (csv)
-        appendCsvText(field, value);
-      else
-        appendJsonString(field, value);
-    }
-    buffer_ += field;
-  };
-  if (problem.line != problemLine_) {
-    problemLine_ = problem.line;
-    problemField_.clear();
-    titleField_.clear();
-  }
   const bool solved = row.outcome.status == SolveStatus::Solved;
-  cachedText(deckField_, deck_);
+  text(deckField_);
   integer(row.line);
-  cachedText(problemField_, trimmed(problem.number));
-  std::string_view title = problem.title;
-  title = title.substr(0, title.find_last_not_of(' ') + 1);
-  cachedText(titleField_, title);
+  text(problemField_);
+  text(titleField_);
   for (float value : {row.sign.area, row.sign.height, row.sign.depth, row.sign.intensity, row.sign.k,
                       row.sign.targetBase, problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
                       problem.soil.safetyFactor, problem.coefficients.cohesionTerm, problem.coefficients.frictionTerm,
                       problem.coefficients.reportedFrictionAngle})
     number(value);
-  text(solved ? "solved" : "missed");
+  word(solved ? "solved" : "missed");
   if (solved)
     none();
   else
-    text(missReasonName(row.missReason));
+    word(missReasonName(row.missReason));
   if (solved) {
     number(row.outcome.result.depth);
     number(row.outcome.result.flange);
@@ -233,30 +304,24 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
   integer(row.outcome.depthIncreases);
   integer(row.outcome.targetMoves);
   integer(row.outcome.newtonSteps);
-  text(row.reportLine);
-  // The kinds of the card's warnings and errors, each once, in the order found.
-  key();
-  if (!csv) buffer_ += '[';
-  bool first = true;
-  for (size_t i = 0; i < findings.size(); ++i) {
-    const Finding& finding = findings[i];
-    if (finding.severity == Severity::Note) continue;
-    bool seen = false;
-    for (size_t j = 0; j < i; ++j) seen = seen || findings[j].kind == finding.kind;
-    if (seen) continue;
-    if (!first) buffer_ += csv ? " " : ",";
-    if (csv)
-      buffer_ += kindEntry(finding.kind).name;
-    else
-      appendJsonString(buffer_, kindEntry(finding.kind).name);
-    first = false;
+  text(reportField_);
+  text(findingsField_);
+  if (csv) {
+    out.text("\r\n");
+  } else {
+    out.text("}\n");
   }
-  if (!csv) buffer_ += ']';
-  buffer_ += csv ? "\r\n" : "}\n";
+  used_ = static_cast<size_t>(out.at - buffer_.data());
+}
+
+void TableSink::put(std::string_view text) {
+  if (buffer_.size() < used_ + text.size()) buffer_.resize(used_ + text.size() + kFlushSize);
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
 }
 
 void TableSink::flush() {
-  if (buffer_.empty()) return;
-  out_.write(buffer_);
-  buffer_.clear();
+  if (used_ == 0) return;
+  out_.write(std::string_view(buffer_.data(), used_));
+  used_ = 0;
 }

@@ -34,6 +34,7 @@ class TableSink : public CheckSink {
   void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
   void diagnose(const Finding& finding);
   void flush();
+  void put(std::string_view text);
 
   OutputStream& out_;
   TableFormat format_;
@@ -43,7 +44,12 @@ class TableSink : public CheckSink {
   std::string shownDeck_;  // as the diagnostics show it
   long rows_ = 0;          // of the current deck
   bool rowsStopped_ = false;  // the current deck met signfound's stop
+  // Rows waiting to be written: the first used_ bytes of buffer_, which is
+  // kept larger than that so that a row is written in room made for it.
   std::string buffer_;
+  size_t used_ = 0;
+  std::string reportField_;    // the row's report line and findings as written
+  std::string findingsField_;
   // The deck's, the problem number's and the title's fields as written, kept
   // for the rows of the deck and of the problem of line problemLine_; empty
   // until written.

@@ -12,6 +12,7 @@
 
 #include "deck/card_words.h"
 #include "deck/deck_reader.h"
+#include "deck/real_field_span.h"
 #include "design/sign.h"
 #include "design/soil.h"
 
@@ -22,16 +23,6 @@ struct RealCardRead {
   Card card{};
   int badField = -1;  // -1 when every field read
   bool ok() const { return badField < 0; }
-};
-
-// Where one real field of a card stood and what it held, as the reader took
-// it: columns from 0, after any comma shift.
-struct RealFieldSpan {
-  size_t start = 0;        // first column of the field
-  size_t width = 0;        // columns the layout gives it
-  std::string_view text;   // the characters taken (up to a comma, never past the record)
-  bool endedByComma = false;
-  std::optional<float> value;  // nullopt: a conversion error
 };
 
 // The words of `record` read with the control layout.

@@ -3,11 +3,13 @@
 // differs: one writes the report, the other collects findings and rows.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "base/run_error.h"
 #include "deck/card_words.h"
 #include "deck/deck_reader.h"
+#include "deck/real_field_span.h"
 #include "design/sign.h"
 #include "design/soil.h"
 
@@ -17,6 +19,9 @@ struct DeckCard {
   long line = 0;  // counted from 1
   std::string_view text;
   DroppedTail tail;  // what a reader that keeps part of a line dropped
+  // A soil or sign card's fields as the walk read them, up to and including
+  // the first bad one, for a consumer that asks; empty otherwise.
+  std::span<const RealFieldSpan> fields;
 };
 
 // Why a card read while looking for a problem opened none.
@@ -42,6 +47,9 @@ struct DeckFailure {
 class DeckConsumer {
  public:
   virtual ~DeckConsumer() = default;
+  // Whether the soil and sign cards come with their fields' places: reading
+  // them once costs the report nothing it does not need.
+  virtual bool wantsFieldSpans() const { return false; }
   virtual void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) = 0;
   // The control card that opens a problem; the soil card is read next.
   virtual void problemOpened(const DeckCard& card, const CardWords& words) = 0;

@@ -1,5 +1,8 @@
 #include "deck/deck_driver.h"
 
+#include <algorithm>
+#include <array>
+
 #include "deck/card_reads.h"
 #include "design/depth_solver.h"
 #include "design/soil_coefficients.h"
@@ -41,6 +44,8 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   SoilParameters soil;
   SoilCoefficients coefficients;
   long line = 0;
+  const bool withSpans = consumer.wantsFieldSpans();
+  std::array<RealFieldSpan, 6> spans;
   const auto fail = [&](int number, const DeckCard& at, int field) {
     consumer.walkFailed(DeckFailure{makeRunError(number, deck.unit(), deck.fileName()), at, expectedIn(state), field});
   };
@@ -55,7 +60,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       }
       // The end of the deck is one past its last line; a failed read is at
       // the line it was reading.
-      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}, {}}, -1);
+      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}, {}, {}}, -1);
       return;
     }
     card.line = ++line;
@@ -77,7 +82,12 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
         break;
       }
       case DriverState::SoilExpected: {
-        const RealCardRead<SoilParameters> read = readSoilCard(card.text);
+        std::array<RealFieldSpan, 4> soilSpans;
+        const RealCardRead<SoilParameters> read = readSoilCard(card.text, withSpans ? &soilSpans : nullptr);
+        if (withSpans) {
+          std::copy(soilSpans.begin(), soilSpans.end(), spans.begin());
+          card.fields = std::span<const RealFieldSpan>(spans.data(), read.ok() ? 4 : read.badField + 1);
+        }
         if (!read.ok()) {
           fail(err::kConversionError, card, read.badField);
           return;
@@ -89,7 +99,8 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
         break;
       }
       case DriverState::SignExpected: {
-        const RealCardRead<SignInput> read = readSignCard(card.text);
+        const RealCardRead<SignInput> read = readSignCard(card.text, withSpans ? &spans : nullptr);
+        if (withSpans) card.fields = std::span<const RealFieldSpan>(spans.data(), read.ok() ? 6 : read.badField + 1);
         if (!read.ok()) {
           fail(err::kConversionError, card, read.badField);
           return;

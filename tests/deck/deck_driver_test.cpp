@@ -18,6 +18,7 @@
 
 #include "base/logical_unit.h"
 #include "base/run_error.h"
+#include "deck/card_reads.h"
 #include "run/small_decks.h"
 
 namespace {
@@ -118,9 +119,12 @@ TEST(DeckDriverTest, CrLfLinesAndLastLineWithoutLineFeed) {
                                     kWorkedSoilLine));
 }
 
-// Records what the walk hands on, one line of text per step.
+// Records what the walk hands on, one line of text per step; asked for the
+// fields' places, also whether each card's equal a fresh read of its text.
 class StepRecorder : public DeckConsumer {
  public:
+  explicit StepRecorder(bool wantsSpans = false) : wantsSpans_(wantsSpans) {}
+  bool wantsFieldSpans() const override { return wantsSpans_; }
   void cardSkipped(const DeckCard& card, const CardWords&, SkipReason reason) override {
     add(card, reason == SkipReason::BeforeFirstProblem ? "skipped before" : "skipped between");
   }
@@ -128,40 +132,67 @@ class StepRecorder : public DeckConsumer {
     add(card, "problem " + std::string(words.problemNumber.data(), 4));
   }
   void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& terms) override {
+    compareSpans<4>(card, readSoilCard);
     add(card, "soil " + std::to_string(soil.unitWeight) + " B " + std::to_string(terms.frictionTerm > 0));
   }
   void signSolved(const DeckCard& card, const SignInput& sign, const SolveOutcome& outcome) override {
+    compareSpans<6>(card, readSignCard);
     add(card, std::string(outcome.status == SolveStatus::Solved ? "solved " : "missed ") + std::to_string(sign.k));
   }
-  void sentinelRead(const DeckCard& card, const SignInput&) override { add(card, "sentinel"); }
+  void sentinelRead(const DeckCard& card, const SignInput&) override {
+    compareSpans<6>(card, readSignCard);
+    add(card, "sentinel");
+  }
   void deckEnded(long lines) override { steps.push_back("end after " + std::to_string(lines)); }
   void walkFailed(const DeckFailure& failure) override {
+    if (failure.expected == ExpectedCard::Soil && !failure.card.text.empty()) compareSpans<4>(failure.card, readSoilCard);
+    if (failure.expected == ExpectedCard::Sign && !failure.card.text.empty()) compareSpans<6>(failure.card, readSignCard);
     steps.push_back("failed " + std::to_string(failure.error.number) + " at " + std::to_string(failure.card.line) +
                     " field " + std::to_string(failure.field) + " expecting " +
                     std::to_string(static_cast<int>(failure.expected)) + " text \"" + std::string(failure.card.text) +
                     "\"");
   }
   std::vector<std::string> steps;
+  std::vector<std::string> spanSteps;  // "<line> <fields handed on> <same as a fresh read>"
 
  private:
+  template <size_t N, class Card>
+  void compareSpans(const DeckCard& card, RealCardRead<Card> (*read)(std::string_view, std::array<RealFieldSpan, N>*)) {
+    std::array<RealFieldSpan, N> fresh;
+    const RealCardRead<Card> result = read(card.text, &fresh);
+    const size_t count = result.ok() ? N : static_cast<size_t>(result.badField) + 1;
+    bool same = card.fields.size() == count;
+    for (size_t i = 0; same && i < count; ++i) {
+      const RealFieldSpan& a = card.fields[i];
+      const RealFieldSpan& b = fresh[i];
+      same = a.start == b.start && a.width == b.width && a.text == b.text && a.endedByComma == b.endedByComma &&
+             a.value.has_value() == b.value.has_value() && (!a.value || *a.value == *b.value);
+    }
+    spanSteps.push_back(std::to_string(card.line) + " " + std::to_string(card.fields.size()) + " " +
+                        (same ? "same" : "differ"));
+  }
+
+  bool wantsSpans_;
   void add(const DeckCard& card, const std::string& what) {
     steps.push_back(std::to_string(card.line) + " " + what + " \"" + std::string(card.text.substr(0, 5)) + "\"");
   }
 };
 
-std::vector<std::string> walk(const std::string& deck) {
+std::vector<std::string> walk(const std::string& deck, std::vector<std::string>* spanSteps = nullptr,
+                              bool wantsSpans = true) {
   char path[] = "/tmp/signfound-walk-XXXXXX";
   const int fd = mkstemp(path);
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, deck.data(), deck.size()), static_cast<ssize_t>(deck.size()));
   lseek(fd, 0, SEEK_SET);
-  StepRecorder recorder;
+  StepRecorder recorder(spanSteps != nullptr && wantsSpans);
   {
     DeckReader reader(fd, DeckSource::File, unit::kDeck, path);
     DeckDriver::run(reader, recorder);
   }
   close(fd);
   unlink(path);
+  if (spanSteps != nullptr) *spanSteps = recorder.spanSteps;
   return recorder.steps;
 }
 
@@ -203,6 +234,24 @@ TEST(DeckDriverTest, WalkEndsWithTheFailureWhereItHappens) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), c.last);
   }
+}
+
+// A consumer that asks gets each soil and sign card's fields as a fresh read
+// of its text gives them, commas and all, up to the first bad one; a card
+// handed on later never shows an earlier card's fields. One that does not ask
+// gets none.
+TEST(DeckDriverTest, FieldPlacesHandedOnAreThoseOfTheCard) {
+  const std::string deck = deckText({"*K710007", "   30.0,0.0,120.0,2.0", kWorkedSign, "100.0,20.00,5.00,30.00,1.0",
+                                     kSentinelCard, "*K710008", kWorkedSoilCard, "100.0  20.00   5.00   3O.00"});
+  std::vector<std::string> spans;
+  walk(deck, &spans);
+  const std::vector<std::string> expected = {"2 4 same", "3 6 same", "4 6 same", "5 6 same",
+                                             "7 4 same", "8 4 same"};
+  EXPECT_EQ(spans, expected);
+  walk(deck, &spans, false);
+  const std::vector<std::string> none = {"2 0 differ", "3 0 differ", "4 0 differ", "5 0 differ",
+                                         "7 0 differ", "8 0 differ"};
+  EXPECT_EQ(spans, none);
 }
 
 }  // namespace
