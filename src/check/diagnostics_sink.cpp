@@ -1,20 +1,40 @@
 #include "check/diagnostics_sink.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "check/text_forms.h"
 
 namespace {
 
-void pad(std::string& out, size_t from, size_t width) {
-  if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+// Appends a whole number without a string of its own: a listing of a large
+// deck writes several for every card.
+void appendNumber(std::string& out, long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The bytes appendShown writes as they are.
+constexpr ByteClass kShownAsIs = byteClass([](unsigned char byte) { return byte < 0x20 || byte >= 0x7F || byte == '\\'; });
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  appendShown(out, text);
+  out += '"';
 }
 
 }  // namespace
 
-std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
-  std::string line(shownDeck);
-  line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) + ": ";
+void appendDiagnosticLine(std::string& line, std::string_view shownDeck, const Finding& finding) {
+  line += shownDeck;
+  line += ':';
+  appendNumber(line, finding.line);
+  line += ':';
+  appendNumber(line, finding.column);
+  line += ": ";
   line += severityWord(finding.severity);
   line += ": ";
   // The message shows the deck's text already; only a stray byte is escaped.
@@ -22,6 +42,11 @@ std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
   line += " [";
   line += kindEntry(finding.kind).name;
   line += "]\n";
+}
+
+std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
+  std::string line;
+  appendDiagnosticLine(line, shownDeck, finding);
   return line;
 }
 
@@ -30,11 +55,104 @@ void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
   appendShown(deck_, shownDeckName(deck.name));
 }
 
-void DiagnosticsSink::appendFinding(const Finding& finding) { buffer_ += diagnosticLine(deck_, finding); }
+void DiagnosticsSink::appendFinding(const Finding& finding) { appendDiagnosticLine(buffer_, deck_, finding); }
+
+// A listing shows eight lines for every card of a deck that may hold
+// millions: each field's line is written at a cursor into room made for it,
+// then appended whole.
+void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
+  static constexpr std::string_view kFlags[] = {"  (implied decimals)", "  (ended by a comma)",
+                                                "  (number cut at the edge)"};
+  // Each escaped byte takes at most four; numbers at most kShortestDecimalRoom;
+  // the three flags 66 bytes.
+  const size_t room = 64 + 4 + field.name.size() + 20 + 2 * 24 + 7 + 4 * field.text.size() + 2 + 12 + 1 +
+                      kShortestDecimalRoom + 1 + field.unit.size() + 80;
+  if (line_.size() < room) line_.resize(room);
+  char* const begin = line_.data();
+  char* at = begin;
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  const auto padTo = [&at](char* from, size_t width) {
+    if (static_cast<size_t>(at - from) < width) {
+      const size_t blanks = width - static_cast<size_t>(at - from);
+      std::memset(at, ' ', blanks);
+      at += blanks;
+    }
+  };
+  // The name and columns of the field in this place are most often those of
+  // the card before, and so is K's or the target's value: each is kept.
+  FieldCache& cache = fieldCaches_[std::min(slot, fieldCaches_.size() - 1)];
+  const long lastColumn = shownLastColumn(field);
+  if (cache.name.data() != field.name.data() || cache.name.size() != field.name.size() ||
+      cache.firstColumn != field.firstColumn || cache.lastColumn != lastColumn) {
+    cache.prefix.assign("    ");
+    cache.prefix += field.name;
+    if (cache.prefix.size() < 20) cache.prefix.append(20 - cache.prefix.size(), ' ');
+    const size_t columnsAt = cache.prefix.size();
+    appendNumber(cache.prefix, field.firstColumn);
+    cache.prefix += '-';
+    appendNumber(cache.prefix, lastColumn);
+    if (cache.prefix.size() - columnsAt < 7) cache.prefix.append(7 - (cache.prefix.size() - columnsAt), ' ');
+    cache.name = field.name;
+    cache.firstColumn = field.firstColumn;
+    cache.lastColumn = lastColumn;
+    if (cache.prefix.size() <= sizeof cache.prefixPiece)
+      std::memcpy(cache.prefixPiece, cache.prefix.data(), cache.prefix.size());
+  }
+  // Copied whole when it fits its piece, the cursor then set past it.
+  if (cache.prefix.size() <= sizeof cache.prefixPiece) {
+    std::memcpy(at, cache.prefixPiece, sizeof cache.prefixPiece);
+    at += cache.prefix.size();
+  } else {
+    put(cache.prefix);
+  }
+  char* const from = at;
+  *at++ = '"';
+  if (plainPrefix(field.text, kShownAsIs, [](uint64_t block) {
+        return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E) || bytes8::anyEqual(block, '\\');
+      }) == field.text.size()) {
+    put(field.text);
+  } else {
+    escaped_.clear();
+    appendShown(escaped_, field.text);
+    put(escaped_);
+  }
+  *at++ = '"';
+  if (field.real) {
+    padTo(from, 12);
+    *at++ = ' ';
+    if (field.value) {
+      const uint32_t bits = std::bit_cast<uint32_t>(*field.value);
+      if (!cache.valueValid || cache.valueBits != bits) {
+        cache.valueLength = static_cast<size_t>(writeShortestDecimal(cache.value, *field.value) - cache.value);
+        cache.valueBits = bits;
+        cache.valueValid = true;
+      }
+      std::memcpy(at, cache.value, sizeof cache.value);
+      at += cache.valueLength;
+      if (!field.unit.empty()) {
+        *at++ = ' ';
+        put(field.unit);
+      }
+    } else {
+      put("not a number");
+    }
+    if (field.impliedDecimals) put(kFlags[0]);
+    if (field.endedByComma) put(kFlags[1]);
+    if (field.cut) put(kFlags[2]);
+  }
+  *at++ = '\n';
+  buffer_.append(begin, static_cast<size_t>(at - begin));
+}
 
 void DiagnosticsSink::appendCard(const CheckedCard& card) {
   const CardView& view = card.view;
-  buffer_ += deck_ + ':' + std::to_string(view.line) + ": ";
+  buffer_ += deck_;
+  buffer_ += ':';
+  appendNumber(buffer_, view.line);
+  buffer_ += ": ";
   buffer_ += cardRoleCaption(card);
   if (card.problem != nullptr && view.role != CardRole::Control) {
     buffer_ += " (problem ";
@@ -46,36 +164,11 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
   // into marker, code and number would only be noise.
   if (view.role == CardRole::Skipped && (view.record.empty() || view.record.front() != '*')) {
     buffer_ += "    text                   ";
-    buffer_ += quoted(view.record);
+    appendQuoted(buffer_, view.record);
     buffer_ += '\n';
     return;
   }
-  for (size_t i = 0; i < view.fieldCount; ++i) {
-    const FieldView& field = view.fields[i];
-    size_t start = buffer_.size();
-    buffer_ += "    ";
-    buffer_ += field.name;
-    pad(buffer_, start, 20);
-    start = buffer_.size();
-    buffer_ += std::to_string(field.firstColumn) + '-' + std::to_string(shownLastColumn(field));
-    pad(buffer_, start, 7);
-    start = buffer_.size();
-    buffer_ += quoted(field.text);
-    if (field.real) {
-      pad(buffer_, start, 12);
-      buffer_ += ' ';
-      if (field.value) {
-        buffer_ += shortestDecimal(*field.value);
-        if (!field.unit.empty()) buffer_ += ' ' + std::string(field.unit);
-      } else {
-        buffer_ += "not a number";
-      }
-      if (field.impliedDecimals) buffer_ += "  (implied decimals)";
-      if (field.endedByComma) buffer_ += "  (ended by a comma)";
-      if (field.cut) buffer_ += "  (number cut at the edge)";
-    }
-    buffer_ += '\n';
-  }
+  for (size_t i = 0; i < view.fieldCount; ++i) appendFieldLine(view.fields[i], i);
   if (card.row != nullptr) {
     buffer_ += "    report line         \"";
     appendShown(buffer_, card.row->reportLine);

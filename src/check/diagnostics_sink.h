@@ -3,10 +3,13 @@
 // and, with the card listing on, every card with its fields before them.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "check/check_sink.h"
 #include "check/output_stream.h"
+#include "check/text_forms.h"
 
 class DiagnosticsSink : public CheckSink {
  public:
@@ -20,13 +23,33 @@ class DiagnosticsSink : public CheckSink {
  private:
   void appendFinding(const Finding& finding);
   void appendCard(const CheckedCard& card);
+  void appendFieldLine(const FieldView& field, size_t slot);
   void flush();
 
   OutputStream& out_;
   bool listCards_;
   std::string deck_;    // shown safely
   std::string buffer_;  // the lines of one card, written together
+  std::string line_;     // room for one field's line
+  std::string escaped_;  // a field's text escaped, when it must be
+  // For each place on a card, the start of the last field line written there
+  // (its name and columns, padded) and the text of its last value.
+  struct FieldCache {
+    std::string_view name;
+    long firstColumn = 0;
+    long lastColumn = 0;
+    std::string prefix;
+    char prefixPiece[64] = {};  // the prefix, when it fits
+    bool valueValid = false;
+    uint32_t valueBits = 0;
+    size_t valueLength = 0;
+    char value[kShortestDecimalRoom];
+  };
+  std::array<FieldCache, 6> fieldCaches_;
 };
 
 // Returns one finding as its diagnostic line, with the line end.
 std::string diagnosticLine(std::string_view shownDeck, const Finding& finding);
+
+// Appends that line to `out`.
+void appendDiagnosticLine(std::string& out, std::string_view shownDeck, const Finding& finding);

@@ -11,9 +11,12 @@ namespace {
 
 // Writes `digits` with `decimals` of them after the point, and a minus when
 // `negative`.
+// `out` has room for 32 bytes, which are copied whole: a copy of fixed size
+// costs a few moves, one of the text's own length a call.
 char* writeFixed(char* out, uint64_t digits, int decimals, bool negative) {
-  char text[32];
-  char* const end = text + sizeof text;
+  static_assert(kShortestDecimalRoom >= 32);
+  char text[64];
+  char* const end = text + 32;
   char* start = end;
   const bool point = decimals > 0;
   // Most texts fit 32 bits, whose division by 10 is cheaper.
@@ -51,7 +54,7 @@ char* writeFixed(char* out, uint64_t digits, int decimals, bool negative) {
     *--start = static_cast<char>('0' + rest);
   if (negative) *--start = '-';
   const auto length = static_cast<size_t>(end - start);
-  std::memcpy(out, start, length);
+  std::memcpy(out, start, 32);
   return out + length;
 }
 
