@@ -131,26 +131,31 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
   // Built in one string: a deck of trials gives this note for most signs.
   std::string message;
   message.reserve(320);
+  // Each value written into the message itself, with no string of its own.
+  const auto value = [&message](float number) {
+    char text[kShortestDecimalRoom];
+    message.append(text, writeShortestDecimal(text, number));
+  };
   if (design) {
     message += "with the target base of ";
-    message += valueText(sign.targetBase);
+    value(sign.targetBase);
     message += " ft signfound finds ";
   } else {
     message += "a trial without a target base: at the depth of ";
-    message += valueText(result.depth);
+    value(result.depth);
     message += " ft it needs ";
   }
   if (result.base < boundValue(BoundId::BaseLow)) {
     message += "a base of ";
-    message += valueText(result.base);
+    value(result.base);
     message += " ft, narrower than the narrowest shaft or footing (about 1 ft)";
   } else if (result.base > boundValue(BoundId::BaseHigh)) {
     message += "a base of ";
-    message += valueText(result.base);
+    value(result.base);
     message += " ft, wider than the widest shafts and footings (about 12 ft)";
   } else {
     message += "a final depth of ";
-    message += valueText(result.depth);
+    value(result.depth);
     message += " ft, deeper than any foundation (about 40 ft)";
   }
   message += design ? " built for signs: this design cannot be built as it stands; change the target base or the sign"

@@ -52,6 +52,7 @@ std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
 
 void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
   deck_.clear();
+  problemLine_ = 0;
   appendShown(deck_, shownDeckName(deck.name));
 }
 
@@ -155,9 +156,15 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
   buffer_ += ": ";
   buffer_ += cardRoleCaption(card);
   if (card.problem != nullptr && view.role != CardRole::Control) {
-    buffer_ += " (problem ";
-    appendShown(buffer_, trimmed(card.problem->number));
-    buffer_ += ')';
+    // Written once for the cards of a problem.
+    if (problemLine_ != card.problem->line || problemNumber_ != card.problem->number) {
+      problemLine_ = card.problem->line;
+      problemNumber_.assign(card.problem->number);
+      problemCaption_.assign(" (problem ");
+      appendShown(problemCaption_, trimmed(card.problem->number));
+      problemCaption_ += ')';
+    }
+    buffer_ += problemCaption_;
   }
   buffer_ += '\n';
   // A skipped card that is no control card is shown whole: a comment split

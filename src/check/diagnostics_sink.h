@@ -32,6 +32,9 @@ class DiagnosticsSink : public CheckSink {
   std::string buffer_;  // the lines of one card, written together
   std::string line_;     // room for one field's line
   std::string escaped_;  // a field's text escaped, when it must be
+  long problemLine_ = 0;        // the problem whose caption is kept
+  std::string problemNumber_;
+  std::string problemCaption_;  // " (problem NUMBER)"
   // For each place on a card, the start of the last field line written there
   // (its name and columns, padded) and the text of its last value.
   struct FieldCache {
