@@ -227,6 +227,8 @@ TEST(DeckFromTable, ValuesKeyedBeforeAreKeyedAlikeAndANoteIsSaidAtEveryRow) {
   size_t notes = 0;
   for (size_t at = 0; (at = written.messages.find("note: the area field", at)) != std::string::npos; ++at) ++notes;
   EXPECT_EQ(notes, 12u) << written.messages.substr(0, 400);
+  // The re-keyer keeps its texts alike: the deck keyed so stays as it is.
+  EXPECT_EQ(rekeyed(written.deck), written.deck);
 }
 
 }  // namespace
