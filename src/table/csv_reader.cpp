@@ -209,6 +209,7 @@ bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {
 
 bool CsvTableReader::readHeader(TableIssue& issue) {
   headerRead_ = true;
+  fieldOf_.fill(kNoField);  // a header that fails gives no cells at all
   issue.row = 1;
   issue.column = 1;
   if (!records_.next(record_)) {
@@ -237,7 +238,6 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
   std::vector<bool> keep(columnOf_.size());
   for (size_t i = 0; i < keep.size(); ++i) keep[i] = columnOf_[i] != kTableColumnCount;
   records_.keepOnly(std::move(keep));
-  fieldOf_.fill(kNoField);
   size_t places = 0;
   for (size_t i = 0; i < columnOf_.size(); ++i)
     if (columnOf_[i] != kTableColumnCount) {
