@@ -8,7 +8,10 @@
 //         and the re-keyer must find an error exactly where the walk fails;
 //   1     a CSV table, 2  a JSON Lines table: when the writer takes every
 //         row, the deck it writes must walk to its end and give the rows'
-//         problems, soils and signs, bit for bit, in the rows' order.
+//         problems, soils and signs, bit for bit, in the rows' order; a CSV
+//         table's records must be the same whether its plain lines are cut
+//         at once or read field by field, and each line must be cut alike
+//         with both forms of the marks.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -27,6 +30,7 @@
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
 #include "memory_file.h"
+#include "table/csv_line_cut.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 #include "table/table_number.h"
@@ -137,7 +141,57 @@ void rekeyRoundTrip(MemoryDeck& file, std::string_view deck) {
   if (twice.text != out.text) fail("re-keying a re-keyed deck changed it");
 }
 
+// The CSV records as the reader gives them, plain lines cut at once or not.
+struct CsvRecords {
+  std::vector<std::vector<std::string>> fields;
+  std::vector<std::vector<bool>> quoted;
+  std::vector<std::string> faults;
+  std::vector<long> numbers;
+  bool operator==(const CsvRecords&) const = default;
+};
+
+CsvRecords csvRecords(std::string_view table, bool cutLines) {
+  MemorySource source(table);
+  CsvRecordReader reader(source);
+  reader.cutLines(cutLines);
+  CsvRecords records;
+  CsvRecord record;
+  while (reader.next(record)) {
+    records.fields.push_back(record.fields);
+    records.quoted.push_back(record.quoted);
+    records.faults.push_back(record.fault);
+    records.numbers.push_back(record.number);
+  }
+  return records;
+}
+
+// Each line of the table cut with the marks of the processor and with those
+// of plain integers: the same length and the same fields.
+void cutsAgree(std::string_view table) {
+  std::vector<CsvFieldCut> cuts(8);
+  std::vector<CsvFieldCut> other(8);
+  for (std::string_view rest = table; !rest.empty();) {
+    size_t count = 0;
+    size_t otherCount = 0;
+    const size_t length = cutCsvLine(rest, cuts, &count);
+    if (length != cutCsvLineInIntegers(rest, other, &otherCount)) fail("the two forms of the marks cut a line apart");
+    if (length != 0) {
+      if (count != otherCount) fail("the two forms of the marks count the fields apart");
+      for (size_t i = 0; i < std::min(count, cuts.size()); ++i)
+        if (cuts[i].begin != other[i].begin || cuts[i].end != other[i].end || cuts[i].quoted != other[i].quoted)
+          fail("the two forms of the marks cut a field apart");
+    }
+    const size_t feed = rest.find('\n');
+    rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
+  }
+}
+
 void tableRoundTrip(MemoryDeck& file, std::string_view table, bool json) {
+  if (!json) {
+    if (!(csvRecords(table, true) == csvRecords(table, false)))
+      fail("a line cut at once reads otherwise than field by field");
+    cutsAgree(table);
+  }
   MemorySource source(table);
   std::unique_ptr<TableRowReader> reader;
   if (json)

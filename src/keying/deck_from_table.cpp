@@ -69,10 +69,10 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   if (keyed != nullptr) *keyed = value;
   const size_t width = field.width;
   const int decimals = field.decimals;
-  Keyed& last = lastKeyed_[static_cast<size_t>(column)];
-  if (last.set && last.bits == std::bit_cast<std::uint32_t>(value)) {
-    card.append(width - last.text.size(), ' ');
-    card += last.text;
+  KeyedTexts& texts = keyed_[static_cast<size_t>(column)];
+  if (const std::string_view known = texts.find(value); !known.empty()) {
+    card.append(width - known.size(), ' ');
+    card += known;
     return true;
   }
   std::optional<std::string> text = keyValue(value, width, decimals);
@@ -112,11 +112,9 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   }
   card.append(width - text->size(), ' ');
   card += *text;
-  // Only a plain text is kept for the next row: one with a note or a warning
-  // says so at every row.
-  last.set = plain;
-  last.bits = std::bit_cast<std::uint32_t>(value);
-  last.text = *text;
+  // Only a plain text is kept for the rows after: one with a note or a
+  // warning says so at every row.
+  if (plain) texts.keep(value, *text);
   return true;
 }
 

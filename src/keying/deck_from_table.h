@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "keying/written_fields.h"
+#include "keying/keyed_texts.h"
 #include "keying/keying_report.h"
+#include "keying/written_fields.h"
 #include "table/table_columns.h"
 
 class DeckFromTable {
@@ -53,13 +54,8 @@ class DeckFromTable {
   bool round_;
   Problem problem_;
   std::string card_;
-  // The last text keyed for each column: tables repeat their values.
-  struct Keyed {
-    std::uint32_t bits = 0;
-    std::string text;
-    bool set = false;
-  };
-  std::array<Keyed, kRequiredColumnCount> lastKeyed_;
+  // The plain texts keyed for each column (keyed_texts.h).
+  std::array<KeyedTexts, kRequiredColumnCount> keyed_;
   long errors_ = 0;
   long warnings_ = 0;
 };

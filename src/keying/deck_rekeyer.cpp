@@ -8,6 +8,7 @@
 #include "check/text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
+#include "keying/keyed_texts.h"
 #include "keying/written_fields.h"
 #include "keying/value_keying.h"
 
@@ -62,13 +63,6 @@ class DeckLines {
   bool atEnd_ = false;
 };
 
-// The last text keyed for each field: decks repeat their values.
-struct KeyedMemo {
-  float value = 0.0f;
-  std::string text;
-  bool set = false;
-};
-
 class Rekeyer {
  public:
   Rekeyer(DeckText& out, KeyingReport& report) : out_(out), report_(report) {}
@@ -79,7 +73,7 @@ class Rekeyer {
   template <size_t N>
   void rekeyCard(long lineNumber, std::string_view line, std::string_view record,
                  const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields,
-                 std::array<KeyedMemo, N>& memos);
+                 std::array<KeyedTexts, N>& keyed);
   void stop(long lineNumber, long column, std::string text) {
     ++counts_.errors;
     report_.message(KeyingMessage{lineNumber, column, KeyingSeverity::Error, std::move(text)});
@@ -89,20 +83,21 @@ class Rekeyer {
   KeyingReport& report_;
   RekeyCounts counts_;
   std::string card_;
-  std::array<KeyedMemo, 4> soilMemos_;
-  std::array<KeyedMemo, 6> signMemos_;
+  // The plain texts keyed for each field (keyed_texts.h).
+  std::array<KeyedTexts, 4> soilKeyed_;
+  std::array<KeyedTexts, 6> signKeyed_;
 };
 
 template <size_t N>
 void Rekeyer::rekeyCard(long lineNumber, std::string_view line, std::string_view record,
                         const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields,
-                        std::array<KeyedMemo, N>& memos) {
+                        std::array<KeyedTexts, N>& keyed) {
   card_.clear();
   for (size_t i = 0; i < N; ++i) {
     const float value = *spans[i].value;
-    KeyedMemo& memo = memos[i];
-    if (!memo.set || std::memcmp(&memo.value, &value, sizeof value) != 0) {
-      std::optional<std::string> text = keyValue(value, fields[i].width, fields[i].decimals);
+    std::string_view known = keyed[i].find(value);
+    if (known.empty()) {
+      const std::optional<std::string> text = keyValue(value, fields[i].width, fields[i].decimals);
       if (!text) {
         // The text as keyed reads as the value and fits, though no text with
         // a point does: it stays, blanks around it taken off.
@@ -120,15 +115,16 @@ void Rekeyer::rekeyCard(long lineNumber, std::string_view line, std::string_view
         ++counts_.notes;
         card_.append(fields[i].width - kept.size(), ' ');
         card_ += kept;
-        memo.set = false;
         continue;
       }
-      memo.value = value;
-      memo.text = std::move(*text);
-      memo.set = true;
+      // Only a plain text is kept: a note is said at every card.
+      keyed[i].keep(value, *text);
+      card_.append(fields[i].width - text->size(), ' ');
+      card_ += *text;
+      continue;
     }
-    card_.append(fields[i].width - memo.text.size(), ' ');
-    card_ += memo.text;
+    card_.append(fields[i].width - known.size(), ' ');
+    card_ += known;
   }
   // What follows the last field is not read: notes stay as they were.
   const RealFieldSpan& last = spans[N - 1];
@@ -175,7 +171,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           badField(soilSpans, kSoilFields, read.badField, "soil card");
           return counts_;
         }
-        rekeyCard(lineNumber, line, record, soilSpans, kSoilFields, soilMemos_);
+        rekeyCard(lineNumber, line, record, soilSpans, kSoilFields, soilKeyed_);
         state = DriverState::SignExpected;
         break;
       }
@@ -191,7 +187,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           state = DriverState::Scanning;
           break;
         }
-        rekeyCard(lineNumber, line, record, signSpans, kSignFields, signMemos_);
+        rekeyCard(lineNumber, line, record, signSpans, kSignFields, signKeyed_);
         break;
       }
     }

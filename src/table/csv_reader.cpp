@@ -42,12 +42,42 @@ void CsvRecordReader::add(CsvRecord& record, size_t field, std::string_view byte
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {
+  size_t count = 0;
+  std::string_view line;
+  switch (nextCut(record, cuts_, &count, &line)) {
+    case Read::End:
+      return false;
+    case Read::Record:
+      return true;
+    case Read::Cut:
+      break;
+  }
+  if (count > cuts_.size()) {
+    // More fields than there were places for: the line is still there.
+    cuts_.resize(count);
+    cutCsvLine(line, cuts_, &count);
+  }
+  record.fields.resize(count);
+  record.quoted.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const CsvFieldCut& cut = cuts_[i];
+    if (i >= keep_.size() || keep_[i])
+      record.fields[i].assign(line.data() + cut.begin, cut.end - cut.begin);
+    else
+      record.fields[i].clear();
+    record.quoted[i] = cut.quoted;
+  }
+  return true;
+}
+
+CsvRecordReader::Read CsvRecordReader::nextCut(CsvRecord& record, std::span<CsvFieldCut> cuts, size_t* count,
+                                               std::string_view* line) {
   record.fault.clear();
   recordBytes_ = 0;
   // An empty line is no record: spreadsheets leave one at the end.
   for (;;) {
     const int c = input_.peek();
-    if (c == -1) return false;
+    if (c == -1) return Read::End;
     if (c == '\n') {
       input_.take(1);
       ++number_;
@@ -68,59 +98,26 @@ bool CsvRecordReader::next(CsvRecord& record) {
       record.quoted[0] = false;
       record.number = ++number_;
       recordBytes_ = 1;
-      return readFields(record, true);
+      readFields(record, true);
+      return Read::Record;
     }
     break;
   }
   record.number = ++number_;
-  if (readWholeLine(record)) return true;
-  return readFields(record, false);
-}
-
-bool CsvRecordReader::readWholeLine(CsvRecord& record) {
-  // Nearly every record is one line, whole in the block, its quoted fields
-  // (titles with commas) without doubled quotes: its fields are cut at once.
-  // Anything else (a doubled quote, a line end within quotes, a quote inside
-  // an unquoted field) is left to the field-by-field reading.
-  const std::string_view bytes = input_.available();
-  const size_t feed = bytes.find('\n');
-  if (feed == std::string_view::npos || feed > kMaxRowBytes) return false;
-  std::string_view line = bytes.substr(0, feed);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const bool anyQuote = line.find('"') != std::string_view::npos;
-  size_t used = 0;
-  for (;;) {
-    std::string_view text;
-    size_t end;  // where the field's separator or the line's end stands
-    const bool quoted = anyQuote && !line.empty() && line.front() == '"';
-    if (quoted) {
-      const size_t close = line.find('"', 1);
-      if (close == std::string_view::npos) return false;
-      end = close + 1;
-      if (end < line.size() && line[end] != ',') return false;
-      text = line.substr(1, close - 1);
-    } else {
-      end = fieldEnd(line);
-      text = line.substr(0, end);
-      if (anyQuote && text.find('"') != std::string_view::npos) return false;
+  // Nearly every record is one plain line, whole in the block: it is cut at
+  // once. Anything else (a doubled quote, a line end within quotes, a quote
+  // inside an unquoted field, a line across the block's end) is read field
+  // by field.
+  if (cutLines_) {
+    const std::string_view bytes = input_.available();
+    if (const size_t length = cutCsvLine(bytes, cuts, count)) {
+      *line = bytes.substr(0, length);
+      input_.take(length);
+      return Read::Cut;
     }
-    if (used == record.fields.size()) {
-      record.fields.emplace_back();
-      record.quoted.push_back(false);
-    }
-    if (used >= keep_.size() || keep_[used])
-      record.fields[used].assign(text.data(), text.size());
-    else
-      record.fields[used].clear();
-    record.quoted[used] = quoted;
-    ++used;
-    if (end == line.size()) break;
-    line.remove_prefix(end + 1);
   }
-  record.fields.resize(used);
-  record.quoted.resize(used);
-  input_.take(feed + 1);
-  return true;
+  readFields(record, false);
+  return Read::Record;
 }
 
 bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {
@@ -212,6 +209,7 @@ bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {
 
 bool CsvTableReader::readHeader(TableIssue& issue) {
   headerRead_ = true;
+  fieldOf_.fill(kNoField);  // a header that fails gives no cells at all
   issue.row = 1;
   issue.column = 1;
   if (!records_.next(record_)) {
@@ -240,6 +238,13 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
   std::vector<bool> keep(columnOf_.size());
   for (size_t i = 0; i < keep.size(); ++i) keep[i] = columnOf_[i] != kTableColumnCount;
   records_.keepOnly(std::move(keep));
+  size_t places = 0;
+  for (size_t i = 0; i < columnOf_.size(); ++i)
+    if (columnOf_[i] != kTableColumnCount) {
+      fieldOf_[columnOf_[i]] = i;
+      places = i + 1;
+    }
+  cuts_.resize(places);
   std::string missing;
   for (size_t i = 0; i < kRequiredColumnCount; ++i)
     if (!seen[i]) missing += (missing.empty() ? "\"" : ", \"") + std::string(kTableColumnNames[i]) + "\"";
@@ -253,8 +258,32 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
 
 TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
   if (!headerRead_ && !readHeader(issue)) return TableStep::Unusable;
-  if (!records_.next(record_)) return TableStep::End;
+  size_t count = 0;
+  std::string_view line;
+  const CsvRecordReader::Read read = records_.nextCut(record_, cuts_, &count, &line);
+  if (read == CsvRecordReader::Read::End) return TableStep::End;
   row.row = record_.number;
+  if (read == CsvRecordReader::Read::Cut) {
+    // Only the fields a deck needs are copied, straight from the line.
+    for (size_t c = 0; c < kTableColumnCount; ++c) {
+      TableCell& cell = row.cells[c];
+      const size_t field = fieldOf_[c];
+      if (field < count) {
+        const CsvFieldCut& cut = cuts_[field];
+        cell.text.assign(line.data() + cut.begin, cut.end - cut.begin);
+        cell.present = true;
+        cell.quoted = cut.quoted;
+      } else {
+        cell.text.clear();
+        cell.present = false;
+        cell.quoted = false;
+      }
+      cell.null = false;
+      // A cell missing from a short row still needs a place to point at.
+      cell.column = field == kNoField ? 0 : static_cast<long>(field + 1);
+    }
+    return TableStep::Row;
+  }
   for (TableCell& cell : row.cells) {
     cell.present = false;
     cell.text.clear();

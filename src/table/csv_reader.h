@@ -4,10 +4,13 @@
 // record is the header that names the columns.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/block_input.h"
+#include "table/csv_line_cut.h"
 #include "table/table_columns.h"
 
 // One record: its fields, whether each was quoted, and whether it broke the
@@ -26,14 +29,24 @@ class CsvRecordReader {
   // still open at the end is a fault of the last record.
   bool next(CsvRecord& record);
 
+  // What nextCut read.
+  enum class Read { End, Cut, Record };
+  // Reads the next record as next() does, but a plain line whole in the
+  // input (csv_line_cut.h) is only cut: its first cuts.size() fields go to
+  // `cuts`, its number of fields to *count, and *line views its bytes, valid
+  // until the next read. Any other record goes to `record`, faults and all.
+  // record.number is set either way.
+  Read nextCut(CsvRecord& record, std::span<CsvFieldCut> cuts, size_t* count, std::string_view* line);
+
+  // false: every record is read field by field, the reading that the cut
+  // lines are tested against.
+  void cutLines(bool cut) { cutLines_ = cut; }
+
   // Keeps only the fields whose number (from 0) is marked, so that the
   // columns a deck does not need cost no copy; the others read as empty.
   void keepOnly(std::vector<bool> keep) { keep_ = std::move(keep); }
 
  private:
-  // Reads a record that is one line without quotes, whole in what the input
-  // holds; false, having taken nothing, for any other.
-  bool readWholeLine(CsvRecord& record);
   // Reads the fields of a record whose number is set; `firstStarted`: the
   // first field is open and holds a carriage return already.
   bool readFields(CsvRecord& record, bool firstStarted);
@@ -45,6 +58,8 @@ class CsvRecordReader {
   long number_ = 0;
   size_t recordBytes_ = 0;
   std::vector<bool> keep_;  // empty: keep every field
+  bool cutLines_ = true;
+  std::vector<CsvFieldCut> cuts_ = std::vector<CsvFieldCut>(32);  // next()'s
 };
 
 class CsvTableReader : public TableRowReader {
@@ -60,4 +75,7 @@ class CsvTableReader : public TableRowReader {
   CsvRecord record_;
   bool headerRead_ = false;
   std::vector<size_t> columnOf_;  // per field: its TableColumn, or kTableColumnCount
+  std::array<size_t, kTableColumnCount> fieldOf_{};  // per TableColumn: its field, or kNoField
+  std::vector<CsvFieldCut> cuts_;  // as far as the last field a deck needs
+  static constexpr size_t kNoField = static_cast<size_t>(-1);
 };

@@ -57,16 +57,18 @@ TableNumber readTableNumber(std::string_view text) {
     negative = digits.front() == '-';
     digits.remove_prefix(1);
   }
+  // The common case first: a short decimal holds no letter, so it is never
+  // one of the words.
+  if (readShortDecimal(digits, &number.value)) {
+    number.ok = true;
+    if (negative) number.value = -number.value;
+    return number;
+  }
   if (sameWord(digits, "nan") || sameWord(digits, "inf") || sameWord(digits, "infinity")) {
     const float special = digits.size() == 3 && sameWord(digits, "nan") ? std::numeric_limits<float>::quiet_NaN()
                                                                           : std::numeric_limits<float>::infinity();
     number.ok = true;
     number.value = negative ? -special : special;
-    return number;
-  }
-  if (readShortDecimal(digits, &number.value)) {
-    number.ok = true;
-    if (negative) number.value = -number.value;
     return number;
   }
   // Only plain decimals: no hexadecimal, no words the grammar above lacks.

@@ -6,6 +6,9 @@
 
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
+#include "keying/value_keying.h"
+#include "keying/written_fields.h"
+#include "table/table_number.h"
 #include "string_source.h"
 #include "table/csv_reader.h"
 
@@ -197,6 +200,35 @@ TEST(DeckFromTable, AnExactValueWithoutRoomForItsPointIsKeyedInImpliedDecimals) 
             "2:3: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 columns "
             "for 123.4567; keyed \"1234567\", which its 4 implied decimals read as that value\n");
   EXPECT_NE(written.deck.find("\n1234567       0."), std::string::npos) << written.deck;
+}
+
+TEST(DeckFromTable, ValuesKeyedBeforeAreKeyedAlikeAndANoteIsSaidAtEveryRow) {
+  // Thousands of values in turn, more than the texts kept for a column, so
+  // that values meet in the same place: each sign card as keyValue keys its
+  // values one by one. The area 1234.5 fits only without its point: its
+  // note comes at each of its rows.
+  std::string rows;
+  std::string expected = "*K711   T\n    30.       0.    120.    2.\n";
+  const auto keyed = [](const std::string& text, const WrittenField& field) {
+    const std::string value = *keyValue(readTableNumber(text).value, field.width, field.decimals);
+    return std::string(field.width - value.size(), ' ') + value;
+  };
+  for (int i = 0; i < 12000; ++i) {
+    const std::string area = i % 1000 == 7 ? "1234.5" : std::to_string(20 + (i * 7919) % 2800 / 10) + "." + std::to_string(i % 10);
+    const std::string height = std::to_string(10 + i % 30) + "." + std::to_string(i * 13 % 100);
+    rows += "1,T,30,0,120,2," + area + "," + height + ",5,30,3,0\r\n";
+    expected += (area == "1234.5" ? "12345" : keyed(area, kSignFields[0])) + keyed(height, kSignFields[1]) +
+                "     5.     30.    3.     0.\n";
+  }
+  expected += "99999\n";
+  const Written written = fromCsv(rows);
+  EXPECT_EQ(written.errors, 0);
+  EXPECT_EQ(written.deck, expected);
+  size_t notes = 0;
+  for (size_t at = 0; (at = written.messages.find("note: the area field", at)) != std::string::npos; ++at) ++notes;
+  EXPECT_EQ(notes, 12u) << written.messages.substr(0, 400);
+  // The re-keyer keeps its texts alike: the deck keyed so stays as it is.
+  EXPECT_EQ(rekeyed(written.deck), written.deck);
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 // as the checker writes it, the columns found by name, and the numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "string_source.h"
+#include "table/csv_line_cut.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 #include "table/table_number.h"
@@ -232,6 +237,242 @@ TEST(TableNumbers, ShortDecimalsRoundAsTheLibraryRounds) {
     ASSERT_TRUE(read.ok) << std::string_view(text, static_cast<size_t>(length));
     ASSERT_EQ(std::bit_cast<std::uint32_t>(read.value), std::bit_cast<std::uint32_t>(expected))
         << std::string_view(text, static_cast<size_t>(length));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes that shape a line among sixteen, one at a time.
+std::uint32_t obviousMarks(const char* bytes) {
+  std::uint32_t marks = 0;
+  for (int i = 0; i < 16; ++i)
+    if (bytes[i] == ',' || bytes[i] == '"' || bytes[i] == '\n') marks |= std::uint32_t{1} << i;
+  return marks;
+}
+
+TEST(CsvLineCut, EveryByteAtEveryPlaceIsMarkedAsByteByByte) {
+  std::mt19937 random(7);
+  for (int background = 0; background < 3; ++background) {
+    for (int place = 0; place < 16; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        char bytes[16];
+        for (char& b : bytes) b = background == 0 ? 'a' : background == 1 ? '\0' : static_cast<char>(random());
+        bytes[place] = static_cast<char>(byte);
+        ASSERT_EQ(csvMarks(bytes), obviousMarks(bytes)) << place << " " << byte;
+        ASSERT_EQ(csvMarksInIntegers(bytes), obviousMarks(bytes)) << place << " " << byte;
+      }
+    }
+  }
+  // Marks side by side and bytes one bit off a mark (0xAC, 0x8A, 0x2D).
+  const char alphabet[] = {',', '"', '\n', '\r', 'a', '\xAC', '\xA2', '\x8A', '\x2D', '\x0B', '\0', '\xFF'};
+  for (int i = 0; i < 200000; ++i) {
+    char bytes[16];
+    for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
+    ASSERT_EQ(csvMarks(bytes), obviousMarks(bytes));
+    ASSERT_EQ(csvMarksInIntegers(bytes), obviousMarks(bytes));
+  }
+}
+
+struct FieldByField {
+  Records records;
+  std::vector<std::vector<bool>> quoted;
+  std::vector<std::string> faults;
+};
+
+FieldByField readFieldByField(const std::string& text) {
+  StringSource source(text);
+  CsvRecordReader reader(source);
+  reader.cutLines(false);
+  FieldByField read;
+  CsvRecord record;
+  while (reader.next(record)) {
+    read.records.push_back(record.fields);
+    read.quoted.push_back(record.quoted);
+    read.faults.push_back(record.fault);
+  }
+  return read;
+}
+
+// Cuts `line` held in a buffer of its own size, so that a read past it is a
+// sanitizer's report, with both forms of the marks; they must agree.
+size_t cutBoth(const std::string& line, std::vector<CsvFieldCut>& cuts, size_t* count) {
+  const std::unique_ptr<char[]> held(new char[line.size() + 1]);
+  std::memcpy(held.get(), line.data(), line.size());
+  const std::string_view bytes(held.get(), line.size());
+  std::vector<CsvFieldCut> other(cuts.size());
+  size_t otherCount = 0;
+  const size_t length = cutCsvLine(bytes, cuts, count);
+  const size_t otherLength = cutCsvLineInIntegers(bytes, other, &otherCount);
+  EXPECT_EQ(length, otherLength) << line;
+  if (length != 0 && length == otherLength) {
+    EXPECT_EQ(*count, otherCount) << line;
+    for (size_t i = 0; i < std::min(*count, cuts.size()); ++i) {
+      EXPECT_EQ(cuts[i].begin, other[i].begin) << line;
+      EXPECT_EQ(cuts[i].end, other[i].end) << line;
+      EXPECT_EQ(cuts[i].quoted, other[i].quoted) << line;
+    }
+  }
+  return length;
+}
+
+// A line is cut only when the field-by-field reading finds it whole and
+// faultless, and then into the same fields, as far as its line feed.
+void expectCutAsReadFieldByField(const std::string& line, bool plain) {
+  std::vector<CsvFieldCut> cuts(64);
+  size_t count = 0;
+  const size_t length = cutBoth(line, cuts, &count);
+  EXPECT_EQ(length != 0, plain) << line;
+  if (length == 0) return;
+  // What follows the line must start the next record.
+  const FieldByField read = readFieldByField(line.substr(0, length) + "next\n");
+  ASSERT_EQ(read.records.size(), 2u) << line;
+  EXPECT_EQ(read.records[1], std::vector<std::string>{"next"}) << line;
+  EXPECT_EQ(read.faults[0], "") << line;
+  ASSERT_EQ(read.records[0].size(), count) << line;
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(line.substr(cuts[i].begin, cuts[i].end - cuts[i].begin), read.records[0][i]) << line << " field " << i;
+    EXPECT_EQ(cuts[i].quoted, read.quoted[0][i]) << line << " field " << i;
+  }
+}
+
+TEST(CsvLineCut, QuotesCommasAndLineEndsAtEveryPlaceOfABlock) {
+  // Each shape after a run of a's that moves it over 0 to 80 bytes, past
+  // the edges of 16- and 64-byte blocks; whether the line is plain.
+  struct Shape {
+    std::string text;
+    bool plain;
+  };
+  const Shape shapes[] = {
+      {",b,c\n", true},
+      {",b,c\r\n", true},
+      {",\"q, r\",c\n", true},
+      {",\"q\"\n", true},
+      {",\"q\"\r\n", true},
+      {",\"\",\"\"\n", true},
+      {",,\r\n", true},
+      {",\r\r\n", true},
+      {",x\ry,z\n", true},
+      {",\"a\rb\",\"\"\n", true},
+      {",\xAC\x8A\xA2,c\n", true},
+      {",\"say \"\"hi\"\"\"\n", false},
+      {",\"two\nlines\"\n", false},
+      {",b\"c,d\n", false},
+      {",\"q\"x,d\n", false},
+      {",\"q\"\r,d\n", false},
+      {",\"q\"\rx\n", false},
+      {",\"open\n", false},
+      {",b,c", false},
+      {",\"q\"", false},
+      {",\"q\"\r", false},
+  };
+  for (const Shape& shape : shapes) {
+    for (size_t run = 0; run <= 80; ++run) {
+      std::string line(run, 'a');
+      line += shape.text;
+      expectCutAsReadFieldByField(line, shape.plain);
+      // The run as the first field, quoted: the shape starts a quote later.
+      if (!shape.plain) continue;
+      line.assign(1, '"');
+      line.append(run, 'a');
+      line += '"';
+      line += shape.text;
+      expectCutAsReadFieldByField(line, true);
+    }
+  }
+  // A line longer than cuts has places: the count says so, the places hold
+  // the first fields.
+  std::vector<CsvFieldCut> two(2);
+  size_t count = 0;
+  ASSERT_EQ(cutBoth("a,bb,ccc\n", two, &count), 9u);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(two[1].begin, 2u);
+  EXPECT_EQ(two[1].end, 4u);
+}
+
+TEST(CsvLineCut, RandomTablesReadAsFieldByFieldInEveryPieceSize) {
+  // Bytes that shape lines, and others, in any order: the reader that cuts
+  // plain lines gives the same records, faults and numbers as the one that
+  // reads every record field by field.
+  std::mt19937 random(11);
+  const char alphabet[] = {',', ',', '"', '"', '\n', '\r', 'a', 'b', ' ', '\xAC', '\xEF'};
+  for (int table = 0; table < 3000; ++table) {
+    std::string text;
+    const size_t size = random() % 300;
+    for (size_t i = 0; i < size; ++i) text += alphabet[random() % sizeof alphabet];
+    const FieldByField expected = readFieldByField(text);
+    for (size_t piece : {1, 5, 16, 1 << 20}) {
+      StringSource source(text, piece);
+      CsvRecordReader reader(source);
+      CsvRecord record;
+      FieldByField got;
+      std::vector<long> numbers;
+      while (reader.next(record)) {
+        got.records.push_back(record.fields);
+        got.quoted.push_back(record.quoted);
+        got.faults.push_back(record.fault);
+        numbers.push_back(record.number);
+      }
+      ASSERT_EQ(got.records, expected.records) << text << " piece " << piece;
+      ASSERT_EQ(got.quoted, expected.quoted) << text;
+      ASSERT_EQ(got.faults, expected.faults) << text;
+      // Numbers: counted through empty lines and lines within quotes alike.
+      StringSource again(text, piece);
+      CsvRecordReader slow(again);
+      slow.cutLines(false);
+      for (long number : numbers) {
+        ASSERT_TRUE(slow.next(record));
+        ASSERT_EQ(record.number, number) << text;
+      }
+    }
+  }
+}
+
+// The checker's header, and the columns a deck needs in it.
+const std::string kCheckerHeader =
+    "deck,line,problem,title,area,height,start_depth,intensity,k,target_base,friction_angle,cohesion,unit_weight,"
+    "safety_factor,cohesion_term,friction_term,reported_friction_angle,outcome,miss_reason,depth,flange,base,"
+    "depth_increases,target_moves,newton_steps,report_line,findings";
+
+TEST(CsvLineCut, TableRowsCutOrReadFieldByFieldGiveTheSameCells) {
+  // Rows of the checker's table, some plain, some with doubled quotes,
+  // quoted line ends, short or long; the cells must be those of the records
+  // the field-by-field reading gives.
+  std::mt19937 random(5);
+  const std::string pieces[] = {"1", "30.5", "\"A, B\"", "\"say \"\"x\"\"\"", "\"two\r\nlines\"", "", "\"\"", "x\ry", "\"q\"z"};
+  std::string text = kCheckerHeader + "\r\n";
+  for (int row = 0; row < 400; ++row) {
+    const size_t fields = 1 + random() % 30;
+    for (size_t f = 0; f < fields; ++f) text += (f > 0 ? "," : "") + pieces[random() % std::size(pieces)];
+    text += random() % 2 ? "\r\n" : "\n";
+  }
+  const FieldByField records = readFieldByField(text);
+  std::array<size_t, kTableColumnCount> fieldOf;
+  fieldOf.fill(SIZE_MAX);
+  for (size_t i = 0; i < records.records[0].size(); ++i) {
+    const size_t column = tableColumnIndex(records.records[0][i]);
+    if (column < kTableColumnCount) fieldOf[column] = i;
+  }
+  for (size_t piece : {3, 1 << 20}) {
+    StringSource source(text, piece);
+    CsvTableReader reader(source);
+    TableRow row;
+    TableIssue issue;
+    for (size_t r = 1; r < records.records.size(); ++r) {
+      const TableStep step = reader.next(row, issue);
+      ASSERT_EQ(step, records.faults[r].empty() ? TableStep::Row : TableStep::BadRow) << r;
+      for (size_t c = 0; c < kTableColumnCount; ++c) {
+        const TableCell& cell = row.cells[c];
+        const size_t field = fieldOf[c];
+        const bool present = field < records.records[r].size();
+        EXPECT_EQ(cell.present, present) << r << " " << c;
+        EXPECT_EQ(cell.text, present ? records.records[r][field] : "") << r << " " << c;
+        EXPECT_EQ(cell.quoted, present && records.quoted[r][field]) << r << " " << c;
+        EXPECT_EQ(cell.column, field == SIZE_MAX ? 0 : static_cast<long>(field + 1)) << r << " " << c;
+      }
+    }
+    EXPECT_EQ(reader.next(row, issue), TableStep::End);
   }
 }
 
