@@ -71,7 +71,9 @@ void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
   if (line_.size() < room) line_.resize(room);
   char* const begin = line_.data();
   char* at = begin;
+  // An empty view may hold no pointer at all, which memcpy must not be given.
   const auto put = [&at](std::string_view text) {
+    if (text.empty()) return;
     std::memcpy(at, text.data(), text.size());
     at += text.size();
   };

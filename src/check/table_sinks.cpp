@@ -152,6 +152,7 @@ struct RowCursor {
   }
   void piece(const Piece& p) { piece(p.text, p.length); }
   void text(std::string_view value) {
+    if (value.empty()) return;  // its pointer may be null, which memcpy must not get
     std::memcpy(at, value.data(), value.size());
     at += value.size();
   }
@@ -315,6 +316,7 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
 }
 
 void TableSink::put(std::string_view text) {
+  if (text.empty()) return;
   if (buffer_.size() < used_ + text.size()) buffer_.resize(used_ + text.size() + kFlushSize);
   std::memcpy(buffer_.data() + used_, text.data(), text.size());
   used_ += text.size();
