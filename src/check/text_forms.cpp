@@ -10,9 +10,8 @@
 namespace {
 
 // Writes `digits` with `decimals` of them after the point, and a minus when
-// `negative`.
-// `out` has room for 32 bytes, which are copied whole: a copy of fixed size
-// costs a few moves, one of the text's own length a call.
+// `negative`. `out` has room for 32 bytes, which are copied whole: a copy of
+// fixed size costs a few moves, one of the text's own length a call.
 char* writeFixed(char* out, uint64_t digits, int decimals, bool negative) {
   static_assert(kShortestDecimalRoom >= 32);
   char text[64];
