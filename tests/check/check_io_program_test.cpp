@@ -47,14 +47,6 @@ ProgramResult checkUnder(const TempFolder& folder, const std::string& script, st
   return runProgram("", options);
 }
 
-std::vector<std::string> filesIn(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(CheckInOut, ADeckIsNeverItsOwnOutput) {
   struct Case {
     std::string script;
@@ -91,7 +83,7 @@ TEST(CheckInOut, ADeckIsNeverItsOwnOutput) {
       EXPECT_EQ(run.status, 3) << what;
       EXPECT_TRUE(folder.read("d.dat") == deck) << what;
       EXPECT_NE(run.err.find("is also"), std::string::npos) << what << "\n" << run.err;
-      EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"d.dat", "link.dat", "other.dat"})) << what;
+      EXPECT_EQ(folder.names(), (std::vector<std::string>{"d.dat", "link.dat", "other.dat"})) << what;
     }
   }
 }
@@ -148,7 +140,7 @@ TEST(CheckInOut, AFileIsReplacedOnlyByAWholeOutput) {
     if (std::string(format) != "--format=html") {
       EXPECT_EQ(shown.out, written) << format;
     }
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"deck.dat", "link.out", "prev.out"})) << format;
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"deck.dat", "link.out", "prev.out"})) << format;
   }
 }
 
@@ -188,10 +180,10 @@ TEST(CheckInOut, AnInterruptLeavesTheFileAsItWas) {
       session.closeInput();
       if (toFile) {
         // Wait until the temporary file beside it holds a good part of a table.
-        for (int i = 0; i < 400 && filesIn(folder).size() < 2; ++i)
+        for (int i = 0; i < 400 && folder.names().size() < 2; ++i)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_EQ(filesIn(folder).size(), 2u) << strsignal(number);
+        ASSERT_EQ(folder.names().size(), 2u) << strsignal(number);
       } else {
         ASSERT_TRUE(session.waitForOutput("deck,line,problem,")) << strsignal(number);
       }
@@ -200,7 +192,7 @@ TEST(CheckInOut, AnInterruptLeavesTheFileAsItWas) {
       EXPECT_FALSE(run.exited) << strsignal(number);
       EXPECT_EQ(run.signal, number);
       EXPECT_EQ(folder.read("out.csv"), "kept\n") << strsignal(number);
-      EXPECT_EQ(filesIn(folder), std::vector<std::string>{"out.csv"}) << strsignal(number);
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"out.csv"}) << strsignal(number);
       const std::string said = number == SIGPIPE ? ""
                                : toFile          ? "signfound-check: interrupted; out.csv is left as it was\n"
                                                  : "signfound-check: interrupted; what standard output holds is "

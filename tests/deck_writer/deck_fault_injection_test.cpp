@@ -75,7 +75,7 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   FaultyRun run;
   run.result = runProgram(scenario.fromStandardInput ? deck : std::string(), options);
   run.output = scenario.toFile ? folder.read("out.dat") : run.result.out;
-  run.files = filesIn(folder.path());
+  run.files = folder.names();
   EXPECT_TRUE(folder.read("deck.dat") == deck) << faultText;
   readFaultLog(log, run);
   return run;
@@ -83,6 +83,8 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
 
 class DeckFaultInjectionTest : public ::testing::Test {
  protected:
+  // Sweeps every scenario under each of `plans` that can meet it.
+  void sweepAll(const std::vector<FaultPlan>& plans);
   void sweep(const Scenario& scenario, const FaultPlan& plan) {
     const FaultyRun good = runWithFault(scenario, "");
     ASSERT_EQ(good.result.status, 0) << scenario.name << "\n" << good.result.err;
@@ -162,34 +164,24 @@ std::vector<Scenario> scenarios() {
   return all;
 }
 
+void DeckFaultInjectionTest::sweepAll(const std::vector<FaultPlan>& plans) {
+  sweepEach(scenarios(), plans, [this](const Scenario& scenario, const FaultPlan& plan) { sweep(scenario, plan); });
+}
+
 TEST_F(DeckFaultInjectionTest, EachFailedOpenReadAndClose) {
-  for (const Scenario& scenario : scenarios())
-    for (const FaultPlan& plan :
-         {FaultPlan{"open", "once", EACCES}, FaultPlan{"read", "once", EIO}, FaultPlan{"close", "once", EIO}})
-      sweep(scenario, plan);
+  sweepAll(kFailedOpenReadAndClose);
 }
 
 TEST_F(DeckFaultInjectionTest, EachFailedWrite) {
-  for (const Scenario& scenario : scenarios())
-    for (const FaultPlan& plan : {FaultPlan{"write", "once", ENOSPC}, FaultPlan{"write", "stuck", ENOSPC}})
-      sweep(scenario, plan);
+  sweepAll(kFailedWrites);
 }
 
 TEST_F(DeckFaultInjectionTest, FailedFlushAndRenameOfAFile) {
-  for (const Scenario& scenario : scenarios()) {
-    if (!scenario.toFile) continue;
-    for (const FaultPlan& plan : {FaultPlan{"fsync", "once", EIO}, FaultPlan{"rename", "once", EXDEV}})
-      sweep(scenario, plan);
-  }
+  sweepAll(kFailedFlushAndRename);
 }
 
 TEST_F(DeckFaultInjectionTest, InterruptedAndShortCallsChangeNothing) {
-  for (const Scenario& scenario : scenarios())
-    for (const FaultPlan& plan :
-         {FaultPlan{"open", "interrupt", 0}, FaultPlan{"read", "interrupt", 0}, FaultPlan{"read", "short", 0},
-          FaultPlan{"write", "interrupt", 0}, FaultPlan{"write", "short", 0}, FaultPlan{"close", "interrupt", 0},
-          FaultPlan{"fsync", "interrupt", 0}})
-      if (scenario.toFile || std::string(plan.call) != "fsync") sweep(scenario, plan);
+  sweepAll(kInterruptedAndShortCalls);
 }
 
 }  // namespace

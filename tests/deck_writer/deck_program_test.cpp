@@ -33,14 +33,6 @@ ProgramResult deckTool(const TempFolder& folder, std::vector<std::string> argume
   return runProgram(input, options);
 }
 
-// The folder's entries: a run that writes nothing leaves no temporary file.
-std::vector<std::string> entries(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(DeckProgram, StatusesAndWhatIsWritten) {
   TempFolder folder;
   folder.write("good.csv", kGoodTable);
@@ -83,7 +75,7 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
     EXPECT_EQ(toFile.status, c.status) << label;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(folder.read("out.dat"), c.written ? toStandardOutput.out : "OLD DECK\n") << label;
-    EXPECT_EQ(entries(folder), (std::vector<std::string>{"bad.csv", "deck.dat", "good.csv", "out.dat", "round.csv"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.csv", "deck.dat", "good.csv", "out.dat", "round.csv"}));
   }
 }
 
@@ -168,7 +160,7 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(run.status, 3) << c.output;
     EXPECT_EQ(run.err, c.says);
   }
-  EXPECT_EQ(entries(folder), std::vector<std::string>{"good.csv"});
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"good.csv"});
 }
 
 TEST(DeckProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
@@ -221,9 +213,9 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
       session.closeInput();
       if (toFile) {
         // Wait until the temporary file beside it has been made.
-        for (int i = 0; i < 400 && entries(folder).size() < 2; ++i)
+        for (int i = 0; i < 400 && folder.names().size() < 2; ++i)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(entries(folder).size(), 2u) << strsignal(number);
+        ASSERT_EQ(folder.names().size(), 2u) << strsignal(number);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       session.sendSignal(number);
@@ -232,7 +224,7 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
       EXPECT_EQ(run.signal, number);
       EXPECT_EQ(run.out, "") << strsignal(number);
       EXPECT_EQ(folder.read("out.dat"), "kept\n") << strsignal(number);
-      EXPECT_EQ(entries(folder), std::vector<std::string>{"out.dat"}) << strsignal(number);
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"out.dat"}) << strsignal(number);
       const std::string said = number == SIGPIPE ? ""
                                : toFile          ? "signfound-deck: interrupted; out.dat is left as it was\n"
                                                  : "signfound-deck: interrupted; nothing written to standard output\n";

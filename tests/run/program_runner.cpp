@@ -210,6 +210,14 @@ bool TempFolder::exists(std::string_view name) const {
   return lstat(file(name).c_str(), &status) == 0;
 }
 
+std::vector<std::string> TempFolder::names() const {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<std::string> unprivilegedLauncher() {
   if (geteuid() != 0) return {};
   return {"setpriv", "--reuid=" + std::to_string(unprivilegedUser()),

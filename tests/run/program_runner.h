@@ -79,6 +79,8 @@ class TempFolder {
   // Returns the content of `name`.
   std::string read(std::string_view name) const;
   bool exists(std::string_view name) const;
+  // The names of what the folder holds, sorted.
+  std::vector<std::string> names() const;
 
  private:
   std::string path_;
