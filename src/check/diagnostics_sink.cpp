@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check/card_fields.h"
 #include "check/text_forms.h"
 
 namespace {
@@ -16,9 +17,6 @@ void appendNumber(std::string& out, long value) {
   char digits[24];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
-
-// The bytes appendShown writes as they are.
-constexpr ByteClass kShownAsIs = byteClass([](unsigned char byte) { return byte < 0x20 || byte >= 0x7F || byte == '\\'; });
 
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
@@ -58,6 +56,17 @@ void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
 
 void DiagnosticsSink::appendFinding(const Finding& finding) { appendDiagnosticLine(buffer_, deck_, finding); }
 
+// A field's name and columns, padded, fit the piece kept for them: the name
+// pads to 20 columns, each column number has at most 20 digits.
+template <size_t N>
+constexpr bool namesFitTheListing(const std::array<CardFieldEntry, N>& table) {
+  for (const CardFieldEntry& entry : table)
+    if (entry.name.size() > 16) return false;
+  return true;
+}
+static_assert(namesFitTheListing(kControlFieldTable) && namesFitTheListing(kSoilFieldTable) &&
+              namesFitTheListing(kSignFieldTable));
+
 // A listing shows eight lines for every card of a deck that may hold
 // millions: each field's line is written at a cursor into room made for it,
 // then appended whole.
@@ -90,38 +99,29 @@ void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
   const long lastColumn = shownLastColumn(field);
   if (cache.name.data() != field.name.data() || cache.name.size() != field.name.size() ||
       cache.firstColumn != field.firstColumn || cache.lastColumn != lastColumn) {
-    cache.prefix.assign("    ");
-    cache.prefix += field.name;
-    if (cache.prefix.size() < 20) cache.prefix.append(20 - cache.prefix.size(), ' ');
-    const size_t columnsAt = cache.prefix.size();
-    appendNumber(cache.prefix, field.firstColumn);
-    cache.prefix += '-';
-    appendNumber(cache.prefix, lastColumn);
-    if (cache.prefix.size() - columnsAt < 7) cache.prefix.append(7 - (cache.prefix.size() - columnsAt), ' ');
+    put("    ");
+    put(field.name);
+    padTo(begin, 20);
+    char* const columns = at;
+    at = std::to_chars(at, at + 24, field.firstColumn).ptr;
+    *at++ = '-';
+    at = std::to_chars(at, at + 24, lastColumn).ptr;
+    padTo(columns, 7);
     cache.name = field.name;
     cache.firstColumn = field.firstColumn;
     cache.lastColumn = lastColumn;
-    if (cache.prefix.size() <= sizeof cache.prefixPiece)
-      std::memcpy(cache.prefixPiece, cache.prefix.data(), cache.prefix.size());
-  }
-  // Copied whole when it fits its piece, the cursor then set past it.
-  if (cache.prefix.size() <= sizeof cache.prefixPiece) {
-    std::memcpy(at, cache.prefixPiece, sizeof cache.prefixPiece);
-    at += cache.prefix.size();
+    cache.prefixLength = static_cast<size_t>(at - begin);
+    std::memcpy(cache.prefix, begin, cache.prefixLength);
   } else {
-    put(cache.prefix);
+    // Copied whole, the cursor then set past it.
+    std::memcpy(at, cache.prefix, sizeof cache.prefix);
+    at += cache.prefixLength;
   }
   char* const from = at;
   *at++ = '"';
-  if (plainPrefix(field.text, kShownAsIs, [](uint64_t block) {
-        return bytes8::anyBelow(block, 0x20) || bytes8::anyAbove(block, 0x7E) || bytes8::anyEqual(block, '\\');
-      }) == field.text.size()) {
-    put(field.text);
-  } else {
-    escaped_.clear();
-    appendShown(escaped_, field.text);
-    put(escaped_);
-  }
+  escaped_.clear();
+  appendShown(escaped_, field.text);
+  put(escaped_);
   *at++ = '"';
   if (field.real) {
     padTo(from, 12);

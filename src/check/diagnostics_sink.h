@@ -31,7 +31,7 @@ class DiagnosticsSink : public CheckSink {
   std::string deck_;    // shown safely
   std::string buffer_;  // the lines of one card, written together
   std::string line_;     // room for one field's line
-  std::string escaped_;  // a field's text escaped, when it must be
+  std::string escaped_;  // a field's text as shown
   long problemLine_ = 0;        // the problem whose caption is kept
   std::string problemNumber_;
   std::string problemCaption_;  // " (problem NUMBER)"
@@ -41,8 +41,8 @@ class DiagnosticsSink : public CheckSink {
     std::string_view name;
     long firstColumn = 0;
     long lastColumn = 0;
-    std::string prefix;
-    char prefixPiece[64] = {};  // the prefix, when it fits
+    char prefix[64] = {};
+    size_t prefixLength = 0;
     bool valueValid = false;
     uint32_t valueBits = 0;
     size_t valueLength = 0;
