@@ -1,6 +1,5 @@
 #include "deck/deck_driver.h"
 
-#include <algorithm>
 #include <array>
 
 #include "deck/card_reads.h"
@@ -45,7 +44,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   SoilCoefficients coefficients;
   long line = 0;
   const bool withSpans = consumer.wantsFieldSpans();
-  std::array<RealFieldSpan, 6> spans;
+  std::array<RealFieldSpan, 6> signSpans;
   const auto fail = [&](int number, const DeckCard& at, int field) {
     consumer.walkFailed(DeckFailure{makeRunError(number, deck.unit(), deck.fileName()), at, expectedIn(state), field});
   };
@@ -84,10 +83,8 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
       case DriverState::SoilExpected: {
         std::array<RealFieldSpan, 4> soilSpans;
         const RealCardRead<SoilParameters> read = readSoilCard(card.text, withSpans ? &soilSpans : nullptr);
-        if (withSpans) {
-          std::copy(soilSpans.begin(), soilSpans.end(), spans.begin());
-          card.fields = std::span<const RealFieldSpan>(spans.data(), read.ok() ? 4 : read.badField + 1);
-        }
+        if (withSpans)
+          card.fields = std::span<const RealFieldSpan>(soilSpans.data(), read.ok() ? 4 : read.badField + 1);
         if (!read.ok()) {
           fail(err::kConversionError, card, read.badField);
           return;
@@ -99,8 +96,9 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
         break;
       }
       case DriverState::SignExpected: {
-        const RealCardRead<SignInput> read = readSignCard(card.text, withSpans ? &spans : nullptr);
-        if (withSpans) card.fields = std::span<const RealFieldSpan>(spans.data(), read.ok() ? 6 : read.badField + 1);
+        const RealCardRead<SignInput> read = readSignCard(card.text, withSpans ? &signSpans : nullptr);
+        if (withSpans)
+          card.fields = std::span<const RealFieldSpan>(signSpans.data(), read.ok() ? 6 : read.badField + 1);
         if (!read.ok()) {
           fail(err::kConversionError, card, read.badField);
           return;
