@@ -7,16 +7,10 @@
 #include <cstring>
 
 #include "check/card_fields.h"
+#include "check/diagnostic_line.h"
 #include "check/text_forms.h"
 
 namespace {
-
-// Appends a whole number without a string of its own: a listing of a large
-// deck writes several for every card.
-void appendNumber(std::string& out, long value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
@@ -25,28 +19,6 @@ void appendQuoted(std::string& out, std::string_view text) {
 }
 
 }  // namespace
-
-void appendDiagnosticLine(std::string& line, std::string_view shownDeck, const Finding& finding) {
-  line += shownDeck;
-  line += ':';
-  appendNumber(line, finding.line);
-  line += ':';
-  appendNumber(line, finding.column);
-  line += ": ";
-  line += severityWord(finding.severity);
-  line += ": ";
-  // The message shows the deck's text already; only a stray byte is escaped.
-  appendPrintable(line, finding.message);
-  line += " [";
-  line += kindEntry(finding.kind).name;
-  line += "]\n";
-}
-
-std::string diagnosticLine(std::string_view shownDeck, const Finding& finding) {
-  std::string line;
-  appendDiagnosticLine(line, shownDeck, finding);
-  return line;
-}
 
 void DiagnosticsSink::deckStarted(const DeckInfo& deck) {
   deck_.clear();
@@ -154,7 +126,7 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
   const CardView& view = card.view;
   buffer_ += deck_;
   buffer_ += ':';
-  appendNumber(buffer_, view.line);
+  appendInteger(buffer_, view.line);
   buffer_ += ": ";
   buffer_ += cardRoleCaption(card);
   if (card.problem != nullptr && view.role != CardRole::Control) {

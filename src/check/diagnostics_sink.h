@@ -50,9 +50,3 @@ class DiagnosticsSink : public CheckSink {
   };
   std::array<FieldCache, 6> fieldCaches_;
 };
-
-// Returns one finding as its diagnostic line, with the line end.
-std::string diagnosticLine(std::string_view shownDeck, const Finding& finding);
-
-// Appends that line to `out`.
-void appendDiagnosticLine(std::string& out, std::string_view shownDeck, const Finding& finding);

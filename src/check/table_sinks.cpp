@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "check/diagnostics_sink.h"
+#include "check/diagnostic_line.h"
 #include "check/text_forms.h"
 
 namespace {

@@ -142,6 +142,11 @@ std::string shortestDecimal(float value) {
   return std::string(text, writeShortestDecimal(text, value));
 }
 
+void appendInteger(std::string& out, long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 std::string shortestDouble(double value) {
   char text[kShortestDecimalRoom];
   return std::string(text, writeShortestOf(text, value));

@@ -24,6 +24,10 @@ char* writeShortestDecimal(char* out, float value);
 // The same for a value the design computes in double and never stores.
 std::string shortestDouble(double value);
 
+// Appends a whole number without a string of its own: a listing of a large
+// deck writes several for every card.
+void appendInteger(std::string& out, long value);
+
 // Appends `text` as a person can read it on any terminal: printable ASCII as
 // it is, a tab as \t, a carriage return as \r, every other byte as \xNN, and
 // a backslash as \\. No byte of the deck reaches the terminal raw.
