@@ -1,8 +1,9 @@
 # The layers of the program as static libraries that link only downward:
 #
-#   base <- design <- deck <- report <- run
-#                                    <- check <- program_io <- check_run
-#   base <- table;  check, table <- keying;  keying, program_io <- deck_run
+#   base <- design <- deck <- report <- signfound_run
+#                                    <- check;  check, program_io <- check_run
+#   base <- program_io;  base <- table;  deck, table <- keying;
+#   keying, program_io <- deck_run
 #
 #   signfound_layer(<name> [<lower layer>...])
 #
@@ -20,8 +21,18 @@
 # The layers and the layers each may include are recorded in the global
 # properties SIGNFOUND_LAYERS and SIGNFOUND_LAYER_SEES_<name> for that test.
 
+# The target of the layer in src/<name>: signfound_<name>, or the folder's
+# own name when it names its program already (signfound_run).
+function(signfound_layer_target out_var name)
+  if(name MATCHES "^signfound_")
+    set(${out_var} ${name} PARENT_SCOPE)
+  else()
+    set(${out_var} signfound_${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(signfound_layer name)
-  set(target signfound_${name})
+  signfound_layer_target(target ${name})
   if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name})
     message(FATAL_ERROR "signfound_layer(${name}): no folder src/${name}")
   endif()
@@ -42,7 +53,8 @@ function(signfound_layer name)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${root}/${name} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
   foreach(lower IN LISTS ARGN)
-    target_link_libraries(${target} PUBLIC signfound_${lower})
+    signfound_layer_target(lower_target ${lower})
+    target_link_libraries(${target} PUBLIC ${lower_target})
   endforeach()
   target_link_libraries(${target} PRIVATE signfound_build_flags)
 

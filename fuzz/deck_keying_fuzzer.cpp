@@ -57,7 +57,7 @@ class MemorySource : public ByteSource {
   std::string_view bytes_;
 };
 
-class MemoryText : public DeckText {
+class MemoryText : public OutputStream {
  public:
   void write(std::string_view bytes) override { text.append(bytes); }
   std::string text;
@@ -65,9 +65,9 @@ class MemoryText : public DeckText {
 
 class CountedReport : public KeyingReport {
  public:
-  void message(const KeyingMessage& message) override {
-    if (message.line < 1 || message.column < 1) fail("a message without its place: " + message.text);
-    if (message.severity == KeyingSeverity::Error) ++errors;
+  void message(const PlacedMessage& message) override {
+    if (message.line < 1 || message.column < 1) fail("a message without its place: " + message.message);
+    if (message.severity == Severity::Error) ++errors;
   }
   long errors = 0;
 };

@@ -1,5 +1,5 @@
-#include "run/program.h"
-#include "run/program_arguments.h"
+#include "signfound_run/program.h"
+#include "signfound_run/program_arguments.h"
 
 int main(int argc, char** argv) {
   if (auto status = handleProgramArguments(argc, argv)) return *status;

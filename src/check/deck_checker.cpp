@@ -7,7 +7,7 @@
 #include "check/card_fields.h"
 #include "check/design_judgement.h"
 #include "check/keying_causes.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "deck/card_reads.h"
 #include "design/depth_solver.h"
 #include "report/fixed_field_writer.h"

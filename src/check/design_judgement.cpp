@@ -4,7 +4,7 @@
 #include <string>
 
 #include "check/judgement_bounds.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "check/card_fields.h"
 #include "check/diagnostic_line.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

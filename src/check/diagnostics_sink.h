@@ -8,8 +8,8 @@
 #include <string>
 
 #include "check/check_sink.h"
-#include "check/output_stream.h"
-#include "check/text_forms.h"
+#include "base/output_stream.h"
+#include "base/text_forms.h"
 
 class DiagnosticsSink : public CheckSink {
  public:

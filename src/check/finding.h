@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-enum class Severity { Note, Warning, Error };
+#include "base/placed_message.h"
 
 // Every kind of finding, from the one list in finding_kinds.def; the
 // catalogue gives each its name (shown in brackets after the message), its
@@ -46,27 +46,13 @@ static_assert(catalogueFollowsEnum());
 
 constexpr const FindingKindEntry& kindEntry(FindingKind kind) { return kFindingKinds[static_cast<int>(kind)]; }
 
-struct Finding {
+// A finding is a placed message of a kind.
+struct Finding : PlacedMessage {
   FindingKind kind = FindingKind::Context;
-  Severity severity = Severity::Note;
-  long line = 0;    // from 1
-  long column = 0;  // from 1
-  std::string message;
 };
 
 // Returns a finding of `kind` with the catalogue's severity.
 inline Finding makeFinding(FindingKind kind, long line, long column, std::string message) {
-  return Finding{kind, kindEntry(kind).severity, line, column, std::move(message)};
+  return Finding{{kindEntry(kind).severity, line, column, std::move(message)}, kind};
 }
 
-constexpr std::string_view severityWord(Severity severity) {
-  switch (severity) {
-    case Severity::Note:
-      return "note";
-    case Severity::Warning:
-      return "warning";
-    case Severity::Error:
-      break;
-  }
-  return "error";
-}

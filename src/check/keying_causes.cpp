@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check/card_fields.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "check/diagnostic_line.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "check/card_fields.h"
 #include "check/check_sink.h"
-#include "check/output_stream.h"
-#include "check/text_forms.h"
+#include "base/output_stream.h"
+#include "base/text_forms.h"
 
 enum class TableFormat { Csv, Json };
 

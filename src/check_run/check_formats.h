@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "check/check_sink.h"
-#include "check/output_stream.h"
+#include "base/output_stream.h"
 
 struct CheckOptions;
 

@@ -21,7 +21,7 @@
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "check/sheet/sheet_preview.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"
 #include "check_run/deck_files.h"

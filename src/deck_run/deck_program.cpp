@@ -5,15 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
+#include "base/placed_message.h"
 #include "base/system_calls.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "deck_run/deck_options.h"
 #include "deck_run/fd_byte_source.h"
 #include "keying/deck_from_table.h"
@@ -33,8 +34,6 @@ constexpr int kStatusWarnings = 1;
 constexpr int kStatusErrors = 2;
 constexpr int kStatusUnreadable = 3;
 
-void writeError(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }
-
 std::string shownName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
 // Messages in the checker's form: NAME:LINE:COLUMN: severity: text.
@@ -44,15 +43,12 @@ class StderrReport : public KeyingReport {
     name_.clear();
     appendShown(name_, shownName(name));
   }
-  void message(const KeyingMessage& message) override {
-    std::string line = name_;
-    line += ':' + std::to_string(message.line) + ':' + std::to_string(message.column) + ": ";
-    line += message.severity == KeyingSeverity::Error ? "error: "
-            : message.severity == KeyingSeverity::Warning ? "warning: "
-                                                           : "note: ";
-    appendPrintable(line, message.text);
+  void message(const PlacedMessage& message) override {
+    std::string line;
+    appendMessageLine(line, name_, message);
     line += '\n';
-    writeError(line);
+    // A message that cannot be written is lost; the status still tells.
+    (void)writeAll(STDERR_FILENO, line);
   }
 
  private:
@@ -87,7 +83,7 @@ void closeInputs(std::vector<OpenInput>& inputs) {
 // The deck goes to the temporary file beside the named output, or, for
 // standard output, a device or a pipe, to a spool file copied out whole at
 // the end: either way nothing reaches the output of a run with an error.
-class DeckOnFd : public DeckText {
+class DeckOnFd : public OutputStream {
  public:
   explicit DeckOnFd(int fd) : out_(fd) {}
   void write(std::string_view bytes) override { out_.write(bytes); }
@@ -98,7 +94,7 @@ class DeckOnFd : public DeckText {
 };
 
 // Writes the deck of the tables; returns 0, 1 or 2.
-int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, DeckText& out, StderrReport& report,
+int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, OutputStream& out, StderrReport& report,
                     std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
@@ -119,11 +115,11 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
           writer.row(row);
           break;
         case TableStep::BadRow:
-          report.message(KeyingMessage{issue.row, issue.column, KeyingSeverity::Error, issue.message});
+          report.message(PlacedMessage{Severity::Error, issue.row, issue.column, issue.message});
           ++bad;
           break;
         case TableStep::Unusable:
-          report.message(KeyingMessage{issue.row, issue.column, KeyingSeverity::Error, issue.message});
+          report.message(PlacedMessage{Severity::Error, issue.row, issue.column, issue.message});
           ++bad;
           reading = false;
           break;

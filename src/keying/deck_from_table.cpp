@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "deck/deck_driver.h"
 #include "keying/written_fields.h"
 #include "keying/value_keying.h"
@@ -30,10 +30,10 @@ bool sameValue(float a, float b) {
 
 }  // namespace
 
-void DeckFromTable::say(const TableRow& row, TableColumn column, KeyingSeverity severity, std::string text) {
-  if (severity == KeyingSeverity::Error) ++errors_;
-  if (severity == KeyingSeverity::Warning) ++warnings_;
-  report_.message(KeyingMessage{row.row, row[column].column, severity, std::move(text)});
+void DeckFromTable::say(const TableRow& row, TableColumn column, Severity severity, std::string text) {
+  if (severity == Severity::Error) ++errors_;
+  if (severity == Severity::Warning) ++warnings_;
+  report_.message(PlacedMessage{severity, row.row, row[column].column, std::move(text)});
 }
 
 bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t most, std::string& text) {
@@ -51,12 +51,12 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
       std::string message = "the " + columnName(column) + " holds a byte that is not printable ASCII (";
       appendShown(message, text.substr(i, 1));
       message += " at character " + std::to_string(i + 1) + "); a card holds letters, digits, blanks and punctuation only";
-      say(row, column, KeyingSeverity::Error, std::move(message));
+      say(row, column, Severity::Error, std::move(message));
       return false;
     }
   }
   if (text.size() > most) {
-    say(row, column, KeyingSeverity::Error,
+    say(row, column, Severity::Error,
         "the " + columnName(column) + " \"" + text + "\" has " + std::to_string(text.size()) +
             " characters; the control card holds " + std::to_string(most) + ": shorten it");
     return false;
@@ -79,7 +79,7 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   const bool plain = text.has_value();
   if (!text && (text = keyWithoutPoint(value, width, decimals))) {
     // Exact, though without its point: better than a value changed.
-    say(row, column, KeyingSeverity::Note,
+    say(row, column, Severity::Note,
         describeField(field) + ": no text with a decimal point fits " + std::to_string(width) + " columns for " +
             shown(value) + "; keyed \"" + *text + "\", which its " + std::to_string(decimals) +
             " implied decimals read as that value");
@@ -99,14 +99,14 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
     if (round_ && chosen) {
       text = keyValue(*chosen, width, decimals);
       if (keyed != nullptr) *keyed = *chosen;
-      say(row, column, KeyingSeverity::Warning,
+      say(row, column, Severity::Warning,
           describeField(field) + " cannot hold " + shown(value) + " with a decimal point; keyed " + *text +
               ", the nearest value that fits");
     } else {
       std::string message = describeField(field) + " cannot hold " + shown(value) + " with a decimal point";
       message += nearest.empty() ? "; no value near it fits" : "; the nearest values that fit are " + nearest;
       message += round_ ? "" : " (--round keys the nearest)";
-      say(row, column, KeyingSeverity::Error, std::move(message));
+      say(row, column, Severity::Error, std::move(message));
       return false;
     }
   }
@@ -132,10 +132,10 @@ void DeckFromTable::row(const TableRow& row) {
     const TableColumn column = static_cast<TableColumn>(i);
     const TableCell& cell = row[column];
     if (!cell.present) {
-      say(row, column, KeyingSeverity::Error, "the row has no " + columnName(column) + " value; key one in its column");
+      say(row, column, Severity::Error, "the row has no " + columnName(column) + " value; key one in its column");
       good = false;
     } else if (cell.null) {
-      say(row, column, KeyingSeverity::Error,
+      say(row, column, Severity::Error,
           "the " + columnName(column) + " is " + (cell.text.empty() ? "null" : cell.text) +
               "; key a number (\"NaN\" or \"Infinity\" as a string for a value that is none)");
       good = false;
@@ -154,7 +154,7 @@ void DeckFromTable::row(const TableRow& row) {
   } else {
     const bool numberOk = checkText(row, TableColumn::Problem, kNumberWidth, number);
     if (numberOk && number.empty()) {
-      say(row, TableColumn::Problem, KeyingSeverity::Error, "the problem number is empty; key up to 4 characters");
+      say(row, TableColumn::Problem, Severity::Error, "the problem number is empty; key up to 4 characters");
       good = false;
     }
     good = numberOk && good;
@@ -169,7 +169,7 @@ void DeckFromTable::row(const TableRow& row) {
       if (!read.ok) {
         std::string message = "the " + columnName(columns[i]) + " \"";
         appendShown(message, row[columns[i]].text);
-        say(row, columns[i], KeyingSeverity::Error, message + "\" " + read.why);
+        say(row, columns[i], Severity::Error, message + "\" " + read.why);
         good = false;
       }
       values[i] = read.value;
@@ -183,14 +183,14 @@ void DeckFromTable::row(const TableRow& row) {
   if (problem_.open && problem_.number == number && problem_.deck == deck) {
     // A row of the problem already open: its title and soil must agree.
     if (title != problem_.title) {
-      say(row, TableColumn::Title, KeyingSeverity::Error,
+      say(row, TableColumn::Title, Severity::Error,
           "the title differs from the one of problem " + number + " on the rows before (\"" + problem_.title +
               "\"); a problem has one title: make them agree, or give the rows another problem number");
       return;
     }
     for (size_t i = 0; i < soil.size(); ++i) {
       if (!sameValue(soil[i], problem_.soil[i])) {
-        say(row, kSoilColumns[i], KeyingSeverity::Error,
+        say(row, kSoilColumns[i], Severity::Error,
             "the " + columnName(kSoilColumns[i]) + " " + shown(soil[i]) + " differs from " + shown(problem_.soil[i]) +
                 " on the rows before of problem " + number +
                 "; a problem has one soil: make them agree, or give the rows another problem number");
@@ -220,7 +220,7 @@ void DeckFromTable::row(const TableRow& row) {
   // The area is checked as the table gives it and as keyed: a value rounded
   // to fit may round up to the sentinel.
   const auto sentinel = [&](float area) {
-    say(row, TableColumn::Area, KeyingSeverity::Error,
+    say(row, TableColumn::Area, Severity::Error,
         "an area of " + shown(area) + " reaches 9999.9: signfound would take this sign card for the sentinel "
         "and end the problem's signs here; key the sign's real area");
   };

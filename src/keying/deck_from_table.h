@@ -16,7 +16,7 @@ class DeckFromTable {
  public:
   // `round`: a value no text fits is keyed as the nearest value that fits,
   // with a warning, instead of being an error.
-  DeckFromTable(DeckText& out, KeyingReport& report, bool round) : out_(out), report_(report), round_(round) {}
+  DeckFromTable(OutputStream& out, KeyingReport& report, bool round) : out_(out), report_(report), round_(round) {}
 
   // Takes the next row of a table. Rows of different tables never share a
   // problem.
@@ -38,7 +38,7 @@ class DeckFromTable {
     bool open = false;
   };
 
-  void say(const TableRow& row, TableColumn column, KeyingSeverity severity, std::string text);
+  void say(const TableRow& row, TableColumn column, Severity severity, std::string text);
   // The cell's text checked to be at most `most` printable ASCII bytes;
   // false after saying what is wrong.
   bool checkText(const TableRow& row, TableColumn column, size_t most, std::string& text);
@@ -49,7 +49,7 @@ class DeckFromTable {
                float* keyed = nullptr);
   void closeProblem();
 
-  DeckText& out_;
+  OutputStream& out_;
   KeyingReport& report_;
   bool round_;
   Problem problem_;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 #include "keying/keyed_texts.h"
@@ -65,7 +65,7 @@ class DeckLines {
 
 class Rekeyer {
  public:
-  Rekeyer(DeckText& out, KeyingReport& report) : out_(out), report_(report) {}
+  Rekeyer(OutputStream& out, KeyingReport& report) : out_(out), report_(report) {}
 
   RekeyCounts run(ByteSource& in);
 
@@ -76,10 +76,10 @@ class Rekeyer {
                  std::array<KeyedTexts, N>& keyed);
   void stop(long lineNumber, long column, std::string text) {
     ++counts_.errors;
-    report_.message(KeyingMessage{lineNumber, column, KeyingSeverity::Error, std::move(text)});
+    report_.message(PlacedMessage{Severity::Error, lineNumber, column, std::move(text)});
   }
 
-  DeckText& out_;
+  OutputStream& out_;
   KeyingReport& report_;
   RekeyCounts counts_;
   std::string card_;
@@ -110,7 +110,7 @@ void Rekeyer::rekeyCard(long lineNumber, std::string_view line, std::string_view
                               std::to_string(fields[i].width) + " columns for " + shortestDecimal(value) +
                               "; the field keeps its text \"";
         appendShown(message, kept);
-        report_.message(KeyingMessage{lineNumber, static_cast<long>(spans[i].start + 1), KeyingSeverity::Note,
+        report_.message(PlacedMessage{Severity::Note, lineNumber, static_cast<long>(spans[i].start + 1),
                                       message + "\""});
         ++counts_.notes;
         card_.append(fields[i].width - kept.size(), ' ');
@@ -202,7 +202,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
 
 }  // namespace
 
-RekeyCounts rekeyDeck(ByteSource& in, DeckText& out, KeyingReport& report) {
+RekeyCounts rekeyDeck(ByteSource& in, OutputStream& out, KeyingReport& report) {
   Rekeyer rekeyer(out, report);
   return rekeyer.run(in);
 }

@@ -18,4 +18,4 @@ struct RekeyCounts {
 // place where signfound would stop (a field that is not a number, the end of
 // the deck inside a problem) is an error; the output is then not to be used.
 // Throws SourceFailure when the deck cannot be read.
-RekeyCounts rekeyDeck(ByteSource& in, DeckText& out, KeyingReport& report);
+RekeyCounts rekeyDeck(ByteSource& in, OutputStream& out, KeyingReport& report);

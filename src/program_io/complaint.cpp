@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/file_io.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 // A fixed array, not a std::string: an interrupt handler reads it.

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "check/output_stream.h"
+#include "base/output_stream.h"
 
 // Thrown when the output cannot take its bytes (a full disk, a closed pipe).
 class OutputFailure : public std::runtime_error {

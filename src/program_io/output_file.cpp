@@ -14,7 +14,7 @@
 
 #include "base/file_io.h"
 #include "base/system_calls.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "program_io/complaint.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "check/card_fields.h"
 #include "check/judgement_bounds.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

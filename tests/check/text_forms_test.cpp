@@ -1,5 +1,5 @@
 // How values and deck text are written into messages and tables.
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "base/logical_unit.h"
 #include "base/run_error.h"
 #include "deck/card_reads.h"
-#include "run/small_decks.h"
+#include "small_decks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "check/sheet/html_text.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "check/sheet/html_text.h"
 #include "check/sheet/sign_figures.h"
 #include "check/table_sinks.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "report/report_layouts.h"
 
 namespace {

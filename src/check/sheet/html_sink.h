@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "check/check_sink.h"
-#include "check/output_stream.h"
+#include "base/output_stream.h"
 #include "check/sheet/sheet_preview.h"
 #include "check/sheet/title_block.h"
 

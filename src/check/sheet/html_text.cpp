@@ -1,6 +1,6 @@
 #include "check/sheet/html_text.h"
 
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 namespace {
 

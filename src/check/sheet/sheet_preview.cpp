@@ -1,6 +1,6 @@
 #include "check/sheet/sheet_preview.h"
 
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 
 void PreviewSink::deckStarted(const DeckInfo&) {
   preview_ = DeckPreview{};

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "check/sheet/html_text.h"
-#include "check/text_forms.h"
+#include "base/text_forms.h"
 #include "design/depth_evaluation.h"
 #include "design/depth_solver.h"
 #include "design/solve_trace.h"

@@ -1,6 +1,0 @@
-#include "run/unit_lock.h"
-
-std::mutex& unitLock() {
-  static std::mutex lock;
-  return lock;
-}

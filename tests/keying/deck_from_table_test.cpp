@@ -1,0 +1,234 @@
+// Decks written from table rows: the cards, the problems, and every error at
+// its row and column with what to do.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keying/deck_from_table.h"
+#include "keying/deck_rekeyer.h"
+#include "keying/value_keying.h"
+#include "keying/written_fields.h"
+#include "table/table_number.h"
+#include "string_source.h"
+#include "table/csv_reader.h"
+
+namespace {
+
+const std::string kHeader =
+    "problem,title,friction_angle,cohesion,unit_weight,safety_factor,area,height,start_depth,intensity,k,target_base\r\n";
+
+struct Written {
+  std::string deck;
+  std::string messages;
+  long errors = 0;
+  long warnings = 0;
+};
+
+Written fromCsv(const std::string& rows, bool round = false) {
+  StringSource source(kHeader + rows);
+  CsvTableReader reader(source);
+  StringDeck deck;
+  CollectedReport report;
+  DeckFromTable writer(deck, report, round);
+  TableRow row;
+  TableIssue issue;
+  for (TableStep step; (step = reader.next(row, issue)) != TableStep::End;) {
+    if (step == TableStep::Row) writer.row(row);
+    if (step != TableStep::Row) report.message(PlacedMessage{Severity::Error, issue.row, issue.column, issue.message});
+    if (step == TableStep::Unusable) break;
+  }
+  writer.tableEnded();
+  return Written{deck.text, report.lines(), writer.errors(), writer.warnings()};
+}
+
+TEST(DeckFromTable, ConsecutiveRowsOfAProblemMakeOneProblem) {
+  const Written written = fromCsv(
+      "0007,\"OVERHEAD SIGNS, PROJECT 12\",30,0,120,2,100,20,5,30,3,0\r\n"
+      "0007,\"OVERHEAD SIGNS, PROJECT 12\",30.0,0,120,2,96.5,20,-6.5,30,3,4.25\r\n"
+      "8,,0.0032,1500,125,2.5,64,12,3,25,3,0\r\n");
+  EXPECT_EQ(written.messages, "");
+  EXPECT_EQ(written.deck,
+            "*K710007OVERHEAD SIGNS, PROJECT 12\n"
+            "    30.       0.    120.    2.\n"
+            " 100.    20.     5.     30.    3.     0.\n"
+            " 96.5    20.   -6.5     30.    3.   4.25\n"
+            "99999\n"
+            "*K718\n"
+            " 0.0032    1500.    125.   2.5\n"
+            "  64.    12.     3.     25.    3.     0.\n"
+            "99999\n");
+}
+
+TEST(DeckFromTable, TheCheckersApostropheComesOffAQuotedTitle) {
+  const Written written = fromCsv(
+      "1,\"'=SUM(A1)\",30,0,120,2,100,20,5,30,3,0\r\n"
+      "2,'-x,30,0,120,2,100,20,5,30,3,0\r\n"
+      "3,\"'plain\",30,0,120,2,100,20,5,30,3,0\r\n");
+  EXPECT_EQ(written.messages, "");
+  EXPECT_NE(written.deck.find("*K711   =SUM(A1)\n"), std::string::npos) << written.deck;
+  // Unquoted, the apostrophe is the title's own: the checker quotes what it marks.
+  EXPECT_NE(written.deck.find("*K712   '-x\n"), std::string::npos) << written.deck;
+  EXPECT_NE(written.deck.find("*K713   'plain\n"), std::string::npos) << written.deck;
+}
+
+TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
+  struct Case {
+    std::string row;
+    std::string message;
+  };
+  const std::string good = ",30,0,120,2,100,20,5,30,3,0\r\n";
+  const Case cases[] = {
+      {"12345,T" + good, "2:1: error: the problem \"12345\" has 5 characters; the control card holds 4: shorten it"},
+      {",T" + good, "2:1: error: the problem number is empty; key up to 4 characters"},
+      {"1," + std::string(73, 'T') + good, "2:2: error: the title \"" + std::string(73, 'T') +
+                                               "\" has 73 characters; the control card holds 72: shorten it"},
+      {"1,\"caf\xE9\"" + good, "2:2: error: the title holds a byte that is not printable ASCII (\\xE9 at character 4)"},
+      {"1,\"a\tb\"" + good, "2:2: error: the title holds a byte that is not printable ASCII (\\t at character 2)"},
+      {"1,T,30,0,120,2,1234.56,20,5,30,3,0\r\n",
+       "2:7: error: the area field (columns 1-5, 5 columns) cannot hold 1234.56 with a decimal point; the nearest values "
+       "that fit are 1234. and 1235. (--round keys the nearest)"},
+      {"1,T,30,0,120,2,9999.9,20,5,30,3,0\r\n", "2:7: error: an area of 9999.9 reaches 9999.9: signfound would take this "
+                                                 "sign card for the sentinel"},
+      {"1,T,30,0,120,2,1E4,20,5,30,3,0\r\n", "2:7: error: an area of 10000 reaches 9999.9"},
+      {"1,T,30,0,120,2,100,20,5,30,3,\r\n", "2:12: error: the target_base \"\" is empty; key a value (0 where a field means nothing)"},
+      {"1,T,30,0,120,2,100,20,5,30,3\r\n", "2:12: error: the row has no target_base value; key one in its column"},
+      {"1,T,30,0,120,2,100,20,5,\"3,5\",3,0\r\n", "2:10: error: the intensity \"3,5\" is not a number"},
+      {"1,T,\"3\x1b[2J\",0,120,2,100,20,5,30,3,0\r\n", "2:3: error: the friction_angle \"3\\x1B[2J\" is not a number"},
+      {"1,T,30,0,120,2,100,\"20\",5,\"\"\"30\",3,0\r\n", "2:10: error: the intensity \"\"30\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    const Written written = fromCsv(c.row);
+    EXPECT_EQ(written.messages.rfind(c.message, 0), 0u) << written.messages;
+    EXPECT_EQ(written.errors, 1) << written.messages;
+  }
+}
+
+TEST(DeckFromTable, ARowThatDisagreesWithItsProblemIsAnError) {
+  const Written written = fromCsv(
+      "1,T,30,0,120,2,100,20,5,30,3,0\r\n"
+      "1,T,30,0,120,2.5,100,20,5,30,3,0\r\n"
+      "1,U,30,0,120,2,100,20,5,30,3,0\r\n"
+      "1,T,30,0,120,2,100,20,5,30,3,0\r\n");
+  EXPECT_EQ(written.errors, 2);
+  EXPECT_NE(written.messages.find("3:6: error: the safety_factor 2.5 differs from 2 on the rows before of problem 1"),
+            std::string::npos)
+      << written.messages;
+  EXPECT_NE(written.messages.find("4:2: error: the title differs from the one of problem 1"), std::string::npos)
+      << written.messages;
+}
+
+TEST(DeckFromTable, RoundKeysTheNearestValueThatFitsWithAWarning) {
+  const Written written = fromCsv("1,T,33.99943,0,120,2,999.94,20,5,30,3,1234.567\r\n", true);
+  EXPECT_EQ(written.errors, 0) << written.messages;
+  EXPECT_EQ(written.warnings, 3) << written.messages;
+  EXPECT_NE(written.messages.find("2:3: warning: the friction angle field (columns 1-7, 7 columns) cannot hold "
+                                  "33.99943 with a decimal point; keyed 33.9994, the nearest value that fits"),
+            std::string::npos)
+      << written.messages;
+  EXPECT_NE(written.deck.find("33.9994"), std::string::npos);
+  EXPECT_NE(written.deck.find("999.9    20."), std::string::npos) << written.deck;
+  // Rounded up to the sentinel, an area is still an error.
+  const Written sentinel = fromCsv("1,T,30,0,120,2,9999.86,20,5,30,3,0\r\n", true);
+  EXPECT_EQ(sentinel.errors, 1) << sentinel.messages;
+  EXPECT_NE(sentinel.messages.find("error: an area of 10000 reaches 9999.9"), std::string::npos) << sentinel.messages;
+  EXPECT_NE(written.deck.find("1234.57"), std::string::npos) << written.deck;
+}
+
+// Re-keying in process: what it keeps byte for byte and what it keys again.
+std::string rekeyed(const std::string& deck, std::string* messages = nullptr, size_t piece = 1 << 20) {
+  StringSource source(deck, piece);
+  StringDeck out;
+  CollectedReport report;
+  rekeyDeck(source, out, report);
+  if (messages != nullptr) *messages = report.lines();
+  return out.text;
+}
+
+TEST(DeckRekeyer, KeysSoilAndSignCardsAndKeepsEveryOtherByte) {
+  const std::string deck =
+      "COMMENT\tWITH A TAB\r\n"
+      "*K710101TITLE KEPT   \r\n"
+      "     32      0.0   120.0   2.0  SOIL NOTE\r\n"
+      "100.,20.,5.,30.,3.,4.\r\n"
+      " 96.5  20.00   5.00   30.00   3.0   0.00 NOTE PAST COLUMN 40\n"
+      "\n"  // a blank sign card: all zeros, keyed as such
+      "99999" + std::string(35, ' ') + " SENTINEL NOTE KEPT\r\n"
+      "BETWEEN\n"
+      "*XYZ0102\n"
+      "1234567      0.0   120.0   2.0\n"
+      "99999";
+  std::string messages;
+  for (size_t piece : {1, 5, 1 << 20}) {
+    EXPECT_EQ(rekeyed(deck, &messages, piece),
+              "COMMENT\tWITH A TAB\r\n"
+              "*K710101TITLE KEPT   \r\n"
+              " 0.0032       0.    120.    2.  SOIL NOTE\r\n"
+              " 100.    20.     5.     30.    3.     4.\r\n"
+              " 96.5    20.     5.     30.    3.     0. NOTE PAST COLUMN 40\n"
+              "   0.     0.     0.      0.    0.     0.\n"
+              "99999" + std::string(35, ' ') + " SENTINEL NOTE KEPT\r\n"
+              "BETWEEN\n"
+              "*XYZ0102\n"
+              "1234567       0.    120.    2.\n"
+              "99999");
+    EXPECT_EQ(messages,
+              "10:1: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 "
+              "columns for 123.4567; the field keeps its text \"1234567\"\n");
+  }
+}
+
+TEST(DeckRekeyer, WhereSignfoundStopsIsAnError) {
+  std::string messages;
+  rekeyed("*K710101T\n   30.0      0.0   120.0   2.0\n100.0  2O.00\n99999\n", &messages);
+  EXPECT_EQ(messages.rfind("3:6: error: signfound stops here with error 64 (input conversion error): the height field "
+                           "(columns 6-12, 7 columns) of this sign card holds \"  2O.00\"", 0), 0u)
+      << messages;
+  rekeyed("*K710101T\n   30.0      0.0   120.0   2.0\n100.0  20.00\n", &messages);
+  EXPECT_EQ(messages.rfind("4:1: error: signfound stops here with error 24", 0), 0u) << messages;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeckFromTable, AnExactValueWithoutRoomForItsPointIsKeyedInImpliedDecimals) {
+  // 123.4567 needs eight columns with its point; the friction angle field
+  // has seven and four implied decimals, as the deck it came from had them.
+  const Written written = fromCsv("1,T,123.4567,0,120,2,100,20,5,30,3,0\r\n");
+  EXPECT_EQ(written.errors, 0) << written.messages;
+  EXPECT_EQ(written.messages,
+            "2:3: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 columns "
+            "for 123.4567; keyed \"1234567\", which its 4 implied decimals read as that value\n");
+  EXPECT_NE(written.deck.find("\n1234567       0."), std::string::npos) << written.deck;
+}
+
+TEST(DeckFromTable, ValuesKeyedBeforeAreKeyedAlikeAndANoteIsSaidAtEveryRow) {
+  // Thousands of values in turn, more than the texts kept for a column, so
+  // that values meet in the same place: each sign card as keyValue keys its
+  // values one by one. The area 1234.5 fits only without its point: its
+  // note comes at each of its rows.
+  std::string rows;
+  std::string expected = "*K711   T\n    30.       0.    120.    2.\n";
+  const auto keyed = [](const std::string& text, const WrittenField& field) {
+    const std::string value = *keyValue(readTableNumber(text).value, field.width, field.decimals);
+    return std::string(field.width - value.size(), ' ') + value;
+  };
+  for (int i = 0; i < 12000; ++i) {
+    const std::string area = i % 1000 == 7 ? "1234.5" : std::to_string(20 + (i * 7919) % 2800 / 10) + "." + std::to_string(i % 10);
+    const std::string height = std::to_string(10 + i % 30) + "." + std::to_string(i * 13 % 100);
+    rows += "1,T,30,0,120,2," + area + "," + height + ",5,30,3,0\r\n";
+    expected += (area == "1234.5" ? "12345" : keyed(area, kSignFields[0])) + keyed(height, kSignFields[1]) +
+                "     5.     30.    3.     0.\n";
+  }
+  expected += "99999\n";
+  const Written written = fromCsv(rows);
+  EXPECT_EQ(written.errors, 0);
+  EXPECT_EQ(written.deck, expected);
+  size_t notes = 0;
+  for (size_t at = 0; (at = written.messages.find("note: the area field", at)) != std::string::npos; ++at) ++notes;
+  EXPECT_EQ(notes, 12u) << written.messages.substr(0, 400);
+  // The re-keyer keeps its texts alike: the deck keyed so stays as it is.
+  EXPECT_EQ(rekeyed(written.deck), written.deck);
+}
+
+}  // namespace
