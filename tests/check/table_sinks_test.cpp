@@ -11,6 +11,7 @@
 #include "base/text_forms.h"
 #include "check/table_sinks.h"
 #include "checked_deck.h"
+#include "program_runner.h"
 #include "design/soil_coefficients.h"
 #include "table/csv_reader.h"
 
@@ -199,6 +200,28 @@ TEST(TableColumns, EveryColumnHoldsWhatItsNameSays) {
       EXPECT_EQ(json[r].at(column.name), column.json.empty() ? column.csv : column.json) << column.name << " row " << r;
     }
   }
+}
+
+TEST(TableColumns, TheSheetCarriesTheRowsFindingsToo) {
+  // The sheet's rows of a sign name the kinds its table rows carry, its
+  // soil card's among them.
+  const std::string deck =
+      "*K710007T\n"
+      "   75.0    150.0   120.0   2.5\n"
+      "100.0  21.00   5.50   31.00   3.5   6.25\n"
+      "99999\n";
+  const std::vector<std::map<std::string, std::string>> csv = csvRows(tableOf(deck, TableFormat::Csv));
+  ASSERT_EQ(csv.size(), 1u);
+  const std::string kinds = csv[0].at("findings");
+  EXPECT_EQ(kinds.rfind("soil:", 0), 0u) << kinds;
+  TempFolder folder;
+  folder.write("deck.dat", deck);
+  ProgramOptions options;
+  options.program = SIGNFOUND_CHECK_EXE;
+  options.workDir = folder.path();
+  options.arguments = {"--format=html", "deck.dat"};
+  const ProgramResult sheet = runProgram("", options);
+  EXPECT_NE(sheet.out.find("-L3\" data-findings=\"" + kinds + "\""), std::string::npos);
 }
 
 }  // namespace
