@@ -84,6 +84,11 @@ HeaderName readHeaderName(std::string_view name) {
 }
 
 size_t tableColumnIndex(std::string_view name) {
+  // The checker's own names first, as they are: a JSON table names every
+  // column of every row, and folding each name would cost more than the rest
+  // of the reading.
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.name == name) return entry.use == ColumnUse::Result ? kTableColumnCount : static_cast<size_t>(entry.column);
   const HeaderName header = readHeaderName(name);
   return header.unit.empty() ? header.column : kTableColumnCount;
 }
