@@ -1,7 +1,7 @@
 # The layers of the program as static libraries that link only downward:
 #
 #   base <- design <- deck <- report <- signfound_run
-#                                    <- check;  check, program_io <- check_run
+#                          report, table <- check;  check, program_io <- check_run
 #   base <- program_io;  base <- table;  deck, table <- keying;
 #   keying, program_io <- deck_run
 #

@@ -8,10 +8,7 @@
 //         and the re-keyer must find an error exactly where the walk fails;
 //   1     a CSV table, 2  a JSON Lines table: when the writer takes every
 //         row, the deck it writes must walk to its end and give the rows'
-//         problems, soils and signs, bit for bit, in the rows' order; a CSV
-//         table's records must be the same whether its plain lines are cut
-//         at once or read field by field, and each line must be cut alike
-//         with both forms of the marks.
+//         problems, soils and signs, bit for bit, in the rows' order.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -30,7 +27,6 @@
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
 #include "memory_file.h"
-#include "table/csv_line_cut.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 #include "table/table_number.h"
@@ -141,57 +137,7 @@ void rekeyRoundTrip(MemoryDeck& file, std::string_view deck) {
   if (twice.text != out.text) fail("re-keying a re-keyed deck changed it");
 }
 
-// The CSV records as the reader gives them, plain lines cut at once or not.
-struct CsvRecords {
-  std::vector<std::vector<std::string>> fields;
-  std::vector<std::vector<bool>> quoted;
-  std::vector<std::string> faults;
-  std::vector<long> numbers;
-  bool operator==(const CsvRecords&) const = default;
-};
-
-CsvRecords csvRecords(std::string_view table, bool cutLines) {
-  MemorySource source(table);
-  CsvRecordReader reader(source);
-  reader.cutLines(cutLines);
-  CsvRecords records;
-  CsvRecord record;
-  while (reader.next(record)) {
-    records.fields.push_back(record.fields);
-    records.quoted.push_back(record.quoted);
-    records.faults.push_back(record.fault);
-    records.numbers.push_back(record.number);
-  }
-  return records;
-}
-
-// Each line of the table cut with the marks of the processor and with those
-// of plain integers: the same length and the same fields.
-void cutsAgree(std::string_view table) {
-  std::vector<CsvFieldCut> cuts(8);
-  std::vector<CsvFieldCut> other(8);
-  for (std::string_view rest = table; !rest.empty();) {
-    size_t count = 0;
-    size_t otherCount = 0;
-    const size_t length = cutCsvLine(rest, cuts, &count);
-    if (length != cutCsvLineInIntegers(rest, other, &otherCount)) fail("the two forms of the marks cut a line apart");
-    if (length != 0) {
-      if (count != otherCount) fail("the two forms of the marks count the fields apart");
-      for (size_t i = 0; i < std::min(count, cuts.size()); ++i)
-        if (cuts[i].begin != other[i].begin || cuts[i].end != other[i].end || cuts[i].quoted != other[i].quoted)
-          fail("the two forms of the marks cut a field apart");
-    }
-    const size_t feed = rest.find('\n');
-    rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
-  }
-}
-
 void tableRoundTrip(MemoryDeck& file, std::string_view table, bool json) {
-  if (!json) {
-    if (!(csvRecords(table, true) == csvRecords(table, false)))
-      fail("a line cut at once reads otherwise than field by field");
-    cutsAgree(table);
-  }
   MemorySource source(table);
   std::unique_ptr<TableRowReader> reader;
   if (json)
@@ -204,6 +150,8 @@ void tableRoundTrip(MemoryDeck& file, std::string_view table, bool json) {
   // What the rows say the deck must hold, in order.
   std::vector<WalkRecorder::Event> expected;
   std::string lastProblem;
+  std::string lastTitle;
+  std::vector<std::uint32_t> lastSoil;
   std::string lastDeck;
   bool anyBad = false;
   TableRow row;
@@ -221,14 +169,23 @@ void tableRoundTrip(MemoryDeck& file, std::string_view table, bool json) {
       continue;
     }
     const auto value = [&](TableColumn column) { return bits(readTableNumber(row[column].text).value); };
-    // The problem number as the writer takes it: the checker's apostrophe
-    // off a quoted CSV text, trailing blanks off.
-    std::string number = row[TableColumn::Problem].text;
-    if (row[TableColumn::Problem].quoted && number.size() >= 2 && number[0] == '\'' &&
-        std::string_view("=+-@").find(number[1]) != std::string_view::npos)
-      number.erase(0, 1);
-    while (!number.empty() && number.back() == ' ') number.pop_back();
-    if (expected.empty() || number != lastProblem || row[TableColumn::Deck].text != lastDeck) {
+    // The problem number and title as the writer takes them: the checker's
+    // apostrophe off a quoted CSV text that it guards, trailing blanks off.
+    const auto text = [&](TableColumn column) {
+      std::string cell = row[column].text;
+      const size_t first = cell.find_first_not_of('\'');
+      if (row[column].quoted && first != std::string::npos && first > 0 &&
+          std::string_view("=+-@\t\r").find(cell[first]) != std::string_view::npos)
+        cell.erase(0, 1);
+      while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+      return cell;
+    };
+    const std::string number = text(TableColumn::Problem);
+    const std::string title = text(TableColumn::Title);
+    const std::vector<std::uint32_t> soil{value(TableColumn::FrictionAngle), value(TableColumn::Cohesion),
+                                          value(TableColumn::UnitWeight), value(TableColumn::SafetyFactor)};
+    if (expected.empty() || number != lastProblem || title != lastTitle || soil != lastSoil ||
+        row[TableColumn::Deck].text != lastDeck) {
       std::string words = number;
       words.resize(4, ' ');
       expected.push_back({'P', 0, words, {}});
@@ -236,6 +193,8 @@ void tableRoundTrip(MemoryDeck& file, std::string_view table, bool json) {
                                        value(TableColumn::UnitWeight), value(TableColumn::SafetyFactor)}});
     }
     lastProblem = number;
+    lastTitle = title;
+    lastSoil = soil;
     lastDeck = row[TableColumn::Deck].text;
     expected.push_back({'G', 0, {}, {value(TableColumn::Area), value(TableColumn::Height), value(TableColumn::StartDepth),
                                      value(TableColumn::Intensity), value(TableColumn::K), value(TableColumn::TargetBase)}});

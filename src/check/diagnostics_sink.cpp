@@ -1,7 +1,6 @@
 #include "check/diagnostics_sink.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +41,7 @@ static_assert(namesFitTheListing(kControlFieldTable) && namesFitTheListing(kSoil
 // A listing shows eight lines for every card of a deck that may hold
 // millions: each field's line is written at a cursor into room made for it,
 // then appended whole.
-void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
+void DiagnosticsSink::appendFieldLine(const FieldView& field) {
   static constexpr std::string_view kFlags[] = {"  (implied decimals)", "  (ended by a comma)",
                                                 "  (number cut at the edge)"};
   // Each escaped byte takes at most four; numbers at most kShortestDecimalRoom;
@@ -65,30 +64,14 @@ void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
       at += blanks;
     }
   };
-  // The name and columns of the field in this place are most often those of
-  // the card before, and so is K's or the target's value: each is kept.
-  FieldCache& cache = fieldCaches_[std::min(slot, fieldCaches_.size() - 1)];
-  const long lastColumn = shownLastColumn(field);
-  if (cache.name.data() != field.name.data() || cache.name.size() != field.name.size() ||
-      cache.firstColumn != field.firstColumn || cache.lastColumn != lastColumn) {
-    put("    ");
-    put(field.name);
-    padTo(begin, 20);
-    char* const columns = at;
-    at = std::to_chars(at, at + 24, field.firstColumn).ptr;
-    *at++ = '-';
-    at = std::to_chars(at, at + 24, lastColumn).ptr;
-    padTo(columns, 7);
-    cache.name = field.name;
-    cache.firstColumn = field.firstColumn;
-    cache.lastColumn = lastColumn;
-    cache.prefixLength = static_cast<size_t>(at - begin);
-    std::memcpy(cache.prefix, begin, cache.prefixLength);
-  } else {
-    // Copied whole, the cursor then set past it.
-    std::memcpy(at, cache.prefix, sizeof cache.prefix);
-    at += cache.prefixLength;
-  }
+  put("    ");
+  put(field.name);
+  padTo(begin, 20);
+  char* const columns = at;
+  at = std::to_chars(at, at + 24, field.firstColumn).ptr;
+  *at++ = '-';
+  at = std::to_chars(at, at + 24, shownLastColumn(field)).ptr;
+  padTo(columns, 7);
   char* const from = at;
   *at++ = '"';
   escaped_.clear();
@@ -99,14 +82,7 @@ void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
     padTo(from, 12);
     *at++ = ' ';
     if (field.value) {
-      const uint32_t bits = std::bit_cast<uint32_t>(*field.value);
-      if (!cache.valueValid || cache.valueBits != bits) {
-        cache.valueLength = static_cast<size_t>(writeShortestDecimal(cache.value, *field.value) - cache.value);
-        cache.valueBits = bits;
-        cache.valueValid = true;
-      }
-      std::memcpy(at, cache.value, sizeof cache.value);
-      at += cache.valueLength;
+      at = writeShortestDecimal(at, *field.value);
       if (!field.unit.empty()) {
         *at++ = ' ';
         put(field.unit);
@@ -149,7 +125,7 @@ void DiagnosticsSink::appendCard(const CheckedCard& card) {
     buffer_ += '\n';
     return;
   }
-  for (size_t i = 0; i < view.fieldCount; ++i) appendFieldLine(view.fields[i], i);
+  for (size_t i = 0; i < view.fieldCount; ++i) appendFieldLine(view.fields[i]);
   if (card.row != nullptr) {
     buffer_ += "    report line         \"";
     appendShown(buffer_, card.row->reportLine);

@@ -3,8 +3,6 @@
 // and, with the card listing on, every card with its fields before them.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "check/check_sink.h"
@@ -23,7 +21,7 @@ class DiagnosticsSink : public CheckSink {
  private:
   void appendFinding(const Finding& finding);
   void appendCard(const CheckedCard& card);
-  void appendFieldLine(const FieldView& field, size_t slot);
+  void appendFieldLine(const FieldView& field);
   void flush();
 
   OutputStream& out_;
@@ -35,18 +33,4 @@ class DiagnosticsSink : public CheckSink {
   long problemLine_ = 0;        // the problem whose caption is kept
   std::string problemNumber_;
   std::string problemCaption_;  // " (problem NUMBER)"
-  // For each place on a card, the start of the last field line written there
-  // (its name and columns, padded) and the text of its last value.
-  struct FieldCache {
-    std::string_view name;
-    long firstColumn = 0;
-    long lastColumn = 0;
-    char prefix[64] = {};
-    size_t prefixLength = 0;
-    bool valueValid = false;
-    uint32_t valueBits = 0;
-    size_t valueLength = 0;
-    char value[kShortestDecimalRoom];
-  };
-  std::array<FieldCache, 6> fieldCaches_;
 };

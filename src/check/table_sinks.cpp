@@ -1,10 +1,6 @@
 #include "check/table_sinks.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
-#include <cstring>
-#include <stdexcept>
 
 #include "check/diagnostic_line.h"
 #include "base/text_forms.h"
@@ -24,21 +20,35 @@ constexpr ByteClass kJsonSpecial =
 
 }  // namespace
 
+namespace {
+
+// A text a spreadsheet would take for a formula, or one whose guard
+// apostrophe a reader would take off: it gets an apostrophe of its own.
+bool needsGuard(std::string_view text) {
+  while (!text.empty() && text.front() == '\'') text.remove_prefix(1);
+  return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' || text.front() == '@' ||
+                           text.front() == '\t' || text.front() == '\r');
+}
+
+}  // namespace
+
 void appendCsvText(std::string& out, std::string_view text) {
   const auto mayHoldSpecial = [](uint64_t block) {
     return bytes8::anyBelow(block, 0x20) || bytes8::anyEqual(block, 0x7F) || bytes8::anyEqual(block, ',') ||
            bytes8::anyEqual(block, '"');
   };
-  if (plainPrefix(text, kCsvSpecial, mayHoldSpecial) == text.size() &&
-      (text.empty() || (text.front() != '=' && text.front() != '+' && text.front() != '-' && text.front() != '@'))) {
+  const bool guard = needsGuard(text);
+  if (plainPrefix(text, kCsvSpecial, mayHoldSpecial) == text.size() && !guard) {
     out.append(text);
     return;
   }
-  const bool formula = !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
-                                         text.front() == '@' || text.front() == '\t' || text.front() == '\r');
-  const bool quote = formula || text.find_first_of(",\"\r\n") != std::string_view::npos;
+  // A control byte shown as text is quoted too, so that signfound-deck can
+  // tell the checker's \t from a title's own backslash.
+  bool control = false;
+  for (const char c : text) control = control || (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F;
+  const bool quote = guard || control || text.find_first_of(",\"\r\n") != std::string_view::npos;
   if (quote) out += '"';
-  if (formula) out += '\'';
+  if (guard) out += '\'';
   for (char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '"') out += '"';
@@ -85,25 +95,24 @@ void TableSink::deckStarted(const DeckInfo& deck) {
   shownDeck_.clear();
   appendShown(shownDeck_, deck_);
   rows_ = 0;
-  deckField_.clear();
-  problemLine_ = 0;
   // One header for all the decks of a run, even when none has a sign.
   if (format_ == TableFormat::Csv && !headerWritten_) {
-    for (size_t i = 0; i < std::size(kTableColumns); ++i) {
-      if (i > 0) put(",");
-      put(kTableColumns[i]);
+    for (const TableColumnEntry& column : kTableColumnTable) {
+      if (column.column != TableColumn{}) buffer_ += ',';
+      buffer_ += column.name;
     }
-    put("\r\n");
+    buffer_ += "\r\n";
     headerWritten_ = true;
   }
 }
 
 void TableSink::cardChecked(const CheckedCard& card) {
   for (const Finding& finding : card.findings) diagnose(finding);
+  findings_.cardChecked(card);
   if (card.row == nullptr || card.problem == nullptr) return;
-  appendRow(*card.problem, *card.row, card.findings);
+  appendRow(*card.problem, *card.row);
   ++rows_;
-  if (used_ >= kFlushSize) flush();
+  if (buffer_.size() >= kFlushSize) flush();
 }
 
 void TableSink::deckFinding(const Finding& finding) { diagnose(finding); }
@@ -133,197 +142,100 @@ void TableSink::deckFinished(const DeckSummary& summary) {
 
 namespace {
 
-// Room for a key or a number's text, copied whole so that the copy is a few
-// fixed moves; the cursor then steps over what the text really holds.
-// The numbers' texts have exactly this room.
-constexpr size_t kPiece = kShortestDecimalRoom;
-
-struct Piece {
-  char text[kPiece] = {};
-  size_t length = 0;
+// A row's value in one column, as table_columns.def names it.
+struct Cell {
+  enum class Kind { Text, Count, Number, Word, None, Kinds };
+  Kind kind;
+  std::string_view text;  // Text, Word
+  long count = 0;
+  float number = 0.0f;
 };
 
-// Writes a row at a cursor into room made beforehand for its longest form.
-struct RowCursor {
-  char* at;
-  void piece(const char* text, size_t length) {
-    std::memcpy(at, text, kPiece);
-    at += length;
-  }
-  void piece(const Piece& p) { piece(p.text, p.length); }
-  void text(std::string_view value) {
-    if (value.empty()) return;  // its pointer may be null, which memcpy must not get
-    std::memcpy(at, value.data(), value.size());
-    at += value.size();
-  }
-  void byte(char c) { *at++ = c; }
-};
+Cell text(std::string_view value) { return {Cell::Kind::Text, value}; }
+Cell count(long value) { return {Cell::Kind::Count, {}, value}; }
+Cell number(float value) { return {Cell::Kind::Number, {}, 0, value}; }
+Cell word(std::string_view value) { return {Cell::Kind::Word, value}; }
+Cell none() { return {Cell::Kind::None, {}}; }
+Cell kinds() { return {Cell::Kind::Kinds, {}}; }
 
-// Each column's key as JSON writes it, with what stands before it.
-const std::array<Piece, std::size(kTableColumns)>& jsonKeys() {
-  static const std::array<Piece, std::size(kTableColumns)> keys = [] {
-    std::array<Piece, std::size(kTableColumns)> made;
-    for (size_t i = 0; i < made.size(); ++i) {
-      std::string key(1, i == 0 ? '{' : ',');
-      appendJsonString(key, kTableColumns[i]);
-      key += ':';
-      if (key.size() > kPiece) throw std::logic_error("a table key longer than its room");
-      std::memcpy(made[i].text, key.data(), key.size());
-      made[i].length = key.size();
-    }
-    return made;
-  }();
-  return keys;
+// The value of `column` for one sign's row: the column table's own
+// expression, evaluated here, where the row is known.
+Cell cellOf(TableColumn column, std::string_view deck, std::string_view problemNumber, std::string_view title,
+            const ProblemContext& problem, const SignRow& row) {
+  const bool solved = row.outcome.status == SolveStatus::Solved;
+  switch (column) {
+#define TABLE_COLUMN(id, name, unit, use, also, value) \
+  case TableColumn::id:                                \
+    return value;
+#include "table/table_columns.def"
+#undef TABLE_COLUMN
+  }
+  return none();
 }
-
-// The room a row takes besides its deck, problem, title, report line and
-// findings: its keys, 16 numbers, 4 integers, two words and its end.
-constexpr size_t kRowRoomBesidesTexts = std::size(kTableColumns) * kPiece + 16 * kPiece + 4 * kPiece + 4 * kPiece + 8;
 
 }  // namespace
 
-void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings) {
+void TableSink::appendRow(const ProblemContext& problem, const SignRow& row) {
   const bool csv = format_ == TableFormat::Csv;
-  const auto field = [csv](std::string& out, std::string_view value) {
-    if (csv)
-      appendCsvText(out, value);
-    else
-      appendJsonString(out, value);
-  };
-  // The deck's and the problem's texts are the same row after row: each is
-  // written as a field once, when it changes.
-  if (problem.line != problemLine_) {
-    problemLine_ = problem.line;
-    problemField_.clear();
-    titleField_.clear();
-  }
-  if (deckField_.empty()) field(deckField_, deck_);
-  if (problemField_.empty()) field(problemField_, trimmed(problem.number));
-  if (titleField_.empty()) {
-    std::string_view title = problem.title;
-    field(titleField_, title.substr(0, title.find_last_not_of(' ') + 1));
-  }
-  reportField_.clear();
-  field(reportField_, row.reportLine);
-  // The kinds of the card's warnings and errors, each once, in the order found.
-  findingsField_.clear();
-  if (!csv) findingsField_ += '[';
-  bool first = true;
-  for (size_t i = 0; i < findings.size(); ++i) {
-    const Finding& finding = findings[i];
-    if (finding.severity == Severity::Note) continue;
-    bool seen = false;
-    for (size_t j = 0; j < i; ++j) seen = seen || findings[j].kind == finding.kind;
-    if (seen) continue;
-    if (!first) findingsField_ += csv ? " " : ",";
-    if (csv)
-      findingsField_ += kindEntry(finding.kind).name;
-    else
-      appendJsonString(findingsField_, kindEntry(finding.kind).name);
-    first = false;
-  }
-  if (!csv) findingsField_ += ']';
-
-  const size_t room = kRowRoomBesidesTexts + deckField_.size() + problemField_.size() + titleField_.size() +
-                      reportField_.size() + findingsField_.size();
-  if (buffer_.size() < used_ + room) buffer_.resize(used_ + room + kFlushSize);
-  RowCursor out{buffer_.data() + used_};
-  const std::array<Piece, std::size(kTableColumns)>& keys = jsonKeys();
-  size_t column = 0;
-  const auto key = [&]() {
+  // Trailing blanks are the card's, not the number's or the title's; leading
+  // ones stay, as the report prints them.
+  const std::string_view number = problem.number.substr(0, problem.number.find_last_not_of(' ') + 1);
+  const std::string_view title = problem.title.substr(0, problem.title.find_last_not_of(' ') + 1);
+  for (const TableColumnEntry& column : kTableColumnTable) {
+    const bool first = column.column == TableColumn{};
     if (csv) {
-      if (column > 0) out.byte(',');
+      if (!first) buffer_ += ',';
     } else {
-      out.piece(keys[column]);
+      buffer_ += first ? '{' : ',';
+      appendJsonString(buffer_, column.name);
+      buffer_ += ':';
     }
-    ++column;
-  };
-  const auto text = [&](std::string_view value) {
-    key();
-    out.text(value);
-  };
-  const auto integer = [&](long value) {
-    key();
-    out.at = std::to_chars(out.at, out.at + kPiece, value).ptr;
-  };
-  // A number that JSON cannot hold (NaN, an infinity) is null there; CSV
-  // shows its word.
-  // The soil's values, and often K and the target, repeat row after row:
-  // each number column keeps the text of its last value.
-  size_t slot = 0;
-  const auto number = [&](float value) {
-    key();
-    NumberText& last = lastNumbers_[slot++];
-    if (!csv && !std::isfinite(value)) {
-      out.text("null");
-      return;
+    const Cell cell = cellOf(column.column, deck_, number, title, problem, row);
+    switch (cell.kind) {
+      case Cell::Kind::Text:
+        if (csv)
+          appendCsvText(buffer_, cell.text);
+        else
+          appendJsonString(buffer_, cell.text);
+        break;
+      case Cell::Kind::Count:
+        appendInteger(buffer_, cell.count);
+        break;
+      case Cell::Kind::Number:
+        // A number that JSON cannot hold (NaN, an infinity) is null there;
+        // CSV shows its word.
+        if (!csv && !std::isfinite(cell.number)) {
+          buffer_ += "null";
+        } else {
+          char digits[kShortestDecimalRoom];
+          buffer_.append(digits, static_cast<size_t>(writeShortestDecimal(digits, cell.number) - digits));
+        }
+        break;
+      case Cell::Kind::Word:
+        // A word of ours needs neither quotes in CSV nor escapes in JSON.
+        if (!csv) buffer_ += '"';
+        buffer_ += cell.text;
+        if (!csv) buffer_ += '"';
+        break;
+      case Cell::Kind::None:
+        if (!csv) buffer_ += "null";
+        break;
+      case Cell::Kind::Kinds:
+        if (csv) {
+          std::string kinds;
+          appendKindsText(kinds, findings_.kinds());
+          appendCsvText(buffer_, kinds);
+        } else {
+          appendKindsJson(buffer_, findings_.kinds());
+        }
+        break;
     }
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
-    if (!last.valid || last.bits != bits) {
-      last.length = static_cast<size_t>(writeShortestDecimal(last.text, value) - last.text);
-      last.bits = bits;
-      last.valid = true;
-    }
-    out.piece(last.text, last.length);
-  };
-  const auto none = [&]() {
-    key();
-    if (!csv) out.text("null");
-  };
-  // A word of ours needs neither quotes in CSV nor escapes in JSON.
-  const auto word = [&](std::string_view value) {
-    key();
-    if (!csv) out.byte('"');
-    out.text(value);
-    if (!csv) out.byte('"');
-  };
-
-  const bool solved = row.outcome.status == SolveStatus::Solved;
-  text(deckField_);
-  integer(row.line);
-  text(problemField_);
-  text(titleField_);
-  for (float value : {row.sign.area, row.sign.height, row.sign.depth, row.sign.intensity, row.sign.k,
-                      row.sign.targetBase, problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
-                      problem.soil.safetyFactor, problem.coefficients.cohesionTerm, problem.coefficients.frictionTerm,
-                      problem.coefficients.reportedFrictionAngle})
-    number(value);
-  word(solved ? "solved" : "missed");
-  if (solved)
-    none();
-  else
-    word(missReasonName(row.missReason));
-  if (solved) {
-    number(row.outcome.result.depth);
-    number(row.outcome.result.flange);
-    number(row.outcome.result.base);
-  } else {
-    none();
-    none();
-    none();
   }
-  integer(row.outcome.depthIncreases);
-  integer(row.outcome.targetMoves);
-  integer(row.outcome.newtonSteps);
-  text(reportField_);
-  text(findingsField_);
-  if (csv) {
-    out.text("\r\n");
-  } else {
-    out.text("}\n");
-  }
-  used_ = static_cast<size_t>(out.at - buffer_.data());
-}
-
-void TableSink::put(std::string_view text) {
-  if (text.empty()) return;
-  if (buffer_.size() < used_ + text.size()) buffer_.resize(used_ + text.size() + kFlushSize);
-  std::memcpy(buffer_.data() + used_, text.data(), text.size());
-  used_ += text.size();
+  buffer_ += csv ? "\r\n" : "}\n";
 }
 
 void TableSink::flush() {
-  if (used_ == 0) return;
-  out_.write(std::string_view(buffer_.data(), used_));
-  used_ = 0;
+  if (buffer_.empty()) return;
+  out_.write(buffer_);
+  buffer_.clear();
 }

@@ -1,17 +1,18 @@
 // Every sign card solved or missed as a table row: CSV (RFC 4180, a header
-// row, CRLF) or JSON Lines (one object a line). The numbers are the solver's
-// and the report line is the report's own, built by the same code.
+// row, CRLF) or JSON Lines (one object a line), its columns those of
+// table/table_columns.def. The numbers are the solver's and the report line
+// is the report's own, built by the same code.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <span>
 #include <string>
 
 #include "check/card_fields.h"
 #include "check/check_sink.h"
+#include "check/row_findings.h"
 #include "base/output_stream.h"
 #include "base/text_forms.h"
+#include "table/table_columns.h"
 
 enum class TableFormat { Csv, Json };
 
@@ -31,10 +32,9 @@ class TableSink : public CheckSink {
   bool readsNoteMessages() const override { return false; }
 
  private:
-  void appendRow(const ProblemContext& problem, const SignRow& row, std::span<const Finding> findings);
+  void appendRow(const ProblemContext& problem, const SignRow& row);
   void diagnose(const Finding& finding);
   void flush();
-  void put(std::string_view text);
 
   OutputStream& out_;
   TableFormat format_;
@@ -44,48 +44,26 @@ class TableSink : public CheckSink {
   std::string shownDeck_;  // as the diagnostics show it
   long rows_ = 0;          // of the current deck
   bool rowsStopped_ = false;  // the current deck met signfound's stop
-  // Rows waiting to be written: the first used_ bytes of buffer_, which is
-  // kept larger than that so that a row is written in room made for it.
-  std::string buffer_;
-  size_t used_ = 0;
-  std::string reportField_;    // the row's report line and findings as written
-  std::string findingsField_;
-  // The deck's, the problem number's and the title's fields as written, kept
-  // for the rows of the deck and of the problem of line problemLine_; empty
-  // until written.
-  std::string deckField_;
-  long problemLine_ = 0;
-  std::string problemField_;
-  std::string titleField_;
-  // The text of the last value of each number column, by its bits.
-  struct NumberText {
-    bool valid = false;
-    uint32_t bits = 0;
-    size_t length = 0;
-    char text[kShortestDecimalRoom];
-  };
-  std::array<NumberText, 16> lastNumbers_;
+  RowFindings findings_;
+  std::string buffer_;  // rows waiting to be written
 };
 
-// The columns of a row, in order.
-inline constexpr std::string_view kTableColumns[] = {
-    "deck", "line", "problem", "title",
-    "area", "height", "start_depth", "intensity", "k", "target_base",
-    "friction_angle", "cohesion", "unit_weight", "safety_factor",
-    "cohesion_term", "friction_term", "reported_friction_angle",
-    "outcome", "miss_reason", "depth", "flange", "base",
-    "depth_increases", "target_moves", "newton_steps", "report_line", "findings",
-};
+// The sign card's and the soil card's fields as the table's columns, in the
+// order of the card tables (check/card_fields.h).
+inline constexpr std::array<TableColumn, 6> kSignInputColumns{TableColumn::Area,      TableColumn::Height,
+                                                             TableColumn::StartDepth, TableColumn::Intensity,
+                                                             TableColumn::K,          TableColumn::TargetBase};
+inline constexpr std::array<TableColumn, 4> kSoilInputColumns{TableColumn::FrictionAngle, TableColumn::Cohesion,
+                                                             TableColumn::UnitWeight, TableColumn::SafetyFactor};
 
-// The columns of the inputs are the card tables' keys, in their order.
-constexpr bool columnsFollowCardFields() {
-  for (size_t i = 0; i < kSignFieldTable.size(); ++i)
-    if (kTableColumns[4 + i] != kSignFieldTable[i].key) return false;
-  for (size_t i = 0; i < kSoilFieldTable.size(); ++i)
-    if (kTableColumns[10 + i] != kSoilFieldTable[i].key) return false;
+// The card tables name and measure their fields as the table's columns do.
+template <size_t N>
+constexpr bool sameAsColumns(const std::array<CardFieldEntry, N>& fields, const std::array<TableColumn, N>& columns) {
+  for (size_t i = 0; i < N; ++i)
+    if (fields[i].key != columnName(columns[i]) || fields[i].unit != columnEntry(columns[i]).unit) return false;
   return true;
 }
-static_assert(columnsFollowCardFields());
+static_assert(sameAsColumns(kSignFieldTable, kSignInputColumns) && sameAsColumns(kSoilFieldTable, kSoilInputColumns));
 
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a
 // line end, its quotes doubled; a text that a spreadsheet would take for a

@@ -19,7 +19,42 @@ constexpr std::array<TableColumn, 4> kSoilColumns{TableColumn::FrictionAngle, Ta
 constexpr std::array<TableColumn, 6> kSignColumns{TableColumn::Area,      TableColumn::Height, TableColumn::StartDepth,
                                                   TableColumn::Intensity, TableColumn::K,      TableColumn::TargetBase};
 
-std::string columnName(TableColumn column) { return std::string(kTableColumnNames[static_cast<size_t>(column)]); }
+std::string nameOf(TableColumn column) { return std::string(columnName(column)); }
+
+// The longest part of a cell a message quotes: a cell may hold a megabyte.
+constexpr size_t kQuotedCell = 40;
+
+// `text` shown safely for a message, cut after kQuotedCell bytes.
+std::string shortQuote(std::string_view text) {
+  std::string out = "\"";
+  appendShown(out, text.substr(0, kQuotedCell));
+  if (text.size() > kQuotedCell) out += "...\" (" + std::to_string(text.size()) + " characters)";
+  else out += '"';
+  return out;
+}
+
+// Whether a text is one a spreadsheet would take for a formula, or one the
+// checker's guard apostrophe would be taken off: the checker's CSV puts an
+// apostrophe before such a text (check/table_sinks), and only there.
+bool guarded(std::string_view text) {
+  while (!text.empty() && text.front() == '\'') text.remove_prefix(1);
+  return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' || text.front() == '@' ||
+                           text.front() == '\t' || text.front() == '\r');
+}
+
+// Where `text` holds a control byte as the checker's CSV shows one (\t, \r,
+// \xNN), or npos: such a title was never printable text on its card.
+size_t shownControlByte(std::string_view text) {
+  for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1)) {
+    if (at + 1 >= text.size()) break;
+    const char c = text[at + 1];
+    const auto hex = [&](size_t i) {
+      return i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'A' && text[i] <= 'F'));
+    };
+    if (c == 't' || c == 'r' || (c == 'x' && hex(at + 2) && hex(at + 3))) return at;
+  }
+  return std::string_view::npos;
+}
 
 // "1234.5" as the checker shows values.
 std::string shown(float value) { return shortestDecimal(value); }
@@ -41,14 +76,20 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
   text = cell.text;
   // The checker's CSV puts an apostrophe before a text that a spreadsheet
   // would take for a formula; it is not part of the title.
-  if (cell.quoted && text.size() >= 2 && text[0] == '\'' &&
-      (text[1] == '=' || text[1] == '+' || text[1] == '-' || text[1] == '@'))
-    text.erase(0, 1);
+  if (cell.quoted && !text.empty() && text[0] == '\'' && guarded(std::string_view(text).substr(1))) text.erase(0, 1);
+  if (const size_t at = cell.quoted ? shownControlByte(text) : std::string::npos; at != std::string::npos) {
+    say(row, column, Severity::Error,
+        "the " + nameOf(column) + " holds " + shortQuote(text.substr(at, text[at + 1] == 'x' ? 4 : 2)) +
+            " at character " + std::to_string(at + 1) +
+            ", as the checker shows a control byte that its card held; a card written from a table holds printable "
+            "ASCII only: key the text again without it");
+    return false;
+  }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte > 0x7E) {
-      std::string message = "the " + columnName(column) + " holds a byte that is not printable ASCII (";
+      std::string message = "the " + nameOf(column) + " holds a byte that is not printable ASCII (";
       appendShown(message, text.substr(i, 1));
       message += " at character " + std::to_string(i + 1) + "); a card holds letters, digits, blanks and punctuation only";
       say(row, column, Severity::Error, std::move(message));
@@ -57,7 +98,7 @@ bool DeckFromTable::checkText(const TableRow& row, TableColumn column, size_t mo
   }
   if (text.size() > most) {
     say(row, column, Severity::Error,
-        "the " + columnName(column) + " \"" + text + "\" has " + std::to_string(text.size()) +
+        "the " + nameOf(column) + " \"" + text + "\" has " + std::to_string(text.size()) +
             " characters; the control card holds " + std::to_string(most) + ": shorten it");
     return false;
   }
@@ -69,14 +110,7 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   if (keyed != nullptr) *keyed = value;
   const size_t width = field.width;
   const int decimals = field.decimals;
-  KeyedTexts& texts = keyed_[static_cast<size_t>(column)];
-  if (const std::string_view known = texts.find(value); !known.empty()) {
-    card.append(width - known.size(), ' ');
-    card += known;
-    return true;
-  }
   std::optional<std::string> text = keyValue(value, width, decimals);
-  const bool plain = text.has_value();
   if (!text && (text = keyWithoutPoint(value, width, decimals))) {
     // Exact, though without its point: better than a value changed.
     say(row, column, Severity::Note,
@@ -112,9 +146,6 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   }
   card.append(width - text->size(), ' ');
   card += *text;
-  // Only a plain text is kept for the rows after: one with a note or a
-  // warning says so at every row.
-  if (plain) texts.keep(value, *text);
   return true;
 }
 
@@ -128,15 +159,15 @@ void DeckFromTable::tableEnded() { closeProblem(); }
 
 void DeckFromTable::row(const TableRow& row) {
   bool good = true;
-  for (size_t i = 0; i < kRequiredColumnCount; ++i) {
-    const TableColumn column = static_cast<TableColumn>(i);
+  for (const TableColumn column : kReadColumns) {
+    if (columnEntry(column).use != ColumnUse::Needed) continue;
     const TableCell& cell = row[column];
     if (!cell.present) {
-      say(row, column, Severity::Error, "the row has no " + columnName(column) + " value; key one in its column");
+      say(row, column, Severity::Error, "the row has no " + nameOf(column) + " value; key one in its column");
       good = false;
     } else if (cell.null) {
       say(row, column, Severity::Error,
-          "the " + columnName(column) + " is " + (cell.text.empty() ? "null" : cell.text) +
+          "the " + nameOf(column) + " is " + (cell.text.empty() ? "null" : cell.text) +
               "; key a number (\"NaN\" or \"Infinity\" as a string for a value that is none)");
       good = false;
     }
@@ -152,12 +183,8 @@ void DeckFromTable::row(const TableRow& row) {
     number = problem_.number;
     title = problem_.title;
   } else {
-    const bool numberOk = checkText(row, TableColumn::Problem, kNumberWidth, number);
-    if (numberOk && number.empty()) {
-      say(row, TableColumn::Problem, Severity::Error, "the problem number is empty; key up to 4 characters");
-      good = false;
-    }
-    good = numberOk && good;
+    // A blank problem number is one signfound takes: its columns stay blank.
+    good = checkText(row, TableColumn::Problem, kNumberWidth, number) && good;
     good = checkText(row, TableColumn::Title, kTitleWidth, title) && good;
   }
 
@@ -167,9 +194,8 @@ void DeckFromTable::row(const TableRow& row) {
     for (size_t i = 0; i < columns.size(); ++i) {
       const TableNumber read = readTableNumber(row[columns[i]].text);
       if (!read.ok) {
-        std::string message = "the " + columnName(columns[i]) + " \"";
-        appendShown(message, row[columns[i]].text);
-        say(row, columns[i], Severity::Error, message + "\" " + read.why);
+        say(row, columns[i], Severity::Error,
+            "the " + nameOf(columns[i]) + " " + shortQuote(row[columns[i]].text) + " " + read.why);
         good = false;
       }
       values[i] = read.value;
@@ -180,24 +206,12 @@ void DeckFromTable::row(const TableRow& row) {
   if (!good) return;
 
   const std::string& deck = row[TableColumn::Deck].text;
-  if (problem_.open && problem_.number == number && problem_.deck == deck) {
-    // A row of the problem already open: its title and soil must agree.
-    if (title != problem_.title) {
-      say(row, TableColumn::Title, Severity::Error,
-          "the title differs from the one of problem " + number + " on the rows before (\"" + problem_.title +
-              "\"); a problem has one title: make them agree, or give the rows another problem number");
-      return;
-    }
-    for (size_t i = 0; i < soil.size(); ++i) {
-      if (!sameValue(soil[i], problem_.soil[i])) {
-        say(row, kSoilColumns[i], Severity::Error,
-            "the " + columnName(kSoilColumns[i]) + " " + shown(soil[i]) + " differs from " + shown(problem_.soil[i]) +
-                " on the rows before of problem " + number +
-                "; a problem has one soil: make them agree, or give the rows another problem number");
-        return;
-      }
-    }
-  } else {
+  // Consecutive rows of one number, title and soil make one problem; a row
+  // that repeats the number with another title or soil starts the next, as
+  // a deck may give two problems one number.
+  bool sameProblem = problem_.open && problem_.number == number && problem_.deck == deck && problem_.title == title;
+  for (size_t i = 0; i < soil.size() && sameProblem; ++i) sameProblem = sameValue(soil[i], problem_.soil[i]);
+  if (!sameProblem) {
     closeProblem();
     card_ = "*K71";
     card_ += number;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "keying/keyed_texts.h"
 #include "keying/keying_report.h"
 #include "keying/written_fields.h"
 #include "table/table_columns.h"
@@ -54,8 +53,6 @@ class DeckFromTable {
   bool round_;
   Problem problem_;
   std::string card_;
-  // The plain texts keyed for each column (keyed_texts.h).
-  std::array<KeyedTexts, kRequiredColumnCount> keyed_;
   long errors_ = 0;
   long warnings_ = 0;
 };

@@ -8,7 +8,6 @@
 #include "base/text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
-#include "keying/keyed_texts.h"
 #include "keying/written_fields.h"
 #include "keying/value_keying.h"
 
@@ -72,8 +71,7 @@ class Rekeyer {
  private:
   template <size_t N>
   void rekeyCard(long lineNumber, std::string_view line, std::string_view record,
-                 const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields,
-                 std::array<KeyedTexts, N>& keyed);
+                 const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields);
   void stop(long lineNumber, long column, std::string text) {
     ++counts_.errors;
     report_.message(PlacedMessage{Severity::Error, lineNumber, column, std::move(text)});
@@ -83,48 +81,36 @@ class Rekeyer {
   KeyingReport& report_;
   RekeyCounts counts_;
   std::string card_;
-  // The plain texts keyed for each field (keyed_texts.h).
-  std::array<KeyedTexts, 4> soilKeyed_;
-  std::array<KeyedTexts, 6> signKeyed_;
 };
 
 template <size_t N>
 void Rekeyer::rekeyCard(long lineNumber, std::string_view line, std::string_view record,
-                        const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields,
-                        std::array<KeyedTexts, N>& keyed) {
+                        const std::array<RealFieldSpan, N>& spans, const std::array<WrittenField, N>& fields) {
   card_.clear();
   for (size_t i = 0; i < N; ++i) {
     const float value = *spans[i].value;
-    std::string_view known = keyed[i].find(value);
-    if (known.empty()) {
-      const std::optional<std::string> text = keyValue(value, fields[i].width, fields[i].decimals);
-      if (!text) {
-        // The text as keyed reads as the value and fits, though no text with
-        // a point does: it stays, blanks around it taken off.
-        const std::optional<std::string> digits = keyWithoutPoint(value, fields[i].width, fields[i].decimals);
-        std::string_view kept = spans[i].text;
-        kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(' ')));
-        kept = kept.substr(0, kept.find_last_not_of(' ') + 1);
-        if (!readsBackAs(kept, fields[i].width, fields[i].decimals, value)) kept = digits ? *digits : spans[i].text;
-        std::string message = describeField(fields[i]) + ": no text with a decimal point fits " +
-                              std::to_string(fields[i].width) + " columns for " + shortestDecimal(value) +
-                              "; the field keeps its text \"";
-        appendShown(message, kept);
-        report_.message(PlacedMessage{Severity::Note, lineNumber, static_cast<long>(spans[i].start + 1),
-                                      message + "\""});
-        ++counts_.notes;
-        card_.append(fields[i].width - kept.size(), ' ');
-        card_ += kept;
-        continue;
-      }
-      // Only a plain text is kept: a note is said at every card.
-      keyed[i].keep(value, *text);
-      card_.append(fields[i].width - text->size(), ' ');
-      card_ += *text;
+    const std::optional<std::string> text = keyValue(value, fields[i].width, fields[i].decimals);
+    if (!text) {
+      // The text as keyed reads as the value and fits, though no text with
+      // a point does: it stays, blanks around it taken off.
+      const std::optional<std::string> digits = keyWithoutPoint(value, fields[i].width, fields[i].decimals);
+      std::string_view kept = spans[i].text;
+      kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(' ')));
+      kept = kept.substr(0, kept.find_last_not_of(' ') + 1);
+      if (!readsBackAs(kept, fields[i].width, fields[i].decimals, value)) kept = digits ? *digits : spans[i].text;
+      std::string message = describeField(fields[i]) + ": no text with a decimal point fits " +
+                            std::to_string(fields[i].width) + " columns for " + shortestDecimal(value) +
+                            "; the field keeps its text \"";
+      appendShown(message, kept);
+      report_.message(PlacedMessage{Severity::Note, lineNumber, static_cast<long>(spans[i].start + 1),
+                                    message + "\""});
+      ++counts_.notes;
+      card_.append(fields[i].width - kept.size(), ' ');
+      card_ += kept;
       continue;
     }
-    card_.append(fields[i].width - known.size(), ' ');
-    card_ += known;
+    card_.append(fields[i].width - text->size(), ' ');
+    card_ += *text;
   }
   // What follows the last field is not read: notes stay as they were.
   const RealFieldSpan& last = spans[N - 1];
@@ -171,7 +157,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           badField(soilSpans, kSoilFields, read.badField, "soil card");
           return counts_;
         }
-        rekeyCard(lineNumber, line, record, soilSpans, kSoilFields, soilKeyed_);
+        rekeyCard(lineNumber, line, record, soilSpans, kSoilFields);
         state = DriverState::SignExpected;
         break;
       }
@@ -187,7 +173,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           state = DriverState::Scanning;
           break;
         }
-        rekeyCard(lineNumber, line, record, signSpans, kSignFields, signKeyed_);
+        rekeyCard(lineNumber, line, record, signSpans, kSignFields);
         break;
       }
     }

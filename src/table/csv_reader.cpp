@@ -1,215 +1,220 @@
 #include "table/csv_reader.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <array>
 
 namespace {
 
-// Returns where the first comma or line feed of `bytes` stands, or its size.
-// Tables are mostly long unquoted fields: eight bytes are tested at a time.
-size_t fieldEnd(std::string_view bytes) {
-  size_t at = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + at, 8);
-      const std::uint64_t commas = word ^ (kOnes * ',');
-      const std::uint64_t feeds = word ^ (kOnes * '\n');
-      // A byte of zero in either marks a match; the lowest mark is exact.
-      const std::uint64_t found = ((commas - kOnes) & ~commas & kHighs) | ((feeds - kOnes) & ~feeds & kHighs);
-      if (found != 0) return at + static_cast<size_t>(std::countr_zero(found) / 8);
-    }
-  }
-  while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n') ++at;
-  return at;
+// The bytes that end a run of an unquoted field's text, for each separator.
+using Stops = std::array<bool, 256>;
+constexpr Stops stopsFor(std::string_view separators) {
+  Stops stops{};
+  stops['\n'] = stops['\r'] = true;
+  for (const char c : separators) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}
+constexpr Stops kCommaStops = stopsFor(",");
+constexpr Stops kSemicolonStops = stopsFor(";");
+constexpr Stops kTabStops = stopsFor("\t");
+// The header is read before its separator is known.
+constexpr Stops kHeaderStops = stopsFor(",;\t");
+constexpr std::string_view kSeparators = ",;\t";
+
+const Stops& stopsOf(char separator) {
+  return separator == ';' ? kSemicolonStops : separator == '\t' ? kTabStops : kCommaStops;
+}
+
+std::string_view separatorName(char separator) {
+  return separator == ';' ? "semicolon" : separator == '\t' ? "tab" : "comma";
+}
+
+// "2,5" as "2.5": in a table separated by semicolons or tabs a number may
+// carry the decimal comma of its locale. Only a comma among digits, with no
+// point beside it, is taken for one; "1.234,5" stays, and is not a number.
+void takeDecimalComma(std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+      text.find('.') != std::string::npos)
+    return;
+  const auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  if (digit(comma + 1) && (digit(comma - 1) || comma == 0 || text[comma - 1] == '-' || text[comma - 1] == '+' ||
+                           text[comma - 1] == ' '))
+    text[comma] = '.';
 }
 
 }  // namespace
 
-void CsvRecordReader::add(CsvRecord& record, size_t field, std::string_view bytes) {
-  recordBytes_ += bytes.size();
-  // Past the limit the record is still read to its end, but not kept.
-  if (recordBytes_ > kMaxRowBytes) {
-    if (record.fault.empty()) record.fault = "the row is longer than 1 MiB";
-    return;
-  }
+void CsvRecordReader::take(CsvRecord& record, size_t count) {
+  input_.take(count);
+  recordBytes_ += count;
+  if (recordBytes_ > kMaxRowBytes && record.fault.empty())
+    record.fault = "the row is longer than 1 MiB (" + std::to_string(kMaxRowBytes) + " bytes, separators counted)";
+}
+
+void CsvRecordReader::add(CsvRecord& record, std::string_view bytes) {
+  if (!record.anyText && bytes.find_first_not_of(" \t") != std::string_view::npos) record.anyText = true;
+  // Past a limit the record is still read to its end, but not kept.
+  if (recordBytes_ >= kMaxRowBytes || record.count > kMaxRowFields) return;
+  bytes = bytes.substr(0, kMaxRowBytes - recordBytes_);
+  const size_t field = record.count - 1;
   if (field < keep_.size() && !keep_[field]) return;
   record.fields[field].append(bytes);
 }
 
+void CsvRecordReader::startField(CsvRecord& record, bool quoted) {
+  if (++record.count > kMaxRowFields) {
+    if (record.fault.empty())
+      record.fault = "the row has more than " + std::to_string(kMaxRowFields) + " fields; a table has a few dozen";
+    return;
+  }
+  if (record.fields.size() < record.count) {
+    record.fields.emplace_back();
+    record.quoted.push_back(false);
+  }
+  record.fields[record.count - 1].clear();
+  record.quoted[record.count - 1] = quoted;
+}
+
 bool CsvRecordReader::next(CsvRecord& record) {
-  size_t count = 0;
-  std::string_view line;
-  switch (nextCut(record, cuts_, &count, &line)) {
-    case Read::End:
-      return false;
-    case Read::Record:
-      return true;
-    case Read::Cut:
-      break;
-  }
-  if (count > cuts_.size()) {
-    // More fields than there were places for: the line is still there.
-    cuts_.resize(count);
-    cutCsvLine(line, cuts_, &count);
-  }
-  record.fields.resize(count);
-  record.quoted.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const CsvFieldCut& cut = cuts_[i];
-    if (i >= keep_.size() || keep_[i])
-      record.fields[i].assign(line.data() + cut.begin, cut.end - cut.begin);
-    else
-      record.fields[i].clear();
-    record.quoted[i] = cut.quoted;
-  }
+  if (!readRecord(record)) return false;
+  const size_t kept = std::min(record.count, kMaxRowFields);
+  record.fields.resize(kept);
+  record.quoted.resize(kept);
   return true;
 }
 
-CsvRecordReader::Read CsvRecordReader::nextCut(CsvRecord& record, std::span<CsvFieldCut> cuts, size_t* count,
-                                               std::string_view* line) {
+bool CsvRecordReader::readRecord(CsvRecord& record) {
   record.fault.clear();
+  record.count = 0;
+  record.anyText = false;
   recordBytes_ = 0;
+  const bool header = first_;
+  const Stops& stops = header ? kHeaderStops : stopsOf(separator_);
+  if (header) enders_.clear();
+  // Set when a lone carriage return, which is data, opens the first field.
+  bool open = false;
   // An empty line is no record: spreadsheets leave one at the end.
   for (;;) {
     const int c = input_.peek();
-    if (c == -1) return Read::End;
+    if (c == -1) return false;
     if (c == '\n') {
       input_.take(1);
       ++number_;
       continue;
     }
-    if (c == '\r') {
+    if (c != '\r') break;
+    input_.take(1);
+    if (input_.peek() == '\n') {
       input_.take(1);
-      if (input_.peek() == '\n') {
-        input_.take(1);
-        ++number_;
-        continue;
-      }
-      // A lone carriage return is data: it starts the first field.
-      record.fields.resize(std::max<size_t>(record.fields.size(), 1));
-      record.quoted.resize(record.fields.size());
-      record.fields[0].clear();
-      record.fields[0].push_back('\r');
-      record.quoted[0] = false;
-      record.number = ++number_;
+    } else if (!returnEnds_ && !header) {
+      startField(record, false);
       recordBytes_ = 1;
-      readFields(record, true);
-      return Read::Record;
+      add(record, "\r");
+      open = true;
+      break;
+    } else {
+      returnEnds_ = true;  // the header's line ends say how every line ends
     }
-    break;
+    ++number_;
   }
   record.number = ++number_;
-  // Nearly every record is one plain line, whole in the block: it is cut at
-  // once. Anything else (a doubled quote, a line end within quotes, a quote
-  // inside an unquoted field, a line across the block's end) is read field
-  // by field.
-  if (cutLines_) {
-    const std::string_view bytes = input_.available();
-    if (const size_t length = cutCsvLine(bytes, cuts, count)) {
-      *line = bytes.substr(0, length);
-      input_.take(length);
-      return Read::Cut;
+  first_ = false;
+
+  for (;;) {
+    if (open) {
+      open = false;
+    } else if (input_.peek() == '"') {
+      // A quoted field, up to its closing quote.
+      take(record, 1);
+      startField(record, true);
+      for (;;) {
+        const std::string_view bytes = input_.available();
+        if (bytes.empty()) {
+          if (record.fault.empty())
+            record.fault = "a quoted field is not closed before the end of the table; close it with a double quote";
+          return true;
+        }
+        const size_t close = bytes.find('"');
+        add(record, bytes.substr(0, close));
+        if (close == std::string_view::npos) {
+          take(record, bytes.size());
+          continue;
+        }
+        take(record, close + 1);
+        if (input_.peek() != '"') break;
+        take(record, 1);
+        add(record, "\"");
+      }
+      const int after = input_.peek();
+      if (after == -1) {
+        if (header) settleHeader(record);
+        return true;
+      }
+      if (!stops[static_cast<unsigned char>(after)] && record.fault.empty())
+        record.fault = "text follows the closing double quote of a field; quote the whole field";
+      // What follows is read on as unquoted text of the same field.
+    } else {
+      startField(record, false);
+    }
+    // Unquoted text up to a separator or a line end.
+    for (;;) {
+      const std::string_view bytes = input_.available();
+      if (bytes.empty()) {
+        if (header) settleHeader(record);
+        return true;
+      }
+      size_t stop = 0;
+      while (stop < bytes.size() && !stops[static_cast<unsigned char>(bytes[stop])]) ++stop;
+      add(record, bytes.substr(0, stop));
+      take(record, stop);
+      if (stop == bytes.size()) continue;
+      const char c = bytes[stop];
+      take(record, 1);
+      if (c == '\r') {
+        if (input_.peek() == '\n') {
+          take(record, 1);
+        } else if (header) {
+          returnEnds_ = true;
+        } else if (!returnEnds_) {
+          add(record, "\r");
+          continue;
+        }
+      }
+      if (c == '\r' || c == '\n') {
+        if (header) settleHeader(record);
+        return true;
+      }
+      if (header) enders_.push_back(c);
+      break;  // a separator: the next field
     }
   }
-  readFields(record, false);
-  return Read::Record;
 }
 
-bool CsvRecordReader::readFields(CsvRecord& record, bool firstStarted) {
-  size_t used = 0;
-  const auto startField = [&](bool quoted) {
-    if (used == record.fields.size()) {
-      record.fields.emplace_back();
-      record.quoted.push_back(false);
-    }
-    record.fields[used].clear();
-    record.quoted[used] = quoted;
-    ++used;
-  };
-  if (firstStarted) used = 1;
-  bool inField = firstStarted;  // an unquoted field is open
-  bool quoted = false;          // a quoted field is open
-  bool pendingReturn = false;   // a carriage return ended the last piece
-  for (;;) {
-    if (!inField && !quoted) {
-      // The start of a field.
-      const int c = input_.peek();
-      if (c == '"') {
-        input_.take(1);
-        startField(true);
-        quoted = true;
-      } else {
-        startField(false);
-        inField = true;
-      }
-      if (c == -1) break;
+void CsvRecordReader::settleHeader(CsvRecord& record) {
+  std::array<size_t, 3> counts{};
+  for (const char c : enders_) ++counts[kSeparators.find(c)];
+  const size_t most = static_cast<size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  separator_ = counts[most] == 0 ? ',' : kSeparators[most];
+  // Join the pieces cut at a byte that turned out not to be the separator.
+  const size_t kept = std::min(record.count, record.fields.size());
+  size_t to = 0;
+  for (size_t from = 0; from < kept; ++from) {
+    if (from > 0 && enders_[from - 1] != separator_) {
+      record.fields[to - 1] += enders_[from - 1];
+      record.fields[to - 1] += record.fields[from];
       continue;
     }
-    std::string_view bytes = input_.available();
-    if (bytes.empty()) {
-      if (pendingReturn) add(record, used - 1, "\r");
-      if (quoted && record.fault.empty())
-        record.fault = "a quoted field is not closed before the end of the table; close it with a double quote";
-      break;
+    if (to != from) {
+      record.fields[to].swap(record.fields[from]);
+      record.quoted[to] = record.quoted[from];
     }
-    if (quoted) {
-      const size_t close = bytes.find('"');
-      add(record, used - 1, bytes.substr(0, close));
-      if (close == std::string_view::npos) {
-        input_.take(bytes.size());
-        continue;
-      }
-      input_.take(close + 1);
-      const int after = input_.peek();
-      if (after == '"') {
-        input_.take(1);
-        add(record, used - 1, "\"");
-        continue;
-      }
-      quoted = false;
-      if (after == -1) break;
-      if (after == ',' || after == '\n' || after == '\r') {
-        inField = true;  // the separator or line end follows, as after an unquoted field
-        continue;
-      }
-      // Text after the closing quote: kept, but the record is faulty.
-      if (record.fault.empty()) record.fault = "text follows the closing double quote of a field; quote the whole field";
-      inField = true;
-      continue;
-    }
-    // Unquoted: up to a comma or a line feed. A carriage return at the end
-    // of a piece waits to see whether a line feed follows it.
-    const size_t stop = fieldEnd(bytes);
-    const bool lineEnd = stop < bytes.size() && bytes[stop] == '\n';
-    if (pendingReturn && !(lineEnd && stop == 0)) add(record, used - 1, "\r");
-    pendingReturn = false;
-    std::string_view text = bytes.substr(0, stop);
-    if (!text.empty() && text.back() == '\r' && (lineEnd || stop == bytes.size())) {
-      text.remove_suffix(1);
-      pendingReturn = stop == bytes.size();
-    }
-    add(record, used - 1, text);
-    if (stop == bytes.size()) {
-      input_.take(bytes.size());
-      continue;
-    }
-    input_.take(stop + 1);
-    inField = false;
-    if (lineEnd) break;
+    ++to;
   }
-  record.fields.resize(used);
-  record.quoted.resize(used);
-  return true;
+  if (record.count <= kMaxRowFields) record.count = to;
 }
 
 bool CsvTableReader::readHeader(TableIssue& issue) {
   headerRead_ = true;
-  fieldOf_.fill(kNoField);  // a header that fails gives no cells at all
   issue.row = 1;
   issue.column = 1;
   if (!records_.next(record_)) {
@@ -221,36 +226,44 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
     issue.message = record_.fault;
     return false;
   }
-  columnOf_.assign(record_.fields.size(), kTableColumnCount);
-  std::array<bool, kTableColumnCount> seen{};
-  for (size_t i = 0; i < record_.fields.size(); ++i) {
-    const size_t column = tableColumnIndex(record_.fields[i]);
-    if (column == kTableColumnCount) continue;
-    if (seen[column]) {
-      issue.column = static_cast<long>(i + 1);
-      issue.message = "the column \"" + std::string(kTableColumnNames[column]) +
-                      "\" is named twice; keep one of them";
+  headerFields_ = record_.count;
+  columnOf_.assign(record_.count, kTableColumnCount);
+  std::array<size_t, kTableColumnCount> fieldOf{};
+  fieldOf.fill(kTableColumnCount);
+  for (size_t i = 0; i < record_.count; ++i) {
+    const HeaderName name = readHeaderName(record_.fields[i]);
+    if (name.column == kTableColumnCount) continue;
+    issue.column = static_cast<long>(i + 1);
+    const TableColumnEntry& entry = kTableColumnTable[name.column];
+    if (!name.unit.empty()) {
+      issue.message = "the column \"" + record_.fields[i] + "\" gives its values in " + std::string(name.unit) +
+                      "; signfound takes the " + std::string(entry.name) + " " +
+                      (entry.unit.empty() ? std::string("as a pure number") : "in " + std::string(entry.unit)) +
+                      ": convert the values and name the column \"" + std::string(entry.name) + "\"";
       return false;
     }
-    seen[column] = true;
-    columnOf_[i] = column;
+    if (fieldOf[name.column] != kTableColumnCount) {
+      issue.message = "the columns " + std::to_string(fieldOf[name.column] + 1) + " and " + std::to_string(i + 1) +
+                      " both name the column \"" + std::string(entry.name) + "\"; keep one of them";
+      return false;
+    }
+    fieldOf[name.column] = i;
+    columnOf_[i] = name.column;
   }
+  issue.column = 1;
   std::vector<bool> keep(columnOf_.size());
   for (size_t i = 0; i < keep.size(); ++i) keep[i] = columnOf_[i] != kTableColumnCount;
   records_.keepOnly(std::move(keep));
-  size_t places = 0;
-  for (size_t i = 0; i < columnOf_.size(); ++i)
-    if (columnOf_[i] != kTableColumnCount) {
-      fieldOf_[columnOf_[i]] = i;
-      places = i + 1;
-    }
-  cuts_.resize(places);
   std::string missing;
-  for (size_t i = 0; i < kRequiredColumnCount; ++i)
-    if (!seen[i]) missing += (missing.empty() ? "\"" : ", \"") + std::string(kTableColumnNames[i]) + "\"";
-  if (!missing.empty()) {
-    issue.message = "the header row lacks the column" + std::string(missing.find(',') != std::string::npos ? "s " : " ") +
-                    missing + "; the first row must name every column of a deck, as signfound-check --format=csv does";
+  size_t lacking = 0;
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.use == ColumnUse::Needed && fieldOf[static_cast<size_t>(entry.column)] == kTableColumnCount) {
+      missing += (missing.empty() ? "\"" : ", \"") + std::string(entry.name) + "\"";
+      ++lacking;
+    }
+  if (lacking > 0) {
+    issue.message = "the header row lacks the column" + std::string(lacking > 1 ? "s " : " ") + missing +
+                    "; the first row must name every column of a deck, as signfound-check --format=csv does";
     return false;
   }
   return true;
@@ -258,40 +271,30 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
 
 TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
   if (!headerRead_ && !readHeader(issue)) return TableStep::Unusable;
-  size_t count = 0;
-  std::string_view line;
-  const CsvRecordReader::Read read = records_.nextCut(record_, cuts_, &count, &line);
-  if (read == CsvRecordReader::Read::End) return TableStep::End;
-  row.row = record_.number;
-  if (read == CsvRecordReader::Read::Cut) {
-    // Only the fields a deck needs are copied, straight from the line.
-    for (size_t c = 0; c < kTableColumnCount; ++c) {
-      TableCell& cell = row.cells[c];
-      const size_t field = fieldOf_[c];
-      if (field < count) {
-        const CsvFieldCut& cut = cuts_[field];
-        cell.text.assign(line.data() + cut.begin, cut.end - cut.begin);
-        cell.present = true;
-        cell.quoted = cut.quoted;
-      } else {
-        cell.text.clear();
-        cell.present = false;
-        cell.quoted = false;
-      }
-      cell.null = false;
-      // A cell missing from a short row still needs a place to point at.
-      cell.column = field == kNoField ? 0 : static_cast<long>(field + 1);
+  for (;;) {
+    if (!records_.next(record_)) {
+      if (rowSeen_) return TableStep::End;
+      rowSeen_ = true;  // said once
+      issue.row = record_.number + 1;
+      issue.column = 1;
+      issue.message = "the table has its header but no row; a deck needs a row for each sign";
+      return TableStep::Unusable;
     }
-    return TableStep::Row;
+    // A row of empty cells is no row: spreadsheets leave them at the end.
+    if (record_.anyText || !record_.fault.empty()) break;
   }
-  for (TableCell& cell : row.cells) {
+  rowSeen_ = true;
+  row.row = record_.number;
+  for (const TableColumn column : kReadColumns) {
+    TableCell& cell = row[column];
     cell.present = false;
     cell.text.clear();
     cell.quoted = false;
     cell.null = false;
     cell.column = 0;
   }
-  for (size_t i = 0; i < record_.fields.size() && i < columnOf_.size(); ++i) {
+  const size_t kept = std::min(record_.count, record_.fields.size());
+  for (size_t i = 0; i < kept && i < columnOf_.size(); ++i) {
     const size_t column = columnOf_[i];
     if (column == kTableColumnCount) continue;
     TableCell& cell = row.cells[column];
@@ -299,15 +302,26 @@ TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
     cell.text.swap(record_.fields[i]);
     cell.quoted = record_.quoted[i];
     cell.column = static_cast<long>(i + 1);
+    if (records_.separator() != ',' && readsAsNumber(static_cast<TableColumn>(column))) takeDecimalComma(cell.text);
   }
   // Cells missing from a short row still need a place to point at.
   for (size_t i = 0; i < columnOf_.size(); ++i)
     if (columnOf_[i] != kTableColumnCount && row.cells[columnOf_[i]].column == 0)
       row.cells[columnOf_[i]].column = static_cast<long>(i + 1);
+  issue.row = record_.number;
   if (!record_.fault.empty()) {
-    issue.row = record_.number;
     issue.column = 1;
     issue.message = record_.fault;
+    return TableStep::BadRow;
+  }
+  if (record_.count > headerFields_) {
+    // Its fields would stand in the wrong columns, the last one lost.
+    issue.column = static_cast<long>(headerFields_ + 1);
+    issue.message = "the row has " + std::to_string(record_.count) + " fields where the header names " +
+                    std::to_string(headerFields_) + ", so its values would shift into the wrong columns";
+    issue.message += records_.separator() == ','
+                         ? "; a number with a decimal comma splits in two here: key it with a point, or quote it"
+                         : "; remove the extra " + std::string(separatorName(records_.separator())) + "s";
     return TableStep::BadRow;
   }
   return TableStep::Row;

@@ -47,8 +47,14 @@ class ObjectParser {
 
  private:
   bool end(TableIssue& issue) {
+    const size_t after = at_;
     skipBlanks();
-    return at_ == text_.size() || fail(issue, "text follows the object on its line");
+    if (at_ == text_.size()) return true;
+    // Old Mac files end their lines with a carriage return alone.
+    if (text_.substr(after, at_ - after).find('\r') != std::string_view::npos)
+      return fail(issue, "another object follows a carriage return on this line: the table's lines end with a "
+                         "carriage return alone (old Mac files); save it with LF or CR LF line ends");
+    return fail(issue, "text follows the object on its line");
   }
   bool fail(TableIssue& issue, std::string message) {
     issue.column = static_cast<long>(at_ + 1);
@@ -226,11 +232,20 @@ bool JsonLinesTableReader::readLine() {
 
 TableStep JsonLinesTableReader::next(TableRow& row, TableIssue& issue) {
   for (;;) {
-    if (!readLine()) return TableStep::End;
-    if (line_.find_first_not_of(" \t") != std::string::npos) break;
+    if (!readLine()) {
+      if (rowSeen_) return TableStep::End;
+      rowSeen_ = true;  // said once
+      issue.row = number_ == 0 ? 1 : number_;
+      issue.column = 1;
+      issue.message = number_ == 0 ? "the table is empty: a deck needs a line for each sign"
+                                   : "the table holds only blank lines: a deck needs a line for each sign";
+      return TableStep::Unusable;
+    }
+    if (line_.find_first_not_of(" \t\r") != std::string::npos) break;
   }
+  rowSeen_ = true;
   row.row = number_;
-  for (TableCell& cell : row.cells) cell = TableCell{};
+  for (const TableColumn column : kReadColumns) row[column] = TableCell{};
   issue.row = number_;
   if (lineTooLong_) {
     issue.column = 1;

@@ -20,5 +20,6 @@ class JsonLinesTableReader : public TableRowReader {
   BlockInput input_;
   std::string line_;
   bool lineTooLong_ = false;
+  bool rowSeen_ = false;  // a row, or the empty table's issue, was given
   long number_ = 0;
 };

@@ -1,17 +1,94 @@
 #include "table/table_columns.h"
 
-size_t tableColumnIndex(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  for (size_t i = 0; i < kTableColumnCount; ++i) {
-    const std::string_view known = kTableColumnNames[i];
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (size_t j = 0; j < known.size() && same; ++j) {
-      const char c = name[j];
-      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == known[j];
+namespace {
+
+// A name as it is compared: lower case, without blanks, underscores, hyphens
+// or points, which spreadsheets and people write in names at will.
+std::string folded(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == ' ' || c == '\t' || c == '_' || c == '-' || c == '.') continue;
+    out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+// The names a unit goes by, folded, "|" between them; the first is the
+// column's own.
+constexpr std::string_view kUnitNames[] = {
+    "deg|degs|degree|degrees|\xC2\xB0",
+    "psf|lb/ft2|lb/ft^2|lb/sqft|lbs/ft2|lbs/sqft|lbf/ft2",
+    "pcf|lb/ft3|lb/ft^3|lb/cuft|lbs/ft3|lbs/cuft|lbf/ft3",
+    "ft|feet|foot",
+    "sqft|ft2|ft^2|sf|squarefeet",
+};
+
+bool amongNames(std::string_view names, std::string_view folded) {
+  for (size_t at = 0; at <= names.size();) {
+    const size_t bar = names.find('|', at);
+    const size_t end = bar == std::string_view::npos ? names.size() : bar;
+    if (names.substr(at, end - at) == folded) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Whether a unit as given (folded) is the column's unit.
+bool sameUnit(std::string_view columnUnit, std::string_view given) {
+  if (given.empty()) return true;  // "()", "(-)"
+  if (columnUnit.empty()) return given == "none";
+  const std::string own = folded(columnUnit);
+  for (const std::string_view names : kUnitNames)
+    if (names.substr(0, names.find('|')) == own) return amongNames(names, given);
+  return own == given;
+}
+
+size_t columnOfFolded(std::string_view name) {
+  if (name.empty()) return kTableColumnCount;
+  for (const TableColumnEntry& entry : kTableColumnTable) {
+    if (entry.use == ColumnUse::Result) continue;
+    if (folded(entry.name) == name) return static_cast<size_t>(entry.column);
+    for (size_t at = 0; !entry.also.empty() && at <= entry.also.size();) {
+      const size_t bar = entry.also.find('|', at);
+      const size_t end = bar == std::string_view::npos ? entry.also.size() : bar;
+      if (folded(entry.also.substr(at, end - at)) == name) return static_cast<size_t>(entry.column);
+      at = end + 1;
     }
-    if (same) return i;
   }
   return kTableColumnCount;
+}
+
+}  // namespace
+
+HeaderName readHeaderName(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  std::string_view unit;
+  bool hasUnit = false;
+  if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+    const size_t open = name.rfind(name.back() == ')' ? '(' : '[');
+    if (open != std::string_view::npos) {
+      unit = name.substr(open + 1, name.size() - open - 2);
+      name = name.substr(0, open);
+      hasUnit = true;
+    }
+  }
+  HeaderName header;
+  header.column = columnOfFolded(folded(name));
+  if (header.column != kTableColumnCount && hasUnit &&
+      !sameUnit(kTableColumnTable[header.column].unit, folded(unit))) {
+    while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+    while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+    header.unit = unit;
+  }
+  return header;
+}
+
+size_t tableColumnIndex(std::string_view name) {
+  // The checker's own names first, as they are: a JSON table names every
+  // column of every row, and folding each name would cost more than the rest
+  // of the reading.
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.name == name) return entry.use == ColumnUse::Result ? kTableColumnCount : static_cast<size_t>(entry.column);
+  const HeaderName header = readHeaderName(name);
+  return header.unit.empty() ? header.column : kTableColumnCount;
 }

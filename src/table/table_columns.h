@@ -1,5 +1,5 @@
-// The columns a table must have to make a deck, named as the checker's
-// tables name them, and one row of them as read.
+// The columns of a table (table_columns.def), how a header's name finds its
+// column, and one row of a table as read.
 #pragma once
 
 #include <array>
@@ -8,23 +8,75 @@
 #include <string_view>
 
 enum class TableColumn : size_t {
-  Problem, Title,
-  FrictionAngle, Cohesion, UnitWeight, SafetyFactor,
-  Area, Height, StartDepth, Intensity, K, TargetBase,
-  Deck,  // optional: a new deck starts a new problem
-};
-inline constexpr size_t kTableColumnCount = 13;
-inline constexpr size_t kRequiredColumnCount = 12;
-
-inline constexpr std::array<std::string_view, kTableColumnCount> kTableColumnNames{
-    "problem", "title",
-    "friction_angle", "cohesion", "unit_weight", "safety_factor",
-    "area", "height", "start_depth", "intensity", "k", "target_base",
-    "deck",
+#define TABLE_COLUMN(id, name, unit, use, also, value) id,
+#include "table/table_columns.def"
+#undef TABLE_COLUMN
 };
 
-// Returns the column a header names (blanks around it and letter case do not
-// count), or kTableColumnCount for a column the deck does not need.
+// What signfound-deck makes of a column.
+enum class ColumnUse {
+  Needed,  // a deck cannot be written without it
+  Kept,    // read when the table has it (a new deck starts a new problem)
+  Result,  // written by the checker; passed over when read
+};
+
+struct TableColumnEntry {
+  TableColumn column;
+  std::string_view name;   // the header's name and the JSON key
+  std::string_view unit;   // "" for a word, a count or a pure number
+  ColumnUse use;
+  std::string_view also;   // other names, "|" between them
+};
+
+inline constexpr TableColumnEntry kTableColumnTable[] = {
+#define TABLE_COLUMN(id, name, unit, use, also, value) {TableColumn::id, name, unit, ColumnUse::use, also},
+#include "table/table_columns.def"
+#undef TABLE_COLUMN
+};
+inline constexpr size_t kTableColumnCount = std::size(kTableColumnTable);
+
+constexpr const TableColumnEntry& columnEntry(TableColumn column) {
+  return kTableColumnTable[static_cast<size_t>(column)];
+}
+constexpr std::string_view columnName(TableColumn column) { return columnEntry(column).name; }
+
+// Whether signfound-deck reads the column as a number (not a text).
+constexpr bool readsAsNumber(TableColumn column) {
+  return columnEntry(column).use == ColumnUse::Needed && column != TableColumn::Problem &&
+         column != TableColumn::Title;
+}
+
+// The columns signfound-deck reads, in the table's order.
+inline constexpr size_t kReadColumnCount = [] {
+  size_t count = 0;
+  for (const TableColumnEntry& entry : kTableColumnTable) count += entry.use != ColumnUse::Result;
+  return count;
+}();
+inline constexpr std::array<TableColumn, kReadColumnCount> kReadColumns = [] {
+  std::array<TableColumn, kReadColumnCount> columns{};
+  size_t at = 0;
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.use != ColumnUse::Result) columns[at++] = entry.column;
+  return columns;
+}();
+
+// What a header's name says: its column, or kTableColumnCount for a name of
+// no column or of one that is only written; and the unit it gives in
+// parentheses ("Phi (deg)"), when that is not the column's.
+struct HeaderName {
+  size_t column = kTableColumnCount;
+  std::string_view unit;  // as given, when it is not the column's; else empty
+};
+
+// Finds the column a header names. Letter case, blanks, underscores and
+// hyphens do not count ("Friction angle", "FRICTION_ANGLE"), nor a unit in
+// parentheses at the end that is the column's ("cohesion (psf)"); the
+// column's other names are matched alike ("Phi (deg)"). Only columns that
+// signfound-deck reads are found.
+HeaderName readHeaderName(std::string_view name);
+
+// The column a header or JSON key names, or kTableColumnCount (as above; a
+// name with a unit not the column's names none).
 size_t tableColumnIndex(std::string_view name);
 
 // One cell as the table holds it.
@@ -37,7 +89,7 @@ struct TableCell {
 };
 
 // One row: where it stands (the CSV record's number, header included, or the
-// JSON line) and its cells.
+// JSON line) and its cells; only the columns signfound-deck reads are filled.
 struct TableRow {
   long row = 0;
   std::array<TableCell, kTableColumnCount> cells;
@@ -67,6 +119,10 @@ class TableRowReader {
   virtual TableStep next(TableRow& row, TableIssue& issue) = 0;
 };
 
-// The longest row a reader takes, so that a hostile table cannot make the
+// The longest row a reader takes, every byte counted (separators, quotes and
+// line ends within quotes too), so that a hostile table cannot make the
 // memory grow without end; real rows are a few hundred bytes.
 inline constexpr size_t kMaxRowBytes = 1 << 20;
+// The most fields a CSV row may have; the checker's rows have 27. Past it a
+// row is an error and its fields are counted, not kept.
+inline constexpr size_t kMaxRowFields = 1024;

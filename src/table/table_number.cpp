@@ -1,5 +1,6 @@
 #include "table/table_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -41,6 +42,36 @@ bool readShortDecimal(std::string_view text, float* value) {
   return true;
 }
 
+// Whether a plain decimal's digits hold any but 0.
+bool nonzero(std::string_view digits) {
+  return digits.substr(0, digits.find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
+}
+
+// Whether a nonzero plain decimal is below 1: its first significant digit
+// stands after the point, less its exponent. Exponents beyond a long's range
+// count by their sign.
+bool belowOne(std::string_view digits) {
+  const size_t e = digits.find_first_of("eE");
+  const std::string_view mantissa = digits.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view text = digits.substr(e + 1);
+    const bool minus = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc())
+      exponent = std::numeric_limits<long>::max() / 2;
+    if (minus) exponent = -exponent;
+  }
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const size_t first = mantissa.find_first_of("123456789");
+  const long place = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+  return exponent + place < 0;
+}
+
+constexpr const char* kTooSmall =
+    "is too small for single precision (its smallest is about 1.4E-45): signfound would read it as 0; "
+    "key 0 if 0 is meant";
+
 }  // namespace
 
 TableNumber readTableNumber(std::string_view text) {
@@ -78,20 +109,26 @@ TableNumber readTableNumber(std::string_view text) {
   const std::from_chars_result read =
       plain ? std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general)
             : std::from_chars_result{digits.data(), std::errc::invalid_argument};
+  // One rule below single precision's range: a value it holds (a
+  // subnormal one too) is read as the nearest; one that it could hold only
+  // as 0 is refused, as is one beyond its range.
   if (read.ec == std::errc::result_out_of_range && read.ptr == digits.data() + digits.size()) {
-    // Too small gives the nearest single-precision value; too large is wrong.
     double wide = 0.0;
     const std::from_chars_result again = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
-    if (again.ec == std::errc() && std::fabs(wide) < 1.0) {
+    if (again.ec == std::errc() && std::fabs(wide) < 1.0 && static_cast<float>(wide) != 0.0f) {
       number.ok = true;
       number.value = static_cast<float>(negative ? -wide : wide);
       return number;
     }
-    number.why = "is beyond single precision's range (about 3.4E38); signfound cannot read it";
+    number.why = belowOne(digits) ? kTooSmall : "is beyond single precision's range (about 3.4E38); signfound cannot read it";
     return number;
   }
   if (read.ec != std::errc() || read.ptr != digits.data() + digits.size()) {
     number.why = "is not a number; key a decimal such as 30 or 0.0032, with a point, not a comma";
+    return number;
+  }
+  if (value == 0.0f && nonzero(digits)) {
+    number.why = kTooSmall;
     return number;
   }
   number.ok = true;

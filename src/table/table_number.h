@@ -11,6 +11,6 @@ struct TableNumber {
 };
 
 // Reads "30", "0.0032", "-1.5e-7", "+2", "NaN", "Infinity", "-Infinity" (blanks
-// around it allowed); a value beyond single precision's range is refused, one
-// below its smallest is rounded as single precision rounds it.
+// around it allowed); a value beyond single precision's range is refused, and
+// so is a nonzero one that single precision could hold only as 0.
 TableNumber readTableNumber(std::string_view text);

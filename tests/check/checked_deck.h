@@ -50,18 +50,23 @@ class KeepingSink : public CheckSink {
   int finishes = 0;
 };
 
-// Checks `deck` (its bytes as they stand) and returns what the sink kept.
-inline KeepingSink checkDeck(std::string_view deck) {
+// Checks `deck` (its bytes as they stand, named deck.dat) into `sink`.
+inline void checkDeckInto(std::string_view deck, CheckSink& sink) {
   const int fd = ::memfd_create("checked-deck", 0);
   if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()) ||
       ::lseek(fd, 0, SEEK_SET) != 0)
     std::abort();
-  KeepingSink sink;
   {
     DeckReader reader(fd, DeckSource::File, unit::kDeck, "deck.dat");
     DeckChecker checker(sink);
     DeckDriver::run(reader, checker);
   }
   ::close(fd);
+}
+
+// Checks `deck` and returns what the sink kept.
+inline KeepingSink checkDeck(std::string_view deck) {
+  KeepingSink sink;
+  checkDeckInto(deck, sink);
   return sink;
 }

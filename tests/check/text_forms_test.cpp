@@ -98,7 +98,15 @@ TEST(TextForms, CsvFieldsAreQuotedAndFormulasDisarmed) {
       {"", ""},
       {"-", "\"'-\""},
       {"\tX", "\"'\\tX\""},
-      {"BAD\x7F", "BAD\\x7F"},
+      // A control byte shown as text is quoted, so that a reader can tell it
+      // from a backslash of the text's own.
+      {"BAD\x7F", "\"BAD\\x7F\""},
+      {"C:\\TEMP", "C:\\TEMP"},
+      // A text of apostrophes before a formula mark gets one more, which a
+      // reader takes off: the text comes back as it was.
+      {"'=X, Y", "\"''=X, Y\""},
+      {"''-1", "\"'''-1\""},
+      {"'PLAIN", "'PLAIN"},
       {"BAD\x01,", "\"BAD\\x01,\""},
       {"CAF\xC9", "CAF\xC9"},
   };
@@ -121,9 +129,9 @@ TEST(TextForms, EveryWriterFindsTheByteToEscapeAtAnyPlace) {
   };
   const Case cases[] = {
       {'\\', "\\\\", "\\\\", "\\", false},    {'"', "\"", "\\\"", "\"\"", true},
-      {',', ",", ",", ",", true},                 {'\x01', "\\x01", "\\u0001", "\\x01", false},
-      {'\x7F', "\\x7F", "\\u007f", "\\x7F", false}, {'\xC9', "\\xC9", "\xC3\x89", "\xC9", false},
-      {'\t', "\\t", "\\u0009", "\\t", false},
+      {',', ",", ",", ",", true},                 {'\x01', "\\x01", "\\u0001", "\\x01", true},
+      {'\x7F', "\\x7F", "\\u007f", "\\x7F", true}, {'\xC9', "\\xC9", "\xC3\x89", "\xC9", false},
+      {'\t', "\\t", "\\u0009", "\\t", true},
   };
   constexpr size_t kLength = 19;
   for (const Case& c : cases) {

@@ -286,7 +286,7 @@ TEST(CheckInOut, TablesCarryNoControlBytes) {
     const bool rowEnd = (byte == '\r' && csv.out[at + 1] == '\n') || (byte == '\n' && csv.out[at - 1] == '\r');
     EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || rowEnd) << "byte " << int(byte) << " at " << at;
   }
-  EXPECT_NE(csv.out.find("\r\nname\\x1B[2J.dat,3,0007,\"RED \\x1B[31m TITLE \\x1B]0;owned\\x07 BACK\\rSPACE\\x7F\\x01\","),
+  EXPECT_NE(csv.out.find("\r\n\"name\\x1B[2J.dat\",3,0007,\"RED \\x1B[31m TITLE \\x1B]0;owned\\x07 BACK\\rSPACE\\x7F\\x01\","),
             std::string::npos)
       << csv.out;
   for (char c : json.out) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n');

@@ -63,12 +63,18 @@ TEST(DeckFromTable, TheCheckersApostropheComesOffAQuotedTitle) {
   const Written written = fromCsv(
       "1,\"'=SUM(A1)\",30,0,120,2,100,20,5,30,3,0\r\n"
       "2,'-x,30,0,120,2,100,20,5,30,3,0\r\n"
-      "3,\"'plain\",30,0,120,2,100,20,5,30,3,0\r\n");
+      "3,\"'plain\",30,0,120,2,100,20,5,30,3,0\r\n"
+      "4,\"''=X, Y\",30,0,120,2,100,20,5,30,3,0\r\n"
+      "5,\"''x\",30,0,120,2,100,20,5,30,3,0\r\n");
   EXPECT_EQ(written.messages, "");
   EXPECT_NE(written.deck.find("*K711   =SUM(A1)\n"), std::string::npos) << written.deck;
   // Unquoted, the apostrophe is the title's own: the checker quotes what it marks.
   EXPECT_NE(written.deck.find("*K712   '-x\n"), std::string::npos) << written.deck;
   EXPECT_NE(written.deck.find("*K713   'plain\n"), std::string::npos) << written.deck;
+  // A title of its own apostrophe before a formula gets a second one from
+  // the checker; only that comes off.
+  EXPECT_NE(written.deck.find("*K714   '=X, Y\n"), std::string::npos) << written.deck;
+  EXPECT_NE(written.deck.find("*K715   ''x\n"), std::string::npos) << written.deck;
 }
 
 TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
@@ -79,7 +85,14 @@ TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
   const std::string good = ",30,0,120,2,100,20,5,30,3,0\r\n";
   const Case cases[] = {
       {"12345,T" + good, "2:1: error: the problem \"12345\" has 5 characters; the control card holds 4: shorten it"},
-      {",T" + good, "2:1: error: the problem number is empty; key up to 4 characters"},
+      {"1,\"a\\tb, c\"" + good, "2:2: error: the title holds \"\\\\t\" at character 2, as the checker shows a control "
+                                "byte that its card held; a card written from a table holds printable ASCII only"},
+      {"1,\"x\\x1B[2J\"" + good, "2:2: error: the title holds \"\\\\x1B\" at character 2"},
+      {"1,T,30,0,120,2," + std::string(5000, '7') + "x,20,5,30,3,0\r\n",
+       "2:7: error: the area \"" + std::string(40, '7') + "...\" (5001 characters) is not a number"},
+      {"1,T,30,1e-50,120,2,100,20,5,30,3,0\r\n",
+       "2:4: error: the cohesion \"1e-50\" is too small for single precision (its smallest is about 1.4E-45): "
+       "signfound would read it as 0; key 0 if 0 is meant"},
       {"1," + std::string(73, 'T') + good, "2:2: error: the title \"" + std::string(73, 'T') +
                                                "\" has 73 characters; the control card holds 72: shorten it"},
       {"1,\"caf\xE9\"" + good, "2:2: error: the title holds a byte that is not printable ASCII (\\xE9 at character 4)"},
@@ -103,18 +116,24 @@ TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
   }
 }
 
-TEST(DeckFromTable, ARowThatDisagreesWithItsProblemIsAnError) {
+TEST(DeckFromTable, ANumberRepeatedWithAnotherTitleOrSoilStartsAProblem) {
+  // As a deck may give two problems one number, or none: each problem keeps
+  // its number as signfound keeps it, a blank one blank.
   const Written written = fromCsv(
       "1,T,30,0,120,2,100,20,5,30,3,0\r\n"
       "1,T,30,0,120,2.5,100,20,5,30,3,0\r\n"
-      "1,U,30,0,120,2,100,20,5,30,3,0\r\n"
-      "1,T,30,0,120,2,100,20,5,30,3,0\r\n");
-  EXPECT_EQ(written.errors, 2);
-  EXPECT_NE(written.messages.find("3:6: error: the safety_factor 2.5 differs from 2 on the rows before of problem 1"),
-            std::string::npos)
-      << written.messages;
-  EXPECT_NE(written.messages.find("4:2: error: the title differs from the one of problem 1"), std::string::npos)
-      << written.messages;
+      "1,U,30,0,120,2.5,100,20,5,30,3,0\r\n"
+      "1,U,30,0,120,2.5,90,20,5,30,3,0\r\n"
+      ",,30,0,120,2,100,20,5,30,3,0\r\n"
+      ",,30,0,120,2,50,20,5,30,3,0\r\n"
+      "\"  7\",V,30,0,120,2,100,20,5,30,3,0\r\n");
+  EXPECT_EQ(written.messages, "");
+  const std::string soil = "    30.       0.    120.    2.\n";
+  const std::string soil25 = "    30.       0.    120.   2.5\n";
+  const std::string sign = " 100.    20.     5.     30.    3.     0.\n";
+  EXPECT_EQ(written.deck, "*K711   T\n" + soil + sign + "99999\n*K711   T\n" + soil25 + sign + "99999\n*K711   U\n" +
+                              soil25 + sign + "  90.    20.     5.     30.    3.     0.\n99999\n*K71\n" + soil + sign +
+                              "  50.    20.     5.     30.    3.     0.\n99999\n*K71  7 V\n" + soil + sign + "99999\n");
 }
 
 TEST(DeckFromTable, RoundKeysTheNearestValueThatFitsWithAWarning) {
@@ -200,35 +219,6 @@ TEST(DeckFromTable, AnExactValueWithoutRoomForItsPointIsKeyedInImpliedDecimals) 
             "2:3: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 columns "
             "for 123.4567; keyed \"1234567\", which its 4 implied decimals read as that value\n");
   EXPECT_NE(written.deck.find("\n1234567       0."), std::string::npos) << written.deck;
-}
-
-TEST(DeckFromTable, ValuesKeyedBeforeAreKeyedAlikeAndANoteIsSaidAtEveryRow) {
-  // Thousands of values in turn, more than the texts kept for a column, so
-  // that values meet in the same place: each sign card as keyValue keys its
-  // values one by one. The area 1234.5 fits only without its point: its
-  // note comes at each of its rows.
-  std::string rows;
-  std::string expected = "*K711   T\n    30.       0.    120.    2.\n";
-  const auto keyed = [](const std::string& text, const WrittenField& field) {
-    const std::string value = *keyValue(readTableNumber(text).value, field.width, field.decimals);
-    return std::string(field.width - value.size(), ' ') + value;
-  };
-  for (int i = 0; i < 12000; ++i) {
-    const std::string area = i % 1000 == 7 ? "1234.5" : std::to_string(20 + (i * 7919) % 2800 / 10) + "." + std::to_string(i % 10);
-    const std::string height = std::to_string(10 + i % 30) + "." + std::to_string(i * 13 % 100);
-    rows += "1,T,30,0,120,2," + area + "," + height + ",5,30,3,0\r\n";
-    expected += (area == "1234.5" ? "12345" : keyed(area, kSignFields[0])) + keyed(height, kSignFields[1]) +
-                "     5.     30.    3.     0.\n";
-  }
-  expected += "99999\n";
-  const Written written = fromCsv(rows);
-  EXPECT_EQ(written.errors, 0);
-  EXPECT_EQ(written.deck, expected);
-  size_t notes = 0;
-  for (size_t at = 0; (at = written.messages.find("note: the area field", at)) != std::string::npos; ++at) ++notes;
-  EXPECT_EQ(notes, 12u) << written.messages.substr(0, 400);
-  // The re-keyer keeps its texts alike: the deck keyed so stays as it is.
-  EXPECT_EQ(rekeyed(written.deck), written.deck);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,12 @@ TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
     folder.write("table.csv", table.out);
     const ProgramResult written = runTool(SIGNFOUND_DECK_EXE, folder, {"table.csv", "-o", "table.dat"});
     ASSERT_TRUE(written.exited) << deck;
+    if (problemsWithSigns(original).empty()) {
+      // A table of no row makes no deck: it is refused, not written empty.
+      EXPECT_EQ(written.status, 2) << deck << "\n" << written.err;
+      EXPECT_NE(written.err.find("no row"), std::string::npos) << written.err;
+      continue;
+    }
     ASSERT_EQ(written.status, 0) << deck << "\n" << written.err;
     int writtenStatus = 0;
     const std::string report = reportOf(folder, "table.dat", &writtenStatus);
@@ -184,6 +191,116 @@ TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
     }
   }
   EXPECT_GT(problems, 20u);
+}
+
+// A deck as a person keys one: problem numbers blank, padded or repeated
+// with another title or soil, titles with commas, quotes, apostrophes and
+// formula marks, numbers with and without their points. Every problem has
+// a sign, and two problems in a row differ in number, title or soil, as a
+// table cannot tell them apart otherwise.
+std::string randomDeck(std::mt19937& random) {
+  const auto pick = [&](const auto& choices) { return choices[random() % std::size(choices)]; };
+  const auto field = [&](const std::string& text, size_t width) {
+    return std::string(width - std::min(width, text.size()), ' ') + text.substr(0, width);
+  };
+  static const std::string numbers[] = {"", "   7", "12", "0101", "  A1", " 7", "9999"};
+  static const std::string titles[] = {"GUIDE SIGNS, RAMP B",        "'=X, Y",       "\"QUOTED\" TITLE",
+                                       "-5 FT CLEARANCE",            "@HOME; 'TEST'", "",
+                                       "  LEADING BLANKS AND TRAILING  ", "''=TWICE",    "+1, =2"};
+  static const std::string angles[] = {"30.0", "   32", "0.0", "34.5", "28.", "20"};
+  static const std::string cohesions[] = {"0.0", "1500.0", "250.", "400", "0.00"};
+  static const std::string weights[] = {"120.0", "115.", "125.5", "110"};
+  static const std::string factors[] = {"2.0", "1.5", "2.5", "3."};
+  std::string deck;
+  std::string number, title, soil;
+  const int problems = 1 + static_cast<int>(random() % 4);
+  for (int p = 0; p < problems; ++p) {
+    const std::string before = number + "|" + title + "|" + soil;
+    if (p == 0 || random() % 3 != 0) number = pick(numbers);  // else the number before again
+    if (p == 0 || random() % 2 != 0) title = pick(titles);
+    do {
+      soil = field(pick(angles), 7) + field(pick(cohesions), 9) + field(pick(weights), 8) + field(pick(factors), 6);
+    } while (number + "|" + title + "|" + soil == before);
+    std::string padded = number;
+    padded.resize(4, ' ');
+    if (random() % 4 == 0) deck += "C COMMENT BETWEEN PROBLEMS\n";
+    deck += "*K71" + padded + title + "\n" + soil + "\n";
+    const int signs = 1 + static_cast<int>(random() % 3);
+    for (int s = 0; s < signs; ++s) {
+      const auto decimal = [&](int low, int high, int places) {
+        const int value = low + static_cast<int>(random() % static_cast<unsigned>(high - low));
+        std::string text = std::to_string(value);
+        if (places > 0) text += "." + std::to_string(random() % 10);
+        else text += ".";
+        return text;
+      };
+      deck += field(decimal(10, 300, random() % 2), 5) + field(decimal(8, 40, 1), 7) + field(decimal(2, 9, 1), 7) +
+              field(decimal(15, 60, 1), 8) + field(random() % 8 == 0 ? "0." : pick(std::array<std::string, 3>{"3.0", "2.5", "4"}), 6) +
+              field(random() % 3 == 0 ? decimal(3, 20, 1) : "0.0", 7) + "\n";
+    }
+    deck += "99999\n";
+  }
+  return deck;
+}
+
+TEST(RoundTrip, RandomDecksComeBackFromTheirTablesWithTheSameReport) {
+  // The checker's CSV and JSON of a deck, written back as a deck, give
+  // signfound's report of the deck byte for byte but for its date and time.
+  std::mt19937 random(2027);
+  int roundTrips = 0;
+  for (int d = 0; d < 40; ++d) {
+    TempFolder folder;
+    const std::string deck = randomDeck(random);
+    folder.write("random.dat", deck);
+    int status = 0;
+    const std::string original = reportOf(folder, "random.dat", &status);
+    if (status != 0) continue;
+    for (const std::string format : {"csv", "json"}) {
+      const ProgramResult table = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=" + format, "random.dat"});
+      folder.write("table." + format, table.out);
+      const ProgramResult written = runTool(SIGNFOUND_DECK_EXE, folder, {"table." + format, "-o", "table.dat"});
+      ASSERT_TRUE(written.exited);
+      ASSERT_EQ(written.status, 0) << deck << written.err;
+      int writtenStatus = 0;
+      EXPECT_EQ(reportOf(folder, "table.dat", &writtenStatus), original) << deck << format << "\n" << folder.read("table.dat");
+      EXPECT_EQ(writtenStatus, 0);
+    }
+    ++roundTrips;
+  }
+  EXPECT_GT(roundTrips, 30);
+}
+
+TEST(RoundTrip, TitlesComeBackByteForByteOrAreRefused) {
+  // A title the checker guards, or one holding a control byte that a table
+  // cannot carry as itself: the deck it comes back as holds the same title,
+  // or signfound-deck refuses the table and writes nothing.
+  struct Case {
+    std::string title;
+    bool back;
+  };
+  const Case cases[] = {
+      {"'=X, Y", true}, {"''@A", true}, {"=SUM(A1:A2)", true}, {"C:\\TEMP, \\XREF", true},
+      {"TAB\tHERE", false}, {"ESC\x1B[2J", false}, {"BELL\x07", false},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.write("title.dat", "*K710001" + c.title + "\n    30.       0.    120.    2.\n 100.    20.     5.     30.    3.     0.\n99999\n");
+    for (const std::string format : {"csv", "json"}) {
+      const ProgramResult table = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=" + format, "title.dat"});
+      folder.write("table." + format, table.out);
+      std::filesystem::remove(folder.file("table.dat"));
+      const ProgramResult written = runTool(SIGNFOUND_DECK_EXE, folder, {"table." + format, "-o", "table.dat"});
+      ASSERT_TRUE(written.exited);
+      if (c.back) {
+        EXPECT_EQ(written.status, 0) << c.title << " " << format << written.err;
+        EXPECT_EQ(folder.read("table.dat").substr(0, 8 + c.title.size() + 1), "*K710001" + c.title + "\n") << format;
+      } else {
+        EXPECT_EQ(written.status, 2) << c.title << " " << format << written.err;
+        EXPECT_NE(written.err.find("title"), std::string::npos) << written.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("table.dat"))) << c.title << " " << format;
+      }
+    }
+  }
 }
 
 }  // namespace

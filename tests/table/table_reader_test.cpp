@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "string_source.h"
-#include "table/csv_line_cut.h"
 #include "table/csv_reader.h"
 #include "table/json_lines_reader.h"
 #include "table/table_number.h"
@@ -49,7 +49,9 @@ TEST(CsvRecords, QuotesLineEndsAndByteOrderMarkAtEveryBlockEdge) {
       {"\"two\r\nlines\",z\n", {{"two\r\nlines", "z"}}},
       {"\"\",,\n", {{"", "", ""}}},
       {"a\n\n\r\nb\n", {{"a"}, {"b"}}},
-      {"lone\rcr,x\n", {{"lone\rcr", "x"}}},
+      {"h\nlone\rcr,x\n", {{"h"}, {"lone\rcr", "x"}}},
+      {"a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+      {"a;b,c;d\n1;2,3;4\n", {{"a", "b,c", "d"}, {"1", "2,3", "4"}}},
       {"\xEF\xBB", {{"\xEF\xBB"}}},
   };
   for (const Case& c : cases)
@@ -80,7 +82,9 @@ TEST(CsvRecords, BrokenQuotingIsAFaultOfItsRecord) {
 
 TEST(CsvRecords, AHugeFieldIsRefusedWithoutKeepingIt) {
   std::vector<std::string> faults;
-  const std::string huge = "\"" + std::string(kMaxRowBytes + 10, 'x') + "\",after\nnext\n";
+  std::string huge(1, '"');
+  huge.append(kMaxRowBytes + 10, 'x');
+  huge.append("\",after\nnext\n");
   const Records records = csvRecords(huge, 1 << 16, &faults);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_NE(faults[0].find("longer than"), std::string::npos);
@@ -114,8 +118,8 @@ TEST(CsvTable, AHeaderThatLacksOrRepeatsAColumnIsUnusable) {
   };
   const Case cases[] = {
       {"", "the table is empty"},
-      {"problem,title,area\n1,x,2\n", "lacks the columns \"friction_angle\", \"cohesion\""},
-      {kHeader + ",Area\n", "\"area\" is named twice"},
+      {"problem,title,area\n1,x,2\n", "lacks the columns \"height\", \"start_depth\""},
+      {kHeader + ",Area\n", "both name the column \"area\""},
   };
   for (const Case& c : cases) {
     StringSource source(c.text);
@@ -192,7 +196,8 @@ TEST(TableNumbers, DecimalsAsSpreadsheetsAndTheCheckerWriteThem) {
   const Case good[] = {
       {"30", 30.0f},     {" 0.0032 ", 0.0032f}, {"+2", 2.0f},        {"-1.5e-7", -1.5e-7f},
       {"1e+20", 1e20f},  {".5", 0.5f},          {"5.", 5.0f},        {"-0", -0.0f},
-      {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"1e-60", 0.0f}, {"0.1000000000000000055511151231257827", 0.1f},
+      {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"1e-40", 1e-40f}, {"0.1000000000000000055511151231257827", 0.1f},
+      {"0e-999", 0.0f}, {"-0.000", -0.0f},
   };
   for (const Case& c : good) {
     const TableNumber read = readTableNumber(c.text);
@@ -205,6 +210,17 @@ TEST(TableNumbers, DecimalsAsSpreadsheetsAndTheCheckerWriteThem) {
     const TableNumber read = readTableNumber(bad);
     EXPECT_FALSE(read.ok) << bad;
     EXPECT_FALSE(read.why.empty()) << bad;
+  }
+  // One rule below single precision: a nonzero value it could hold only as
+  // 0 is refused as too small, however it is written; beyond it, too large.
+  for (const std::string& tiny : {std::string("1e-50"), std::string("-1e-400"), std::string("1e-99999999999999999999"),
+                                  "0." + std::string(100000, '0') + "1", std::string("0.5e-45")}) {
+    const TableNumber read = readTableNumber(tiny);
+    EXPECT_FALSE(read.ok) << tiny.substr(0, 30);
+    EXPECT_NE(read.why.find("too small for single precision"), std::string::npos) << read.why;
+  }
+  for (const std::string& huge : {std::string("1e39"), std::string("1e400"), std::string(100000, '9')}) {
+    EXPECT_NE(readTableNumber(huge).why.find("beyond single precision's range"), std::string::npos) << huge.substr(0, 30);
   }
 }
 
@@ -244,236 +260,170 @@ TEST(TableNumbers, ShortDecimalsRoundAsTheLibraryRounds) {
 
 namespace {
 
-// The bytes that shape a line among sixteen, one at a time.
-std::uint32_t obviousMarks(const char* bytes) {
-  std::uint32_t marks = 0;
-  for (int i = 0; i < 16; ++i)
-    if (bytes[i] == ',' || bytes[i] == '"' || bytes[i] == '\n') marks |= std::uint32_t{1} << i;
-  return marks;
-}
-
-TEST(CsvLineCut, EveryByteAtEveryPlaceIsMarkedAsByteByByte) {
-  std::mt19937 random(7);
-  for (int background = 0; background < 3; ++background) {
-    for (int place = 0; place < 16; ++place) {
-      for (int byte = 0; byte < 256; ++byte) {
-        char bytes[16];
-        for (char& b : bytes) b = background == 0 ? 'a' : background == 1 ? '\0' : static_cast<char>(random());
-        bytes[place] = static_cast<char>(byte);
-        ASSERT_EQ(csvMarks(bytes), obviousMarks(bytes)) << place << " " << byte;
-        ASSERT_EQ(csvMarksInIntegers(bytes), obviousMarks(bytes)) << place << " " << byte;
-      }
-    }
-  }
-  // Marks side by side and bytes one bit off a mark (0xAC, 0x8A, 0x2D).
-  const char alphabet[] = {',', '"', '\n', '\r', 'a', '\xAC', '\xA2', '\x8A', '\x2D', '\x0B', '\0', '\xFF'};
-  for (int i = 0; i < 200000; ++i) {
-    char bytes[16];
-    for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
-    ASSERT_EQ(csvMarks(bytes), obviousMarks(bytes));
-    ASSERT_EQ(csvMarksInIntegers(bytes), obviousMarks(bytes));
-  }
-}
-
-struct FieldByField {
-  Records records;
-  std::vector<std::vector<bool>> quoted;
-  std::vector<std::string> faults;
-};
-
-FieldByField readFieldByField(const std::string& text) {
-  StringSource source(text);
-  CsvRecordReader reader(source);
-  reader.cutLines(false);
-  FieldByField read;
-  CsvRecord record;
-  while (reader.next(record)) {
-    read.records.push_back(record.fields);
-    read.quoted.push_back(record.quoted);
-    read.faults.push_back(record.fault);
-  }
-  return read;
-}
-
-// Cuts `line` held in a buffer of its own size, so that a read past it is a
-// sanitizer's report, with both forms of the marks; they must agree.
-size_t cutBoth(const std::string& line, std::vector<CsvFieldCut>& cuts, size_t* count) {
-  const std::unique_ptr<char[]> held(new char[line.size() + 1]);
-  std::memcpy(held.get(), line.data(), line.size());
-  const std::string_view bytes(held.get(), line.size());
-  std::vector<CsvFieldCut> other(cuts.size());
-  size_t otherCount = 0;
-  const size_t length = cutCsvLine(bytes, cuts, count);
-  const size_t otherLength = cutCsvLineInIntegers(bytes, other, &otherCount);
-  EXPECT_EQ(length, otherLength) << line;
-  if (length != 0 && length == otherLength) {
-    EXPECT_EQ(*count, otherCount) << line;
-    for (size_t i = 0; i < std::min(*count, cuts.size()); ++i) {
-      EXPECT_EQ(cuts[i].begin, other[i].begin) << line;
-      EXPECT_EQ(cuts[i].end, other[i].end) << line;
-      EXPECT_EQ(cuts[i].quoted, other[i].quoted) << line;
-    }
-  }
-  return length;
-}
-
-// A line is cut only when the field-by-field reading finds it whole and
-// faultless, and then into the same fields, as far as its line feed.
-void expectCutAsReadFieldByField(const std::string& line, bool plain) {
-  std::vector<CsvFieldCut> cuts(64);
-  size_t count = 0;
-  const size_t length = cutBoth(line, cuts, &count);
-  EXPECT_EQ(length != 0, plain) << line;
-  if (length == 0) return;
-  // What follows the line must start the next record.
-  const FieldByField read = readFieldByField(line.substr(0, length) + "next\n");
-  ASSERT_EQ(read.records.size(), 2u) << line;
-  EXPECT_EQ(read.records[1], std::vector<std::string>{"next"}) << line;
-  EXPECT_EQ(read.faults[0], "") << line;
-  ASSERT_EQ(read.records[0].size(), count) << line;
-  for (size_t i = 0; i < count; ++i) {
-    EXPECT_EQ(line.substr(cuts[i].begin, cuts[i].end - cuts[i].begin), read.records[0][i]) << line << " field " << i;
-    EXPECT_EQ(cuts[i].quoted, read.quoted[0][i]) << line << " field " << i;
-  }
-}
-
-TEST(CsvLineCut, QuotesCommasAndLineEndsAtEveryPlaceOfABlock) {
-  // Each shape after a run of a's that moves it over 0 to 80 bytes, past
-  // the edges of 16- and 64-byte blocks; whether the line is plain.
-  struct Shape {
-    std::string text;
-    bool plain;
-  };
-  const Shape shapes[] = {
-      {",b,c\n", true},
-      {",b,c\r\n", true},
-      {",\"q, r\",c\n", true},
-      {",\"q\"\n", true},
-      {",\"q\"\r\n", true},
-      {",\"\",\"\"\n", true},
-      {",,\r\n", true},
-      {",\r\r\n", true},
-      {",x\ry,z\n", true},
-      {",\"a\rb\",\"\"\n", true},
-      {",\xAC\x8A\xA2,c\n", true},
-      {",\"say \"\"hi\"\"\"\n", false},
-      {",\"two\nlines\"\n", false},
-      {",b\"c,d\n", false},
-      {",\"q\"x,d\n", false},
-      {",\"q\"\r,d\n", false},
-      {",\"q\"\rx\n", false},
-      {",\"open\n", false},
-      {",b,c", false},
-      {",\"q\"", false},
-      {",\"q\"\r", false},
-  };
-  for (const Shape& shape : shapes) {
-    for (size_t run = 0; run <= 80; ++run) {
-      std::string line(run, 'a');
-      line += shape.text;
-      expectCutAsReadFieldByField(line, shape.plain);
-      // The run as the first field, quoted: the shape starts a quote later.
-      if (!shape.plain) continue;
-      line.assign(1, '"');
-      line.append(run, 'a');
-      line += '"';
-      line += shape.text;
-      expectCutAsReadFieldByField(line, true);
-    }
-  }
-  // A line longer than cuts has places: the count says so, the places hold
-  // the first fields.
-  std::vector<CsvFieldCut> two(2);
-  size_t count = 0;
-  ASSERT_EQ(cutBoth("a,bb,ccc\n", two, &count), 9u);
-  EXPECT_EQ(count, 3u);
-  EXPECT_EQ(two[1].begin, 2u);
-  EXPECT_EQ(two[1].end, 4u);
-}
-
-TEST(CsvLineCut, RandomTablesReadAsFieldByFieldInEveryPieceSize) {
-  // Bytes that shape lines, and others, in any order: the reader that cuts
-  // plain lines gives the same records, faults and numbers as the one that
-  // reads every record field by field.
+TEST(CsvRecords, RandomTablesReadAlikeInEveryPieceSize) {
+  // Bytes that shape records, and others, in any order: the records, faults
+  // and numbers do not hang on where the source's reads end.
   std::mt19937 random(11);
-  const char alphabet[] = {',', ',', '"', '"', '\n', '\r', 'a', 'b', ' ', '\xAC', '\xEF'};
+  const char alphabet[] = {',', ',', '"', '"', '\n', '\r', 'a', 'b', ' ', ';', '\t', '\xAC', '\xEF'};
   for (int table = 0; table < 3000; ++table) {
     std::string text;
     const size_t size = random() % 300;
     for (size_t i = 0; i < size; ++i) text += alphabet[random() % sizeof alphabet];
-    const FieldByField expected = readFieldByField(text);
-    for (size_t piece : {1, 5, 16, 1 << 20}) {
-      StringSource source(text, piece);
-      CsvRecordReader reader(source);
-      CsvRecord record;
-      FieldByField got;
-      std::vector<long> numbers;
-      while (reader.next(record)) {
-        got.records.push_back(record.fields);
-        got.quoted.push_back(record.quoted);
-        got.faults.push_back(record.fault);
-        numbers.push_back(record.number);
-      }
-      ASSERT_EQ(got.records, expected.records) << text << " piece " << piece;
-      ASSERT_EQ(got.quoted, expected.quoted) << text;
-      ASSERT_EQ(got.faults, expected.faults) << text;
-      // Numbers: counted through empty lines and lines within quotes alike.
-      StringSource again(text, piece);
-      CsvRecordReader slow(again);
-      slow.cutLines(false);
-      for (long number : numbers) {
-        ASSERT_TRUE(slow.next(record));
-        ASSERT_EQ(record.number, number) << text;
-      }
+    std::vector<std::string> wholeFaults;
+    const Records whole = csvRecords(text, 1 << 20, &wholeFaults);
+    for (size_t piece : {1, 5, 16}) {
+      std::vector<std::string> faults;
+      ASSERT_EQ(csvRecords(text, piece, &faults), whole) << text << " piece " << piece;
+      ASSERT_EQ(faults, wholeFaults) << text;
     }
   }
 }
 
-// The checker's header, and the columns a deck needs in it.
-const std::string kCheckerHeader =
-    "deck,line,problem,title,area,height,start_depth,intensity,k,target_base,friction_angle,cohesion,unit_weight,"
-    "safety_factor,cohesion_term,friction_term,reported_friction_angle,outcome,miss_reason,depth,flange,base,"
-    "depth_increases,target_moves,newton_steps,report_line,findings";
+TEST(CsvRecords, SeparatorsCountTowardTheRowLimitAndFieldsAreBounded) {
+  // Past the field limit fields are counted, not kept; past the byte limit,
+  // separators counted, nothing more is kept; the next row reads either way.
+  struct Case {
+    std::string row;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {std::string(kMaxRowFields + 5, ','), "more than 1024 fields"},
+      {std::string(kMaxRowBytes - 600, 'x') + std::string(1000, ','), "longer than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    StringSource source("h\n" + c.row + "\nnext\n", 1 << 16);
+    CsvRecordReader reader(source);
+    CsvRecord record;
+    ASSERT_TRUE(reader.next(record));
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_LE(record.fields.size(), kMaxRowFields);
+    size_t kept = 0;
+    for (const std::string& field : record.fields) kept += field.size();
+    EXPECT_LE(kept, kMaxRowBytes);
+    EXPECT_NE(record.fault.find(c.fault), std::string::npos) << record.fault;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(record.fields, std::vector<std::string>{"next"});
+  }
+}
 
-TEST(CsvLineCut, TableRowsCutOrReadFieldByFieldGiveTheSameCells) {
-  // Rows of the checker's table, some plain, some with doubled quotes,
-  // quoted line ends, short or long; the cells must be those of the records
-  // the field-by-field reading gives.
-  std::mt19937 random(5);
-  const std::string pieces[] = {"1", "30.5", "\"A, B\"", "\"say \"\"x\"\"\"", "\"two\r\nlines\"", "", "\"\"", "x\ry", "\"q\"z"};
-  std::string text = kCheckerHeader + "\r\n";
-  for (int row = 0; row < 400; ++row) {
-    const size_t fields = 1 + random() % 30;
-    for (size_t f = 0; f < fields; ++f) text += (f > 0 ? "," : "") + pieces[random() % std::size(pieces)];
-    text += random() % 2 ? "\r\n" : "\n";
+// The table as the reader gives it: per row, the cells named, or the issue.
+std::vector<std::string> readTable(const std::string& text, bool json = false) {
+  StringSource source(text, 7);
+  std::unique_ptr<TableRowReader> reader;
+  if (json)
+    reader = std::make_unique<JsonLinesTableReader>(source);
+  else
+    reader = std::make_unique<CsvTableReader>(source);
+  std::vector<std::string> rows;
+  TableRow row;
+  TableIssue issue;
+  for (TableStep step; (step = reader->next(row, issue)) != TableStep::End;) {
+    if (step != TableStep::Row) {
+      rows.push_back(std::to_string(issue.row) + ":" + std::to_string(issue.column) + ": " + issue.message);
+      if (step == TableStep::Unusable) break;
+      continue;
+    }
+    std::string cells = std::to_string(row.row) + ":";
+    for (const TableColumn column : {TableColumn::Problem, TableColumn::Title, TableColumn::FrictionAngle,
+                                     TableColumn::Cohesion, TableColumn::Area, TableColumn::TargetBase})
+      cells += " " + row[column].text;
+    rows.push_back(cells);
   }
-  const FieldByField records = readFieldByField(text);
-  std::array<size_t, kTableColumnCount> fieldOf;
-  fieldOf.fill(SIZE_MAX);
-  for (size_t i = 0; i < records.records[0].size(); ++i) {
-    const size_t column = tableColumnIndex(records.records[0][i]);
-    if (column < kTableColumnCount) fieldOf[column] = i;
-  }
-  for (size_t piece : {3, 1 << 20}) {
-    StringSource source(text, piece);
-    CsvTableReader reader(source);
-    TableRow row;
-    TableIssue issue;
-    for (size_t r = 1; r < records.records.size(); ++r) {
-      const TableStep step = reader.next(row, issue);
-      ASSERT_EQ(step, records.faults[r].empty() ? TableStep::Row : TableStep::BadRow) << r;
-      for (size_t c = 0; c < kTableColumnCount; ++c) {
-        const TableCell& cell = row.cells[c];
-        const size_t field = fieldOf[c];
-        const bool present = field < records.records[r].size();
-        EXPECT_EQ(cell.present, present) << r << " " << c;
-        EXPECT_EQ(cell.text, present ? records.records[r][field] : "") << r << " " << c;
-        EXPECT_EQ(cell.quoted, present && records.quoted[r][field]) << r << " " << c;
-        EXPECT_EQ(cell.column, field == SIZE_MAX ? 0 : static_cast<long>(field + 1)) << r << " " << c;
+  return rows;
+}
+
+TEST(CsvTable, TablesAsSpreadsheetsSaveThem) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  const std::string values = "7|A, B|30,5|0|120|2|12,75|20|5|30|3|0";
+  const auto row = [&](char separator, std::string_view end) {
+    std::string text(values);
+    std::replace(text.begin(), text.end(), '|', separator);
+    return text + std::string(end);
+  };
+  const auto header = [](char separator, std::string_view end) {
+    std::string text = kHeader;
+    std::replace(text.begin(), text.end(), ',', separator);
+    return text + std::string(end);
+  };
+  const std::vector<std::string> decimalCommas{"2: 7 A, B 30.5 0 12.75 0"};
+  const Case cases[] = {
+      // Semicolons or tabs, with decimal commas, in every line end; a lone
+      // carriage return ends every line when it ends the header's.
+      {header(';', "\r\n") + row(';', "\r\n"), decimalCommas},
+      {header('\t', "\n") + row('\t', "\n"), decimalCommas},
+      {header(';', "\r") + row(';', "\r") + row(';', "\r"), {decimalCommas[0], "3: 7 A, B 30.5 0 12.75 0"}},
+      {header(',', "\r") + "7,t,30,0,120,2,100,20,5,30,3,0\r", {"2: 7 t 30 0 100 0"}},
+      // Rows of empty cells, as spreadsheets leave at the end, are no rows.
+      {header(';', "\n") + row(';', "\n") + ";;;;;;;;;;;\n ; ;\n;;\r\n", decimalCommas},
+      // Names in any case, with blanks, units in parentheses and other names.
+      {"Problem Number;Title;Phi (deg);C (psf);Unit Wt.;Factor of Safety;Area (sq ft);HEIGHT;Start Depth (ft);"
+       "Wind Pressure (psf);K (-);target base\n" + row(';', "\n"),
+       decimalCommas},
+      {"problem,title,friction angle,cohesion,unit weight,safety factor,area,height,start depth,intensity,k,"
+       "target_base,deck name\n7,t,30,0,120,2,100,20,5,30,3,0,x\n",
+       {"2: 7 t 30 0 100 0"}},
+      // A number with a point and a comma stays as written, and is no number.
+      {header(';', "\n") + "7;t;1.234,5;0;120;2;100;20;5;30;3;0\n", {"2: 7 t 1.234,5 0 100 0"}},
+      // In a comma table a decimal comma adds a field: an error at it.
+      {kHeader + "\n7,t,30,5,0,120,2,100,20,5,30,3,0\n",
+       {"2:13: the row has 13 fields where the header names 12, so its values would shift into the wrong columns; a "
+        "number with a decimal comma splits in two here: key it with a point, or quote it"}},
+      {header(';', "\n") + row(';', ";x\n"), {"2:13: the row has 13 fields where the header names 12, so its values "
+                                               "would shift into the wrong columns; remove the extra semicolons"}},
+      // A unit that is not the column's is refused at its name.
+      {"problem,title,friction_angle,cohesion (kPa),unit_weight,safety_factor,area,height,start_depth,intensity,k,"
+       "target_base\n",
+       {"1:4: the column \"cohesion (kPa)\" gives its values in kPa; signfound takes the cohesion in psf: convert the "
+        "values and name the column \"cohesion\""}},
+      {kHeader + ",Area (sq ft)\n", {"1:13: the columns 7 and 13 both name the column \"area\"; keep one of them"}},
+      // A header and no row, or nothing but empty rows.
+      {kHeader + "\r\n", {"2:1: the table has its header but no row; a deck needs a row for each sign"}},
+      {kHeader + "\n,,,\n\n", {"3:1: the table has its header but no row; a deck needs a row for each sign"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readTable(c.text), c.rows) << c.text;
+}
+
+TEST(JsonLinesTable, NoRowOrOldMacLineEndsAreSaid) {
+  EXPECT_EQ(readTable("\n  \r\n\n", true),
+            std::vector<std::string>{"3:1: the table holds only blank lines: a deck needs a line for each sign"});
+  EXPECT_EQ(readTable("", true), std::vector<std::string>{"1:1: the table is empty: a deck needs a line for each sign"});
+  const std::vector<std::string> rows = readTable("{\"area\":1}\r{\"area\":2}\r", true);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find("carriage return alone (old Mac files)"), std::string::npos) << rows[0];
+}
+
+TEST(TableColumns, EveryNameFindsItsOwnColumnAndNoOther) {
+  // A name and each other name of a column, in the forms a spreadsheet
+  // writes, find that column; no name of one column finds another; the
+  // columns only written find none.
+  for (const TableColumnEntry& entry : kTableColumnTable) {
+    std::vector<std::string> names{std::string(entry.name)};
+    for (size_t at = 0; !entry.also.empty() && at <= entry.also.size();) {
+      const size_t bar = std::min(entry.also.find('|', at), entry.also.size());
+      names.emplace_back(entry.also.substr(at, bar - at));
+      at = bar + 1;
+    }
+    const size_t expected = entry.use == ColumnUse::Result ? kTableColumnCount : static_cast<size_t>(entry.column);
+    for (const std::string& name : names) {
+      std::string upper = " " + name + " ";
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string spaced = name;
+      std::replace(spaced.begin(), spaced.end(), '_', ' ');
+      for (const std::string& form : {name, upper, spaced, spaced + " (" + std::string(entry.unit) + ")"}) {
+        EXPECT_EQ(tableColumnIndex(form), expected) << form;
+        EXPECT_EQ(readHeaderName(form).column, expected) << form;
+        EXPECT_EQ(readHeaderName(form).unit, "") << form;
       }
     }
-    EXPECT_EQ(reader.next(row, issue), TableStep::End);
   }
+  EXPECT_EQ(readHeaderName("Phi (degrees)").column, static_cast<size_t>(TableColumn::FrictionAngle));
+  EXPECT_EQ(readHeaderName("Phi (rad)").unit, "rad");
+  EXPECT_EQ(readHeaderName("safety factor (%)").unit, "%");
+  EXPECT_EQ(readHeaderName("depth").column, kTableColumnCount);  // the result, not the starting depth
+  EXPECT_EQ(readHeaderName("notes").column, kTableColumnCount);
 }
 
 }  // namespace

@@ -385,10 +385,12 @@ void HtmlSink::openSigns() {
       "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
       "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
       "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
-  for (const CardFieldEntry& name : kSignFieldTable) {
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i) {
+    const std::string_view name = kSignFieldTable[i].name;
+    const std::string_view unit = columnEntry(kSignInputColumns[i]).unit;
     buffer_ += "<th>";
-    appendHtmlEscaped(buffer_, name.name == "depth" ? std::string_view("start depth") : name.name);
-    if (!name.unit.empty()) buffer_ += "<small>" + std::string(name.unit) + "</small>";
+    appendHtmlEscaped(buffer_, name == "depth" ? std::string_view("start depth") : name);
+    if (!unit.empty()) buffer_ += "<small>" + std::string(unit) + "</small>";
     buffer_ += "</th>";
   }
   buffer_ += "<th>depth<small>ft</small></th><th>flange x<small>ft, point of rotation</small></th><th>base<small>ft</small></th></tr>\n"
@@ -402,8 +404,13 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   const std::string line = std::to_string(view.line);
   const std::string_view status =
       row == nullptr ? "notread" : row->outcome.status == SolveStatus::Solved ? "solved" : "missed";
-  buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" + line +
-             "\">\n<tr class=\"values\"><td class=\"line\">" + line + "</td>";
+  // The kinds the row of the tables carries, for a reader of the page.
+  rowFindings_.cardChecked(card);
+  std::string kinds;
+  appendKindsText(kinds, rowFindings_.kinds());
+  buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" + line + "\" data-findings=\"";
+  appendHtmlEscaped(buffer_, kinds);
+  buffer_ += "\">\n<tr class=\"values\"><td class=\"line\">" + line + "</td>";
   const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
                           row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
                           row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
@@ -414,7 +421,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
       for (const Finding& finding : card.findings)
         if (finding.kind == FindingKind::OutOfRange && fieldAt(view, finding.column) == field) flagged = true;
     // The cells are named as the columns of the CSV rows.
-    buffer_ += "<td class=\"" + std::string(kTableColumns[4 + i]) + (flagged ? " flag" : "") + "\">";
+    buffer_ += "<td class=\"" + std::string(columnName(kSignInputColumns[i])) + (flagged ? " flag" : "") + "\">";
     if (field == nullptr) {
       buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
     } else if (row != nullptr) {
@@ -574,11 +581,13 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
   }
   switch (card.view.role) {
     case CardRole::Control:
+      rowFindings_.cardChecked(card);
       closeOutside();
       closeProblem();
       openProblem(card);
       break;
     case CardRole::Soil:
+      rowFindings_.cardChecked(card);
       writeSoil(card);
       break;
     case CardRole::Sign:

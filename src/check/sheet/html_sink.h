@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check/check_sink.h"
+#include "check/row_findings.h"
 #include "base/output_stream.h"
 #include "check/sheet/sheet_preview.h"
 #include "check/sheet/title_block.h"
@@ -89,4 +90,5 @@ class HtmlSink : public CheckSink {
   bool outsideOpen_ = false;
   bool deckEndOpen_ = false;
   bool matched_ = true;
+  RowFindings rowFindings_;  // the kinds each sign's row carries
 };
