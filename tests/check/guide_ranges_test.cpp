@@ -25,8 +25,8 @@ std::string withUnit(double value, std::string_view unit) {
 }
 
 std::string boundsText(const PlausibleRange& range, std::string_view unit) {
-  const std::string high = withUnit(*range.high, unit);
-  const std::string low = shortestDecimal(static_cast<float>(*range.low));
+  const std::string high = withUnit(boundValue(*range.high), unit);
+  const std::string low = shortestDecimal(static_cast<float>(boundValue(*range.low)));
   return range.lowIncluded ? low + " to " + high : "more than " + low + ", at most " + high;
 }
 
