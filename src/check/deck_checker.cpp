@@ -681,11 +681,6 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     } else if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign) {
       cause = "; the cards after the nines of line " + std::to_string(fourNinesLine_) +
               ", which were meant as the sentinel card, are read as signs";
-    } else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
-      cause = "; this is the sentinel card, and signfound reads it whole as a sign card, so text in its columns " +
-              std::to_string(view.fields[1].firstColumn) + "-" + std::to_string(kSignCardEnd) +
-              " stops the run; key the note past column " + std::to_string(kSignCardEnd) +
-              ", or on a line of its own after this one";
     } else if (degree != std::string_view::npos) {
       cause = "; a degree sign stands in column " + std::to_string(degree + 1) +
               ": signfound takes its bytes as characters of the field; key the angle without it";
@@ -719,6 +714,12 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
       cause = "; a tab is not a blank: key blanks instead";
     else if (text.find('\r') != std::string_view::npos)
       cause = "; a carriage return stands inside the line: end the line with a line feed";
+    else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
+      cause = "; this is the sentinel card, and signfound reads it whole as a sign card, so text in its columns " +
+              std::to_string(view.fields[1].firstColumn) + "-" + std::to_string(kSignCardEnd) +
+              " stops the run; key the note past column " + std::to_string(kSignCardEnd) +
+              ", or on a line of its own after this one";
+    }
     else if (text.find_first_of("0123456789") != std::string_view::npos &&
              text.find_first_of("OoIl") != std::string_view::npos)
       cause = "; a letter O, I or l keyed for a digit 0 or 1?";

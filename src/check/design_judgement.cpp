@@ -68,6 +68,9 @@ bool targetUnbuildable(double target) {
   return target > 0.0 && (target < valueOf(BoundId::BaseLow) || target > valueOf(BoundId::BaseHigh));
 }
 
+// A value rounded as advised, as a sentence shows it: "3", "1200.89".
+std::string roundedText(double value) { return valueText(keyableValue(value)); }
+
 // One way a value reads as a slip.
 struct Reading {
   FindingKind kind = FindingKind::UnitSlip;
@@ -88,33 +91,33 @@ std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
   if (role == CardRole::Soil) {
     if (i == 0 && v > 0.0 && v < valueOf(BoundId::RadiansHigh)) {
       const double degrees = v * 180.0 / 3.14159265358979323846;
-      return UnitMeant{degrees, "keyed in radians? " + keyed + " rad is " + keyableText(degrees) + " deg"};
+      return UnitMeant{degrees, "keyed in radians? " + keyed + " rad is " + roundedText(degrees) + " deg"};
     }
     if (i == 1 && v > 0.0) {
       const double psf = v * valueOf(BoundId::KpaInPsf);
-      return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + keyableText(psf) + " psf"};
+      return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
     }
     if (i == 2 && v >= valueOf(BoundId::KnPerCubicMetreLow) && v <= valueOf(BoundId::KnPerCubicMetreHigh)) {
       const double pcf = v * valueOf(BoundId::KnPerCubicMetreInPcf);
-      return UnitMeant{pcf, "keyed in kN/m3? " + keyed + " kN/m3 is " + keyableText(pcf) + " pcf"};
+      return UnitMeant{pcf, "keyed in kN/m3? " + keyed + " kN/m3 is " + roundedText(pcf) + " pcf"};
     }
     if (i == 3 && v > valueOf(BoundId::SafetyFactorHigh)) {
       const double factor = v / valueOf(BoundId::PercentPerUnit);
-      return UnitMeant{factor, "keyed as a percentage? " + keyed + " % is " + keyableText(factor)};
+      return UnitMeant{factor, "keyed as a percentage? " + keyed + " % is " + roundedText(factor)};
     }
     return std::nullopt;
   }
   if (i == 1 && v > 0.0) {
     const double feet = v * valueOf(BoundId::MetreInFeet);
-    return UnitMeant{feet, "keyed in metres? " + keyed + " m is " + keyableText(feet) + " ft"};
+    return UnitMeant{feet, "keyed in metres? " + keyed + " m is " + roundedText(feet) + " ft"};
   }
   if ((i == 2 || i == 5) && v > 0.0) {
     const double feet = v / valueOf(BoundId::InchesPerFoot);
-    return UnitMeant{feet, "keyed in inches? " + keyed + " in is " + keyableText(feet) + " ft"};
+    return UnitMeant{feet, "keyed in inches? " + keyed + " in is " + roundedText(feet) + " ft"};
   }
   if (i == 3 && windTooLow(v)) {
     const double psf = v * valueOf(BoundId::KpaInPsf);
-    return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + keyableText(psf) + " psf"};
+    return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
   }
   return std::nullopt;
 }
@@ -123,6 +126,8 @@ std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
 // nothing flags: another unit, or a swap with another field.
 std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<double>& v) {
   std::vector<Reading> readings;
+  // A zero keyed is a value left out, not one moved or converted.
+  if (v[i] == 0.0) return readings;
   if (std::optional<UnitMeant> unit = unitMeant(role, i, v[i])) {
     std::vector<double> meant = v;
     meant[i] = keyableValue(unit->value);
@@ -134,26 +139,32 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       readings.push_back(std::move(reading));
     }
   }
-  for (size_t j = 0; j < v.size(); ++j) {
-    if (j == i || v[j] == v[i]) continue;
-    std::vector<double> swapped = v;
-    std::swap(swapped[i], swapped[j]);
-    if (!silent(role, swapped)) continue;
-    const size_t first = std::min(i, j), second = std::max(i, j);
-    const CardFieldEntry& a = entryOf(role, first);
-    const CardFieldEntry& b = entryOf(role, second);
-    Reading reading;
-    reading.kind = FindingKind::Swapped;
-    reading.otherField = j;
-    const auto shown = [](const CardFieldEntry& e, double value) {
-      return std::string(e.name) + " " + valueText(value) + (e.unit.empty() ? "" : " ") + std::string(e.unit);
-    };
-    reading.question = "are the " + std::string(a.name) + " and the " + std::string(b.name) +
-                       " swapped? that gives " + shown(a, swapped[first]) + " and " + shown(b, swapped[second]);
-    if (advisedField(role, first, swapped[first]) && advisedField(role, second, swapped[second]))
-      reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) + " field and " +
-                       quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) + " field";
-    readings.push_back(std::move(reading));
+  // Values are keyed in each other's place by neighbours: a swap of fields
+  // apart is no slip a person makes, and reading one would guess.
+  for (size_t j = i > 0 ? i - 1 : 0; j <= i + 1 && j < v.size(); ++j) {
+    {
+      if (j == i || v[j] == v[i]) continue;
+      std::vector<double> swapped = v;
+      std::swap(swapped[i], swapped[j]);
+      if (!silent(role, swapped)) continue;
+      const size_t first = std::min(i, j), second = std::max(i, j);
+      const CardFieldEntry& a = entryOf(role, first);
+      const CardFieldEntry& b = entryOf(role, second);
+      Reading reading;
+      reading.kind = FindingKind::Swapped;
+      reading.otherField = j;
+      const auto shown = [](const CardFieldEntry& e, double value) {
+        return std::string(e.name) + " " + valueText(value) + (e.unit.empty() ? "" : " ") + std::string(e.unit);
+      };
+      reading.question = "are the " + std::string(a.name) + " and the " + std::string(b.name) +
+                         " swapped? that gives " + shown(a, swapped[first]) + " and " + shown(b, swapped[second]);
+      const auto exact = [](double value) { return static_cast<float>(keyableValue(value)) == static_cast<float>(value); };
+      if (exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
+          advisedField(role, second, swapped[second]))
+        reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) + " field and " +
+                         quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) + " field";
+      readings.push_back(std::move(reading));
+    }
   }
   return readings;
 }
@@ -196,6 +207,10 @@ FindingKind nameRangeSlip(const CardView& view, size_t field, std::array<bool, 6
   const std::vector<double> values = cardValues(view);
   if (values.size() != (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size()))
     return FindingKind::OutOfRange;
+  // A card with a number cut or keyed without its point is read apart: its
+  // values are not what was keyed.
+  for (size_t j = 0; j < values.size(); ++j)
+    if (j != field && flagged[j]) return FindingKind::OutOfRange;
   const std::vector<Reading> readings = readingsOf(view.role, field, values);
   const Reading* advised = sayReadings(readings, message);
   if (readings.size() == 1 && readings.front().otherField < flagged.size())
@@ -269,7 +284,7 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
     std::string message = "the intensity reads " + valueText(intensity) + " psf, above the " +
                           boundText(BoundId::WindPressureHigh) + " of signs in hurricane zones; is " +
                           valueText(intensity) + " the basic wind speed in mph? at " + valueText(intensity) +
-                          " mph a sign takes about " + keyableText(psf) +
+                          " mph a sign takes about " + roundedText(psf) +
                           " psf (the velocity pressure times a panel's drag coefficient): key the design pressure";
     flagged[3] = true;
     out.push_back(at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3],

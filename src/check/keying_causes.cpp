@@ -180,6 +180,8 @@ bool readsAs(const CardView& view, const std::string& text, const std::vector<To
 // that groups thousands, never a decimal point (a number has one point).
 std::optional<CardCause> thousandsComma(const CardView& view) {
   const std::string_view record = view.record;
+  // A card of numbers separated by commas has no need of blanks between them.
+  if (trimmed(record).find(' ') == std::string_view::npos) return std::nullopt;
   for (size_t i = 1; i + 4 < record.size(); ++i) {
     if (record[i] != ',' || !isDigit(record[i - 1])) continue;
     if (!isDigit(record[i + 1]) || !isDigit(record[i + 2]) || !isDigit(record[i + 3]) || record[i + 4] != '.') continue;
@@ -211,7 +213,7 @@ std::optional<CardCause> commaAfterFullField(const CardView& view) {
     const FieldView& field = view.fields[i];
     const size_t after = static_cast<size_t>(field.lastColumn);
     if (field.endedByComma || after >= view.record.size() || view.record[after] != ',') continue;
-    if (trimmed(field.text).size() != field.text.size()) continue;
+    if (!field.value || field.text.find(' ') != std::string_view::npos) continue;
     std::string message = quoted(field.text) + " fills the " + std::string(field.name) + " field (" +
                           columnsText(field.firstColumn, field.lastColumn) + "), so the comma after it in column " +
                           std::to_string(after + 1) + " ends the " + std::string(view.fields[i + 1].name) +
@@ -230,9 +232,9 @@ std::optional<CardCause> commaAfterFullField(const CardView& view) {
       if (shortForm.find('.', shortForm.rfind(',') + 1) == std::string::npos) shortForm += '.';
     }
     if (allNumbers(tokens) && readsAs(view, shortForm, tokens))
-      message += "; key each number in fewer columns than its field, " + quoted(shortForm);
+      message += "; key each number in fewer columns than its field: the card as " + quoted(shortForm);
     else if (allNumbers(tokens) && readsAs(view, form, tokens))
-      message += "; key " + quoted(form);
+      message += "; key the card as " + quoted(form);
     else
       message += "; key each number within its field, or in fewer columns than its field before a comma";
     return CardCause{FindingKind::CommaAfterFullField, static_cast<long>(after) + 1, std::move(message)};
@@ -374,8 +376,8 @@ std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view 
     if (auto cause = fourNines(view)) return cause;
   if (view.record.find(',') != std::string_view::npos) {
     if (auto cause = thousandsComma(view)) return cause;
-    if (auto cause = commaAfterFullField(view)) return cause;
     if (auto cause = commaDecimal(view)) return cause;
+    if (auto cause = commaAfterFullField(view)) return cause;
   }
   // A sign card that ends by column 30 may be a soil card.
   const size_t end = view.record.find_last_not_of(' ');
