@@ -61,7 +61,7 @@ bool targetMissed(const SignInput& sign, const SolveOutcome& outcome) {
 // or less, or a design that misses its target or cannot be built.
 bool resultFails(const SignInput& sign, const SolveOutcome& outcome) {
   if (outcome.status != SolveStatus::Solved || !(outcome.result.depth > 0.0f)) return true;
-  return sign.targetBase > 0.0f && (targetMissed(sign, outcome) || !buildable(outcome.result));
+  return sign.targetBase > 0.0f && (targetMissed(sign, outcome) || !buildable(sign, outcome.result));
 }
 
 // The last column a sign card's fields read.
@@ -586,7 +586,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
   const bool trial = !(sign.targetBase > 0.0f);
   if (outcome.status == SolveStatus::Solved) {
     if (trial) ++summary_.trials;
-    if (!buildable(outcome.result)) ++(trial ? summary_.trialsNotBuildable : summary_.designsNotBuildable);
+    if (!buildable(sign, outcome.result)) ++(trial ? summary_.trialsNotBuildable : summary_.designsNotBuildable);
   }
   const CardView view = signCardView(card, CardRole::Sign);
   checkEncoding(card);

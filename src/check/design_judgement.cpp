@@ -8,6 +8,7 @@
 #include "check/advised_keying.h"
 #include "check/card_fields.h"
 #include "check/judgement_bounds.h"
+#include "design/depth_evaluation.h"
 
 namespace {
 
@@ -340,8 +341,14 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
   }
 }
 
-bool buildable(const SignResult& result) {
-  return result.base >= boundValue(BoundId::BaseLow) && result.base <= boundValue(BoundId::BaseHigh) &&
+float judgedBase(const SignInput& sign, const SignResult& result) {
+  // A base the solver took as meeting its target is built to the target.
+  return sign.targetBase > 0.0f && baseMatchesTarget(sign.targetBase, result.base) ? sign.targetBase : result.base;
+}
+
+bool buildable(const SignInput& sign, const SignResult& result) {
+  const float base = judgedBase(sign, result);
+  return base >= boundValue(BoundId::BaseLow) && base <= boundValue(BoundId::BaseHigh) &&
          result.depth <= boundValue(BoundId::FinalDepthHigh);
 }
 
@@ -354,7 +361,7 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
                                   valueText(result.depth) +
                                   " ft: the foundation does not turn about a point within its embedment, and the "
                                   "result means nothing physically; check the card's values"));
-  if (buildable(result)) return;
+  if (buildable(sign, result)) return;
   const bool design = sign.targetBase > 0.0f;
   if (!design && !noteMessages) {
     out.push_back(makeFinding(FindingKind::TrialBase, 0, 1, std::string()));
@@ -382,12 +389,12 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
     value(static_cast<float>(boundValue(id)));
     message += " ft)";
   };
-  if (result.base < boundValue(BoundId::BaseLow)) {
+  if (judgedBase(sign, result) < boundValue(BoundId::BaseLow)) {
     message += "a base of ";
     value(result.base);
     message += " ft, narrower than the narrowest shaft or post hole";
     about(BoundId::BaseLow);
-  } else if (result.base > boundValue(BoundId::BaseHigh)) {
+  } else if (judgedBase(sign, result) > boundValue(BoundId::BaseHigh)) {
     message += "a base of ";
     value(result.base);
     message += " ft, wider than the widest shafts and footings";

@@ -45,5 +45,6 @@ FindingKind nameRangeSlip(const CardView& view, size_t field, std::array<bool, 6
 void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Finding>& out,
                  bool noteMessages = true);
 
-// Whether a solved sign's design can be built as it stands.
-bool buildable(const SignResult& result);
+// Whether a solved sign's design can be built as it stands: its base (or the
+// target the solver took it as meeting) and its depth within what is built.
+bool buildable(const SignInput& sign, const SignResult& result);
