@@ -429,6 +429,8 @@ void DeckChecker::checkSoilLine() {
   const float values[] = {problem_.coefficients.reportedFrictionAngle, problem_.soil.cohesion,
                           problem_.soil.unitWeight, problem_.soil.safetyFactor};
   for (size_t i = 0; i < std::size(values); ++i) {
+    // A value already flagged prints as it must; its finding says why.
+    if (flagged_[i]) continue;
     const FixedFieldFormat format = kSoilLineFields[i];
     const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
     if (edited.find_first_not_of('*') != std::string::npos) continue;

@@ -128,8 +128,8 @@ TEST(DeckChecker, FindsEachMistakeWhereItStands) {
       {"an area too wide for the report",
        deckOf({kControl, kSoil, "1200.  20.00   5.00   30.00   3.0   0.00", kSentinel}),
        {{K::OutOfRange, 3, 1}, {K::Asterisks, 3, 1}}},
-      {"a cohesion too wide for the soil line", deckOf({kControl, "   30.0 150000.0   120.0   2.0", kSign, kSentinel}),
-       {{K::OutOfRange, 2, 8}, {K::Asterisks, 2, 1}}},
+      {"a cohesion too wide for the soil line is said once", deckOf({kControl, "   30.0 150000.0   120.0   2.0", kSign, kSentinel}),
+       {{K::OutOfRange, 2, 8}}},
   };
   for (const Case& c : cases) {
     const KeepingSink sink = checkDeck(c.deck);
