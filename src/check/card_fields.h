@@ -11,12 +11,15 @@
 #include <optional>
 #include <string_view>
 
+#include "check/judgement_bounds.h"
 #include "deck/card_layouts.h"
 
+// The values a real soil or sign can have: between two bounds of the one
+// table (judgement_bounds.h), the low one included or not.
 struct PlausibleRange {
-  std::optional<double> low;
+  std::optional<BoundId> low;
   bool lowIncluded = true;
-  std::optional<double> high;
+  std::optional<BoundId> high;
   std::string_view reason;  // why a value outside is implausible
 };
 
@@ -31,26 +34,29 @@ struct CardFieldEntry {
 
 inline constexpr std::array<CardFieldEntry, 4> kSoilFieldTable{{
     {"friction angle", "friction_angle", "deg", 7, 4,
-     {0.0, true, 50.0, "no soil has a friction angle below 0 or above 50 degrees"}},
+     {BoundId::Zero, true, BoundId::FrictionAngleHigh, "no soil has a negative friction angle, nor one so high"}},
     {"cohesion", "cohesion", "psf", 9, 2,
-     {0.0, true, 10000.0, "cohesion is 0 to a few thousand psf; above 10000 psf is rock"}},
-    {"unit weight", "unit_weight", "pcf", 8, 2, {60.0, true, 160.0, "soils weigh about 60 to 160 pcf"}},
+     {BoundId::Zero, true, BoundId::CohesionHigh, "cohesion is 0 to a few thousand psf; above it is rock"}},
+    {"unit weight", "unit_weight", "pcf", 8, 2, {BoundId::UnitWeightLow, true, BoundId::UnitWeightHigh,
+      "soils weigh this much, submerged ones and lightweight fill included"}},
     {"safety factor", "safety_factor", "", 6, 2,
-     {1.0, true, 10.0, "a safety factor below 1 is unconservative; above 10 is a keying slip"}},
+     {BoundId::SafetyFactorLow, true, BoundId::SafetyFactorHigh,
+      "a safety factor below it is unsafe; above it is a keying slip"}},
 }};
 
 inline constexpr std::array<CardFieldEntry, 6> kSignFieldTable{{
     {"area", "area", "sq ft", 5, 1,
-     {0.0, false, 1000.0, "a sign panel has an area above 0 and the report prints at most 999.9 sq ft"}},
+     {BoundId::Zero, false, BoundId::AreaHigh, "a sign panel has an area, and the report prints no larger one"}},
     {"height", "height", "ft", 7, 2,
-     {0.0, false, 100.0, "the load stands above the ground line, at most some 100 ft"}},
+     {BoundId::Zero, false, BoundId::HeightHigh, "the load stands above the ground line, and not so high"}},
     {"depth", "start_depth", "ft", 7, 2,
-     {0.0, true, 100.0, "a starting depth is 0 or more; a negative one can end as a negative depth"}},
+     {BoundId::Zero, true, BoundId::DepthHigh,
+      "a starting depth is 0 or more; a negative one can end as a negative depth"}},
     {"intensity", "intensity", "psf", 8, 2,
-     {0.0, false, 200.0, "a wind pressure is above 0 and below some 200 psf"}},
-    {"K", "k", "", 6, 1, {0.0, false, 10.0, "K is a positive coefficient of a few units; with 0 no depth resists"}},
+     {BoundId::Zero, false, BoundId::IntensityHigh, "a wind pressure is above 0 and no wind gives one so high"}},
+    {"K", "k", "", 6, 1, {BoundId::Zero, false, BoundId::KHigh, "K is a positive coefficient of a few units; with 0 no depth resists"}},
     {"target base", "target_base", "ft", 7, 2,
-     {0.0, true, 100.0, "a target base is 0 (none) or a width of up to some 100 ft"}},
+     {BoundId::Zero, true, BoundId::TargetBaseHigh, "a target base is 0 (none) or a width, never so wide"}},
 }};
 
 // The control layout as the checker shows it: four fields, the title whole.
@@ -76,7 +82,10 @@ static_assert(kControlFieldTable[0].width + kControlFieldTable[1].width + kContr
 // Returns whether `value` lies in `range`. A NaN or an infinity never does.
 inline bool inRange(const PlausibleRange& range, double value) {
   if (!(value == value) || value - value != 0.0) return false;
-  if (range.low && (range.lowIncluded ? value < *range.low : value <= *range.low)) return false;
-  if (range.high && value > *range.high) return false;
+  if (range.low) {
+    const double low = boundValue(*range.low);
+    if (range.lowIncluded ? value < low : value <= low) return false;
+  }
+  if (range.high && value > boundValue(*range.high)) return false;
   return true;
 }

@@ -2,18 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/run_error.h"
+#include "check/advised_keying.h"
 #include "check/card_fields.h"
 #include "check/design_judgement.h"
+#include "check/judgement_bounds.h"
 #include "check/keying_causes.h"
 #include "base/text_forms.h"
 #include "deck/card_reads.h"
+#include "deck/deck_driver.h"
+#include "design/depth_evaluation.h"
 #include "design/depth_solver.h"
 #include "report/fixed_field_writer.h"
 #include "report/report_layouts.h"
 
 namespace {
+
+// An area this far short of the sentinel's is nines keyed for it: 9000 to
+// 9999.8 is no sign (the report prints at most 999.9 sq ft).
+constexpr float kSentinelShortfall = 999.9f;
 
 std::string columnsText(long first, long last) {
   return first == last ? "column " + std::to_string(first)
@@ -41,6 +50,60 @@ std::string keyedWithPoint(std::string_view text) {
     if (c != ' ') out += c;
   return out + ".";
 }
+
+// Whether a solved sign with a target base ended its moves without meeting it.
+bool targetMissed(const SignInput& sign, const SolveOutcome& outcome) {
+  return sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit &&
+         !baseMatchesTarget(sign.targetBase, outcome.result.base);
+}
+
+// Whether what signfound gives for a sign fails: missed, a final depth of 0
+// or less, or a design that misses its target or cannot be built.
+bool resultFails(const SignInput& sign, const SolveOutcome& outcome) {
+  if (outcome.status != SolveStatus::Solved || !(outcome.result.depth > 0.0f)) return true;
+  return sign.targetBase > 0.0f && (targetMissed(sign, outcome) || !buildable(sign, outcome.result));
+}
+
+// The last column a sign card's fields read.
+constexpr long signCardEnd() {
+  long end = 0;
+  for (const CardFieldEntry& field : kSignFieldTable) end += static_cast<long>(field.width);
+  return end;
+}
+constexpr long kSignCardEnd = signCardEnd();
+
+// A number keyed as digits with an optional sign and one point, or nullopt.
+std::optional<double> plainNumber(std::string_view word) {
+  if (word.empty() || word.size() > 32 || word.find_first_not_of("+-.0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const std::string text(word);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Whether field `i`'s digits, read as a whole number, are a value its range
+// allows: the keying "32." is advised only then.
+bool wholeInRange(const CardView& view, size_t i) {
+  const std::string whole = keyedWithPoint(view.fields[i].text);
+  const std::optional<double> value = plainNumber(whole);
+  const PlausibleRange& range =
+      view.role == CardRole::Soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
+  return value && whole.size() <= static_cast<size_t>(view.fields[i].lastColumn - view.fields[i].firstColumn + 1) &&
+         inRange(range, *value);
+}
+
+// Whether `text` holds a letter (not an exponent's digits).
+bool holdsLetters(std::string_view text) {
+  for (char c : text)
+    if ((c >= 'A' && c <= 'Z' && c != 'E' && c != 'D' && c != 'Q') || (c >= 'a' && c <= 'z' && c != 'e' && c != 'd' && c != 'q'))
+      return true;
+  return false;
+}
+
+// Whether `text` starts with a degree sign, in UTF-8 or in Latin-1.
+bool isDegreeSign(std::string_view text) { return text.starts_with("\xC2\xB0") || text.starts_with("\xB0"); }
 
 std::string_view cardName(CardRole role) {
   switch (role) {
@@ -132,8 +195,23 @@ void DeckChecker::passDeckFinding(Finding finding) {
 }
 
 void DeckChecker::checkBytes(const DeckCard& card) {
-  const std::string_view text = card.text;
+  std::string_view text = card.text;
   lastTailBytes_ = card.tail.bytes;
+  // A carriage return that ends the line is the line end of a deck converted
+  // twice (CR CR LF) or of mixed ends: one note for the deck, and no more.
+  if (card.tail.bytes == 0 && !text.empty() && text.back() == '\r') {
+    size_t ending = text.size();
+    while (ending > 0 && text[ending - 1] == '\r') --ending;
+    if (!lineEndsSeen_) {
+      lineEndsSeen_ = true;
+      add(FindingKind::LineEnds, static_cast<long>(ending) + 1,
+          "this line ends in a carriage return that signfound keeps as a character of the card (it drops only one "
+          "before the line feed): the deck's lines end in CR CR LF, converted twice, or in mixed ends; past the "
+          "last field it changes nothing, and this note stands for every such line of the deck; convert the deck "
+          "once (tr -d '\\r' < old.dat > new.dat)");
+    }
+    text = text.substr(0, ending);
+  }
   long tabs = 0, controlZs = 0, returns = 0, others = 0;
   long firstTab = 0, firstControlZ = 0, firstReturn = 0, firstOther = 0;
   unsigned char otherByte = 0;
@@ -181,7 +259,12 @@ void DeckChecker::checkBytes(const DeckCard& card) {
   if (others > 0) {
     std::string shown;
     appendShown(shown, std::string_view(reinterpret_cast<const char*>(&otherByte), 1));
-    if (!encodingSeen_)
+    if (isDegreeSign(text.substr(static_cast<size_t>(firstOther - 1))) && others <= 2)
+      add(FindingKind::NonAscii, firstOther,
+          "a degree sign in " + columnsText(firstOther, firstOther) +
+              ": signfound reads its bytes as characters of the card, and in a number field stops with an error; "
+              "key the angle without it");
+    else if (!encodingSeen_)
       add(FindingKind::NonAscii, firstOther,
         "the byte " + shown + " in " + columnsText(firstOther, firstOther) + more(others, "such bytes") +
             " is not printable ASCII: signfound reads it as one character of the card, in a number field an "
@@ -221,6 +304,24 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
   }
   if (!digit) return;
   const long column = static_cast<long>(end + first) + 1;
+  // The numbers of a whole sign card after a sign card's last column: two
+  // lines run together.
+  if (view.role == CardRole::Sign) {
+    const std::string_view second = rest.substr(0, rest.find_last_not_of(' ') + 1);
+    const RealCardRead<SignInput> read = readSignCard(second);
+    if (read.ok() && !(read.card.area > 0.0f && isSentinel(read.card.area)) && read.card.area > 0.0f &&
+        read.card.height > 0.0f && read.card.intensity > 0.0f && read.card.k > 0.0f && !holdsLetters(second)) {
+      add(FindingKind::LostLineBreak, column,
+          "columns " + std::to_string(end + 1) + "-" + std::to_string(end + second.size()) +
+              " hold the numbers of another sign card (area " + shortestDecimal(read.card.area) + ", height " +
+              shortestDecimal(read.card.height) + ", depth " + shortestDecimal(read.card.depth) + ", intensity " +
+              shortestDecimal(read.card.intensity) + ", K " + shortestDecimal(read.card.k) + ", target base " +
+              shortestDecimal(read.card.targetBase) + "): a line break lost? signfound reads a sign card only to "
+              "column " + std::to_string(end) + " and never designs that sign; break the line after column " +
+              std::to_string(end));
+      return;
+    }
+  }
   // A number meant for a field stands on the card; one past column 80 is a
   // note of the keyer's, and the checker keeps only the start of a long line.
   if (column + static_cast<long>(word.size()) - 1 > kCardColumns) return;
@@ -229,6 +330,21 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
           columnsText(column, column + static_cast<long>(word.size()) - 1) + ", past column " +
           std::to_string(end) + " where signfound reads nothing more of a " + std::string(cardName(view.role)) +
           ": is it meant for a field? (a note after the last field is fine)");
+}
+
+void DeckChecker::checkTitle(const CardView& view) {
+  const size_t edge = static_cast<size_t>(kCardColumns);
+  const std::string_view record = view.record;
+  // Text after blanks past column 80 is a note to the keyer; a word across
+  // the edge is a title cut.
+  if (record.size() <= edge || record[edge - 1] == ' ' || record[edge] == ' ') return;
+  const size_t wordStart = record.rfind(' ', edge - 1);
+  const size_t from = wordStart == std::string_view::npos ? 0 : wordStart + 1;
+  const size_t to = std::min(record.find(' ', edge), record.size());
+  add(FindingKind::CutTitle, static_cast<long>(edge) + 1,
+      "the title runs on past column " + std::to_string(edge) + ": the report prints it only to column " +
+          std::to_string(edge) + ", so " + quoted(record.substr(from, to - from)) + " is printed as " +
+          quoted(record.substr(from, edge - from)) + "; shorten the title to end by column " + std::to_string(edge));
 }
 
 namespace {
@@ -261,8 +377,9 @@ void DeckChecker::checkFields(const CardView& view) {
       add(FindingKind::ImpliedDecimals, field.firstColumn,
           fieldPlace(field) + " holds " + quoted(field.text) + " without a decimal point: signfound reads it with " +
               std::to_string(field.decimals) + " implied decimal" + (field.decimals == 1 ? "" : "s") + ", as " +
-              withUnit(*field.value, field.unit) + "; key " + quoted(keyedWithPoint(field.text)) +
-              " if you mean a whole number");
+              withUnit(*field.value, field.unit) +
+              (wholeInRange(view, i) ? "; key " + quoted(keyedWithPoint(field.text)) + " if you mean a whole number"
+                                     : std::string("; key the value with its point")));
     if (field.cut && !(i + 1 < view.fieldCount && sideBySide(field, view.fields[i + 1]))) {
       const size_t spill = static_cast<size_t>(field.lastColumn);
       size_t end = spill;
@@ -291,16 +408,20 @@ void DeckChecker::checkRanges(const CardView& view) {
     const float value = *field.value;
     if (inRange(range, value)) continue;
     flagged_[i] = true;
-    const std::string low = shortestDecimal(static_cast<float>(range.low.value_or(0.0)));
-    const std::string high = withUnit(static_cast<float>(range.high.value_or(0.0)), field.unit);
+    const std::string low = shortestDecimal(static_cast<float>(range.low ? boundValue(*range.low) : 0.0));
+    const std::string high = withUnit(static_cast<float>(range.high ? boundValue(*range.high) : 0.0), field.unit);
     const std::string bounds = range.lowIncluded ? low + " to " + high : "more than " + low + " and at most " + high;
     std::string message = "the " + std::string(field.name) + " reads " + withUnit(value, field.unit) + " (from " +
                           quoted(field.text) + " in " + columnsText(field.firstColumn, field.lastColumn) +
                           "), outside the plausible range (" + bounds + "): " + std::string(range.reason);
-    if (!soil && i == 0 && value >= 9000.0f && value < 9999.9f)
-      message += "; a sentinel card reads 9999.9 or more: key \"99999\" in columns 1-5";
-    if (soil && i == 2) message += unitWeightSlip(value);
-    add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
+    // An area of nines short of the sentinel's is a sentinel keyed short.
+    if (!soil && i == 0 && value >= kSentinelArea - kSentinelShortfall && !isSentinel(value)) {
+      message += "; a sentinel card reads " + shortestDecimal(kSentinelArea) + " or more: key \"99999\" in columns 1-5";
+      add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
+      continue;
+    }
+    const FindingKind kind = nameRangeSlip(view, i, flagged_, message);
+    add(kind, field.firstColumn, std::move(message));
   }
 }
 
@@ -308,6 +429,8 @@ void DeckChecker::checkSoilLine() {
   const float values[] = {problem_.coefficients.reportedFrictionAngle, problem_.soil.cohesion,
                           problem_.soil.unitWeight, problem_.soil.safetyFactor};
   for (size_t i = 0; i < std::size(values); ++i) {
+    // A value already flagged prints as it must; its finding says why.
+    if (flagged_[i]) continue;
     const FixedFieldFormat format = kSoilLineFields[i];
     const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
     if (edited.find_first_not_of('*') != std::string::npos) continue;
@@ -335,11 +458,9 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
     return;
   }
   const SignResult& result = outcome.result;
-  // The solver's own test of the target, on the base it accepted at its limit.
-  const float targetMiss = static_cast<float>(
-      std::fabs(static_cast<double>(sign.targetBase) - static_cast<double>(result.base)) - static_cast<double>(0.1f));
-  // A target missed on values already flagged follows from that slip.
-  if (!slipped && sign.targetBase > 0.0f && outcome.targetMoves >= kSolverCountLimit && !(targetMiss <= 0.0f))
+  // A target missed on values already flagged follows from that slip. The
+  // solver's own test of the target, on the base it accepted at its limit.
+  if (!slipped && targetMissed(sign, outcome))
     add(FindingKind::TargetNotReached, 34,
         "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
             std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
@@ -418,14 +539,17 @@ void DeckChecker::problemOpened(const DeckCard& card, const CardWords& words) {
   problemLabel_ = labelOf(problem_);
   problemCause_ = false;
   soilFlagged_ = false;
+  fourNinesLine_ = 0;
   const CardView view = controlCardView(card, CardRole::Control);
   checkEncoding(card);
   checkBytes(card);
+  checkTitle(view);
   pass(view);
 }
 
 void DeckChecker::soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) {
   problem_.soilRead = true;
+  soilRecord_.assign(card.text.data(), card.text.size());
   problem_.soil = soil;
   problem_.coefficients = coefficients;
   const CardView view = soilCardView(card);
@@ -464,19 +588,21 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
   const bool trial = !(sign.targetBase > 0.0f);
   if (outcome.status == SolveStatus::Solved) {
     if (trial) ++summary_.trials;
-    if (!buildable(outcome.result)) ++(trial ? summary_.trialsNotBuildable : summary_.designsNotBuildable);
+    if (!buildable(sign, outcome.result)) ++(trial ? summary_.trialsNotBuildable : summary_.designsNotBuildable);
   }
   const CardView view = signCardView(card, CardRole::Sign);
   checkEncoding(card);
   checkBytes(card);
-  if (!problemCause_) {
-    if (std::optional<CardCause> cause = findKeyingCause(view, problemLabel())) {
+  // After nines meant as the sentinel, the cards read as signs follow from them.
+  if (!problemCause_ && fourNinesLine_ == 0) {
+    if (std::optional<CardCause> cause = findKeyingCause(view, problemLabel(), soilRecord_)) {
+      if (cause->kind == FindingKind::FourNines) fourNinesLine_ = card.line;
       add(cause->kind, cause->column, std::move(cause->message));
     } else {
       flagged_ = {};
       checkFields(view);
       checkRanges(view);
-      judgeSign(view, sign, flagged_, findings_);
+      judgeSign(view, sign, flagged_, resultFails(sign, outcome), findings_);
       // A result from values already flagged, or from a soil already
       // flagged, follows from that slip and is not judged again.
       bool slipped = soilFlagged_;
@@ -545,20 +671,57 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     const std::string_view text = field.text;
     std::optional<CardCause> keyed = findKeyingCause(view, problemLabel());
     if (keyed && keyed->kind == FindingKind::BlankField) keyed.reset();  // a field that is not a number is no blank
-    if (!failure.card.text.empty() && failure.card.text.front() == '*')
+    const std::string_view record = failure.card.text;
+    const size_t degree = std::min(record.find("\xC2\xB0"), record.find('\xB0'));
+    if (!record.empty() && record.front() == '*') {
       cause = failure.expected == ExpectedCard::Sign
                   ? "; this is a control card read where a sign card is due: " + problemLabel() + " (line " +
                         std::to_string(problem_.line) + ") lacks its \"99999\" sentinel card before it"
                   : "; this is a control card read where the soil card of " + problemLabel() + " is due";
-    else if (keyed)
+      if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign)
+        cause += " (the nines of line " + std::to_string(fourNinesLine_) + " were meant as it)";
+    } else if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign) {
+      cause = "; the cards after the nines of line " + std::to_string(fourNinesLine_) +
+              ", which were meant as the sentinel card, are read as signs";
+    } else if (degree != std::string_view::npos) {
+      cause = "; a degree sign stands in column " + std::to_string(degree + 1) +
+              ": signfound takes its bytes as characters of the field; key the angle without it";
+      std::string plain(record);
+      std::erase(plain, '\xB0');
+      std::erase(plain, '\xC2');
+      const CardRole role = failure.expected == ExpectedCard::Soil ? CardRole::Soil : CardRole::Sign;
+      std::vector<double> values;
+      for (size_t at = plain.find_first_not_of(' '); at != std::string::npos; at = plain.find_first_not_of(' ', at)) {
+        const size_t stop = std::min(plain.find(' ', at), plain.size());
+        const std::optional<double> number = plainNumber(std::string_view(plain).substr(at, stop - at));
+        if (!number) {
+          values.clear();
+          break;
+        }
+        values.push_back(*number);
+        at = stop;
+      }
+      bool exact = true;
+      for (double value : values) exact = exact && static_cast<float>(keyableValue(value)) == static_cast<float>(value);
+      if (exact)
+        if (const std::optional<std::string> card = advisedCard(role, values))
+          cause += ": the card as " + quoted(*card);
+      std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+    } else if (keyed) {
       cause = "; " + keyed->message;
-    else if (text.find('\x1A') != std::string_view::npos)
+    } else if (text.find('\x1A') != std::string_view::npos)
       cause = "; the field holds a control-Z, the end-of-file mark some old editors leave at the end of a deck: "
               "delete it";
     else if (text.find('\t') != std::string_view::npos)
       cause = "; a tab is not a blank: key blanks instead";
     else if (text.find('\r') != std::string_view::npos)
       cause = "; a carriage return stands inside the line: end the line with a line feed";
+    else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
+      cause = "; this is the sentinel card, and signfound reads it whole as a sign card, so text in its columns " +
+              std::to_string(view.fields[1].firstColumn) + "-" + std::to_string(kSignCardEnd) +
+              " stops the run; key the note past column " + std::to_string(kSignCardEnd) +
+              ", or on a line of its own after this one";
+    }
     else if (text.find_first_of("0123456789") != std::string_view::npos &&
              text.find_first_of("OoIl") != std::string_view::npos)
       cause = "; a letter O, I or l keyed for a digit 0 or 1?";

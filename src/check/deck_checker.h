@@ -46,8 +46,11 @@ class DeckChecker : public DeckConsumer {
   void checkRanges(const CardView& view);
   void checkSoilLine();
   void checkEncoding(const DeckCard& card);
-  // A note for a number keyed past the card's last field.
+  // A note for a number keyed past the card's last field; a warning for a
+  // sign card's numbers after another's column 40 (a line break lost).
   void checkAfterLastField(const CardView& view);
+  // A note for a title cut at column 80.
+  void checkTitle(const CardView& view);
   // `slipped`: the card or its soil already has a warning, from which what
   // the solver does follows.
   void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);
@@ -75,5 +78,8 @@ class DeckChecker : public DeckConsumer {
   bool problemCause_ = false;      // the soil card is spoilt by a keying slip
   bool soilFlagged_ = false;       // the soil card has a warning
   bool encodingSeen_ = false;      // the first line shows another encoding
+  bool lineEndsSeen_ = false;      // a line ended in a carriage return has been noted
+  long fourNinesLine_ = 0;         // of the current problem's sign card of four nines
+  std::string soilRecord_;         // the current problem's soil card as keyed
   size_t lastTailBytes_ = 0;  // of the card being checked: bytes past those the reader kept
 };

@@ -1,115 +1,354 @@
 #include "check/design_judgement.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
-#include "check/judgement_bounds.h"
 #include "base/text_forms.h"
+#include "check/advised_keying.h"
+#include "check/card_fields.h"
+#include "check/judgement_bounds.h"
+#include "design/depth_evaluation.h"
 
 namespace {
 
-// A value in the unit meant, rounded for a person to key: two decimals.
-std::string keyable(double value) {
-  const double rounded = std::round(value * 100.0) / 100.0;
-  std::string text = shortestDecimal(static_cast<float>(rounded));
-  if (text.find('.') == std::string::npos && text.find('e') == std::string::npos) text += '.';
+std::string valueText(double value) { return shortestDecimal(static_cast<float>(value)); }
+
+// A bound as a message says it: "250 psf".
+std::string boundText(BoundId id) {
+  const Bound& b = bound(id);
+  std::string text = valueText(b.value);
+  if (!b.unit.empty()) {
+    text += ' ';
+    text += b.unit;
+  }
   return text;
 }
 
-std::string valueText(float value) { return shortestDecimal(value); }
+double valueOf(BoundId id) { return boundValue(id); }
 
 Finding at(FindingKind kind, const FieldView& field, std::string message) {
   return makeFinding(kind, 0, field.firstColumn, std::move(message));
 }
 
+const CardFieldEntry& entryOf(CardRole role, size_t field) {
+  return role == CardRole::Soil ? kSoilFieldTable[field] : kSignFieldTable[field];
+}
+
+SoilParameters soilOf(const std::vector<double>& v) {
+  return SoilParameters{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                        static_cast<float>(v[3])};
+}
+
+SignInput signOf(const std::vector<double>& v) {
+  return SignInput{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                   static_cast<float>(v[3]), static_cast<float>(v[4]), static_cast<float>(v[5])};
+}
+
+bool silent(CardRole role, const std::vector<double>& v) {
+  return role == CardRole::Soil ? soilSilent(soilOf(v)) : signSilent(signOf(v));
+}
+
+// The least height to the load of a panel of `area`: its half height at the
+// widest proportion built.
+double halfHeight(double area) { return valueOf(BoundId::PanelHalfHeightPerRootArea) * std::sqrt(area); }
+double lowestLoad(double area) { return valueOf(BoundId::PanelBottomLow) + halfHeight(area); }
+
+bool clayTooSoft(double angle, double cohesion) {
+  return angle == 0.0 && cohesion > 0.0 && cohesion < valueOf(BoundId::VerySoftClay);
+}
+bool sandTooLoose(double angle, double cohesion) {
+  return cohesion == 0.0 && angle > 0.0 && angle < valueOf(BoundId::SandFrictionLow);
+}
+bool windTooLow(double intensity) { return intensity > 0.0 && intensity < valueOf(BoundId::WindPressureLow); }
+bool windVeryHigh(double intensity) { return intensity > valueOf(BoundId::WindPressureHigh); }
+bool depthTooDeep(double height, double depth) {
+  return height > 0.0 && depth > valueOf(BoundId::DepthPerHeight) * height;
+}
+bool targetUnbuildable(double target) {
+  return target > 0.0 && (target < valueOf(BoundId::BaseLow) || target > valueOf(BoundId::BaseHigh));
+}
+
+// A value rounded as advised, as a sentence shows it: "3", "1200.89".
+std::string roundedText(double value) { return valueText(keyableValue(value)); }
+
+// One way a value reads as a slip.
+struct Reading {
+  FindingKind kind = FindingKind::UnitSlip;
+  std::string question;  // "keyed in kPa? 57.5 kPa is 1200.89 psf"
+  std::string advice;    // "key \"1200.89\""; empty when it cannot be keyed
+  size_t otherField = 6; // a swap's other field
+};
+
+// The value field `i` meant when keyed in another unit, and the words of
+// the reading; nullopt where no unit applies.
+struct UnitMeant {
+  double value;
+  std::string question;
+};
+
+std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
+  const std::string keyed = valueText(v);
+  if (role == CardRole::Soil) {
+    if (i == 0 && v > 0.0 && v < valueOf(BoundId::RadiansHigh)) {
+      const double degrees = v * 180.0 / 3.14159265358979323846;
+      return UnitMeant{degrees, "keyed in radians? " + keyed + " rad is " + roundedText(degrees) + " deg"};
+    }
+    if (i == 1 && v > 0.0) {
+      const double psf = v * valueOf(BoundId::KpaInPsf);
+      return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
+    }
+    if (i == 2 && v >= valueOf(BoundId::KnPerCubicMetreLow) && v <= valueOf(BoundId::KnPerCubicMetreHigh)) {
+      const double pcf = v * valueOf(BoundId::KnPerCubicMetreInPcf);
+      return UnitMeant{pcf, "keyed in kN/m3? " + keyed + " kN/m3 is " + roundedText(pcf) + " pcf"};
+    }
+    if (i == 3 && v > valueOf(BoundId::SafetyFactorHigh)) {
+      const double factor = v / valueOf(BoundId::PercentPerUnit);
+      return UnitMeant{factor, "keyed as a percentage? " + keyed + " % is " + roundedText(factor)};
+    }
+    return std::nullopt;
+  }
+  if (i == 1 && v > 0.0) {
+    const double feet = v * valueOf(BoundId::MetreInFeet);
+    return UnitMeant{feet, "keyed in metres? " + keyed + " m is " + roundedText(feet) + " ft"};
+  }
+  if ((i == 2 || i == 5) && v > 0.0) {
+    const double feet = v / valueOf(BoundId::InchesPerFoot);
+    return UnitMeant{feet, "keyed in inches? " + keyed + " in is " + roundedText(feet) + " ft"};
+  }
+  if (i == 3 && windTooLow(v)) {
+    const double psf = v * valueOf(BoundId::KpaInPsf);
+    return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
+  }
+  return std::nullopt;
+}
+
+// Every reading of field `i` of a card of values `v` that gives values
+// nothing flags: another unit, or a swap with another field.
+std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<double>& v) {
+  std::vector<Reading> readings;
+  // A zero keyed is a value left out, not one moved or converted.
+  if (v[i] == 0.0) return readings;
+  if (std::optional<UnitMeant> unit = unitMeant(role, i, v[i])) {
+    std::vector<double> meant = v;
+    meant[i] = keyableValue(unit->value);
+    if (silent(role, meant)) {
+      Reading reading;
+      reading.kind = FindingKind::UnitSlip;
+      reading.question = std::move(unit->question);
+      if (advisedField(role, i, unit->value)) reading.advice = "key " + quoted(keyableText(unit->value));
+      readings.push_back(std::move(reading));
+    }
+  }
+  // Values are keyed in each other's place by neighbours: a swap of fields
+  // apart is no slip a person makes, and reading one would guess.
+  for (size_t j = i > 0 ? i - 1 : 0; j <= i + 1 && j < v.size(); ++j) {
+    {
+      if (j == i || v[j] == v[i]) continue;
+      std::vector<double> swapped = v;
+      std::swap(swapped[i], swapped[j]);
+      if (!silent(role, swapped)) continue;
+      const size_t first = std::min(i, j), second = std::max(i, j);
+      const CardFieldEntry& a = entryOf(role, first);
+      const CardFieldEntry& b = entryOf(role, second);
+      Reading reading;
+      reading.kind = FindingKind::Swapped;
+      reading.otherField = j;
+      const auto shown = [](const CardFieldEntry& e, double value) {
+        return std::string(e.name) + " " + valueText(value) + (e.unit.empty() ? "" : " ") + std::string(e.unit);
+      };
+      reading.question = "are the " + std::string(a.name) + " and the " + std::string(b.name) +
+                         " swapped? that gives " + shown(a, swapped[first]) + " and " + shown(b, swapped[second]);
+      const auto exact = [](double value) { return static_cast<float>(keyableValue(value)) == static_cast<float>(value); };
+      if (exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
+          advisedField(role, second, swapped[second]))
+        reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) + " field and " +
+                         quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) + " field";
+      readings.push_back(std::move(reading));
+    }
+  }
+  return readings;
+}
+
+// The readings said: one that can be keyed is advised; several are asked
+// about, none advised. Returns the reading advised, if any.
+const Reading* sayReadings(const std::vector<Reading>& readings, std::string& message) {
+  if (readings.empty()) return nullptr;
+  if (readings.size() == 1) {
+    message += "; " + readings.front().question;
+    if (!readings.front().advice.empty()) message += ": " + readings.front().advice;
+    return &readings.front();
+  }
+  for (size_t r = 0; r < readings.size(); ++r) {
+    message += r == 0 ? "; " : "; or ";
+    message += readings[r].question;
+  }
+  message += "; check the card: each reading gives values that are possible, so none is advised";
+  return nullptr;
+}
+
 }  // namespace
 
-std::string unitWeightSlip(float unitWeight) {
-  const double value = unitWeight;
-  if (!(value >= boundValue(BoundId::KnPerCubicMetreLow) && value <= boundValue(BoundId::KnPerCubicMetreHigh)))
-    return {};
-  const double pcf = value * boundValue(BoundId::KnPerCubicMetreInPcf);
-  return "; keyed in kN/m3? " + valueText(unitWeight) + " kN/m3 is " + keyable(pcf) + " pcf: key " +
-         quoted(keyable(pcf));
+bool soilSilent(const SoilParameters& soil) {
+  const double values[] = {soil.frictionAngle, soil.cohesion, soil.unitWeight, soil.safetyFactor};
+  for (size_t i = 0; i < kSoilFieldTable.size(); ++i)
+    if (!inRange(kSoilFieldTable[i].range, values[i])) return false;
+  return !clayTooSoft(values[0], values[1]) && !sandTooLoose(values[0], values[1]);
 }
 
-void judgeSoil(const CardView& view, const SoilParameters& soil, const std::array<bool, 6>& flagged,
+bool signSilent(const SignInput& sign) {
+  const double values[] = {sign.area, sign.height, sign.depth, sign.intensity, sign.k, sign.targetBase};
+  for (size_t i = 0; i < kSignFieldTable.size(); ++i)
+    if (!inRange(kSignFieldTable[i].range, values[i])) return false;
+  return !windTooLow(values[3]) && !windVeryHigh(values[3]) && !depthTooDeep(values[1], values[2]) &&
+         !(values[1] < lowestLoad(values[0])) && !targetUnbuildable(values[5]);
+}
+
+FindingKind nameRangeSlip(const CardView& view, size_t field, std::array<bool, 6>& flagged, std::string& message) {
+  const std::vector<double> values = cardValues(view);
+  if (values.size() != (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size()))
+    return FindingKind::OutOfRange;
+  // A card with a number cut or keyed without its point is read apart: its
+  // values are not what was keyed.
+  for (size_t j = 0; j < values.size(); ++j)
+    if (j != field && flagged[j]) return FindingKind::OutOfRange;
+  const std::vector<Reading> readings = readingsOf(view.role, field, values);
+  const Reading* advised = sayReadings(readings, message);
+  if (readings.size() == 1 && readings.front().otherField < flagged.size())
+    flagged[readings.front().otherField] = true;
+  return advised != nullptr && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange;
+}
+
+void judgeSoil(const CardView& view, const SoilParameters& soil, std::array<bool, 6>& flagged,
                std::vector<Finding>& out) {
+  const std::vector<double> values = cardValues(view);
+  if (values.size() != kSoilFieldTable.size()) return;
   const double angle = soil.frictionAngle;
   const double cohesion = soil.cohesion;
-  if (!flagged[0] && cohesion == 0.0 && angle > 0.0 && angle < boundValue(BoundId::SandFrictionLow)) {
-    std::string message = "the friction angle reads " + valueText(soil.frictionAngle) +
-                          " deg with no cohesion, far below any sand or gravel (even a very loose sand has some "
-                          "27 deg)";
-    if (angle < boundValue(BoundId::RadiansHigh)) {
-      const double degrees = angle * 180.0 / 3.14159265358979323846;
-      out.push_back(at(FindingKind::UnitSlip, view.fields[0],
-                       message + "; keyed in radians? " + valueText(soil.frictionAngle) + " rad is " +
-                           keyable(degrees) + " deg: key " + quoted(keyable(degrees))));
-    } else {
-      out.push_back(at(FindingKind::OutOfRange, view.fields[0],
-                       message + "; is a cohesion missing, or a digit of the angle?"));
-    }
+  // A soil without cohesion and with little friction is no soil.
+  if (!flagged[0] && !flagged[1] && sandTooLoose(angle, cohesion)) {
+    std::string message = "the friction angle reads " + valueText(angle) +
+                          " deg with no cohesion, below the " + boundText(BoundId::SandFrictionLow) +
+                          " of the loosest sand or gravel";
+    const std::vector<Reading> readings = readingsOf(CardRole::Soil, 0, values);
+    const Reading* advised = sayReadings(readings, message);
+    if (readings.empty()) message += "; is a cohesion missing, or a digit of the angle?";
+    flagged[0] = true;
+    out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[0],
+                     std::move(message)));
   }
-  if (!flagged[1] && angle == 0.0 && cohesion > 0.0 && cohesion < boundValue(BoundId::VerySoftClay)) {
-    const double psf = cohesion * boundValue(BoundId::KpaInPsf);
-    out.push_back(at(FindingKind::UnitSlip, view.fields[1],
-                     "the cohesion of this clay (friction angle 0) reads " + valueText(soil.cohesion) +
-                         " psf, below the 250 psf of a very soft clay; keyed in kPa? " + valueText(soil.cohesion) +
-                         " kPa is " + keyable(psf) + " psf: key " + quoted(keyable(psf))));
+  // A very soft clay exists: a note, with what a slip would have meant.
+  if (!flagged[0] && !flagged[1] && clayTooSoft(angle, cohesion)) {
+    std::string message = "the cohesion of this clay (friction angle 0) reads " + valueText(cohesion) +
+                          " psf, below the " + boundText(BoundId::VerySoftClay) + " of a very soft clay";
+    const std::vector<Reading> readings = readingsOf(CardRole::Soil, 1, values);
+    if (readings.empty()) return;
+    sayReadings(readings, message);
+    out.push_back(at(FindingKind::OtherReading, view.fields[1], std::move(message)));
   }
 }
 
-void judgeSign(const CardView& view, const SignInput& sign, const std::array<bool, 6>& flagged,
+void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>& flagged, bool resultFails,
                std::vector<Finding>& out) {
+  const std::vector<double> values = cardValues(view);
+  if (values.size() != kSignFieldTable.size()) return;
   const double area = sign.area, height = sign.height, depth = sign.depth, intensity = sign.intensity;
-  bool swapped = false;
-  if (!flagged[1] && !flagged[2] && height > 0.0 && depth > boundValue(BoundId::DepthPerHeight) * height) {
-    swapped = true;
-    out.push_back(at(FindingKind::Swapped, view.fields[2],
-                     "the starting depth " + valueText(sign.depth) + " ft is more than twice the height to the load, " +
-                         valueText(sign.height) +
-                         " ft, and a sign's embedment is a fraction of that height: are the height and the depth "
-                         "swapped? the height goes in columns 6-12, the depth in columns 13-19"));
+  // A possible value that reads as a slip: a note, or a warning when the
+  // design as keyed fails, and the kind of the reading advised.
+  const auto possible = [&](size_t field, std::string message, const std::vector<Reading>& readings) {
+    const Reading* advised = sayReadings(readings, message);
+    FindingKind kind = FindingKind::OtherReading;
+    if (resultFails) kind = advised != nullptr ? advised->kind : readings.front().kind;
+    flagged[field] = true;
+    if (readings.size() == 1 && readings.front().otherField < flagged.size())
+      flagged[readings.front().otherField] = true;
+    out.push_back(at(kind, view.fields[field], std::move(message)));
+  };
+
+  if (!flagged[3] && windTooLow(intensity)) {
+    // Below what codes design for: unsafe as keyed.
+    std::string message = "the intensity reads " + valueText(intensity) + " psf, below the " +
+                          boundText(BoundId::WindPressureLow) + " any sign is designed for";
+    const std::vector<Reading> readings = readingsOf(CardRole::Sign, 3, values);
+    const Reading* advised = sayReadings(readings, message);
+    flagged[3] = true;
+    if (readings.size() == 1 && readings.front().otherField < flagged.size())
+      flagged[readings.front().otherField] = true;
+    out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[3],
+                     std::move(message)));
   }
-  if (!flagged[3] && intensity > 0.0 && intensity < boundValue(BoundId::WindPressureLow)) {
-    if (!flagged[2] && !swapped && depth >= boundValue(BoundId::WindPressureLow) && depth <= 200.0) {
-      swapped = true;
-      out.push_back(at(FindingKind::Swapped, view.fields[3],
-                       "the intensity reads " + valueText(sign.intensity) +
-                           " psf, below any design wind pressure for a sign (some 10 to 60 psf), and the starting "
-                           "depth " + valueText(sign.depth) +
-                           " ft reads like one: are the depth and the intensity swapped? the depth goes in columns "
-                           "13-19, the intensity in columns 20-27"));
-    } else {
-      const double psf = intensity * boundValue(BoundId::KpaInPsf);
-      out.push_back(at(FindingKind::UnitSlip, view.fields[3],
-                       "the intensity reads " + valueText(sign.intensity) +
-                           " psf, below any design wind pressure for a sign (some 10 to 60 psf); keyed in kPa? " +
-                           valueText(sign.intensity) + " kPa is " + keyable(psf) + " psf: key " +
-                           quoted(keyable(psf))));
+  if (!flagged[3] && windVeryHigh(intensity)) {
+    // A hurricane pressure is possible; a wind speed keyed for it is asked
+    // about, for the pressure on a sign depends on more than the speed.
+    const double psf = intensity * intensity * valueOf(BoundId::VelocityPressurePerMph2) *
+                       valueOf(BoundId::SignDragCoefficient);
+    std::string message = "the intensity reads " + valueText(intensity) + " psf, above the " +
+                          boundText(BoundId::WindPressureHigh) + " of signs in hurricane zones; is " +
+                          valueText(intensity) + " the basic wind speed in mph? at " + valueText(intensity) +
+                          " mph a sign takes about " + roundedText(psf) +
+                          " psf (the velocity pressure times a panel's drag coefficient): key the design pressure";
+    flagged[3] = true;
+    out.push_back(at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3],
+                     std::move(message)));
+  }
+  if (!flagged[1] && !flagged[2] && depthTooDeep(height, depth)) {
+    std::string message = "the starting depth " + valueText(depth) + " ft is more than " +
+                          valueText(valueOf(BoundId::DepthPerHeight)) + " times the height to the load, " +
+                          valueText(height) + " ft, and a sign's embedment is a fraction of that height";
+    std::vector<Reading> readings = readingsOf(CardRole::Sign, 2, values);
+    if (readings.empty()) {
+      Reading ask;
+      ask.kind = FindingKind::Swapped;
+      ask.question = "are the height and the depth swapped, or is the depth keyed in inches?";
+      readings.push_back(ask);
+    }
+    possible(2, std::move(message), readings);
+  }
+  if (!flagged[0] && !flagged[1] && area > 0.0 && height > 0.0) {
+    if (height < halfHeight(area)) {
+      // The panel would reach into the ground: impossible as keyed.
+      std::string message = "the height to the load reads " + valueText(height) + " ft, less than the half height, " +
+                            keyableText(halfHeight(area)) + " ft, of a panel of " + valueText(area) +
+                            " sq ft at its widest proportion: the panel would reach into the ground";
+      const std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
+      const Reading* advised = sayReadings(readings, message);
+      flagged[1] = true;
+      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::PanelTooLow,
+                       view.fields[1], std::move(message)));
+    } else if (height < lowestLoad(area)) {
+      // Possible on a slope; noted only where metres read as a right height.
+      std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
+      std::erase_if(readings, [](const Reading& r) { return r.kind != FindingKind::UnitSlip; });
+      if (!readings.empty())
+        possible(1,
+                 "the height to the load reads " + valueText(height) + " ft, low for a panel of " + valueText(area) +
+                     " sq ft: with its bottom " + boundText(BoundId::PanelBottomLow) +
+                     " above the ground its centre stands at least " + keyableText(lowestLoad(area)) + " ft high",
+                 readings);
     }
   }
-  if (!flagged[0] && !flagged[1] && !swapped && area > 0.0 && height > 0.0) {
-    const double lowest = boundValue(BoundId::PanelClearance) +
-                          boundValue(BoundId::PanelHalfHeightPerRootArea) * std::sqrt(area);
-    if (height < lowest) {
-      const double feet = height * boundValue(BoundId::MetreInFeet);
-      std::string message = "the height to the load reads " + valueText(sign.height) + " ft, too low for a panel of " +
-                            valueText(sign.area) + " sq ft: with its bottom 5 ft above the ground (the least "
-                            "clearance of a sign) its centre stands at least " + keyable(lowest) + " ft high";
-      if (feet >= lowest && feet <= 100.0)
-        out.push_back(at(FindingKind::UnitSlip, view.fields[1],
-                         message + "; keyed in metres? " + valueText(sign.height) + " m is " + keyable(feet) +
-                             " ft: key " + quoted(keyable(feet))));
-      else
-        out.push_back(at(FindingKind::PanelTooLow, view.fields[1], message));
+  if (!flagged[5] && sign.targetBase > valueOf(BoundId::BaseHigh)) {
+    // Wider than any base built: what signfound gives cannot be built.
+    std::vector<Reading> readings = readingsOf(CardRole::Sign, 5, values);
+    if (!readings.empty()) {
+      std::string message = "the target base reads " + valueText(sign.targetBase) + " ft, wider than the " +
+                            boundText(BoundId::BaseHigh) + " of the widest base built";
+      const Reading* advised = sayReadings(readings, message);
+      flagged[5] = true;
+      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::Unbuildable,
+                       view.fields[5], std::move(message)));
     }
   }
 }
 
-bool buildable(const SignResult& result) {
-  return result.base >= boundValue(BoundId::BaseLow) && result.base <= boundValue(BoundId::BaseHigh) &&
+float judgedBase(const SignInput& sign, const SignResult& result) {
+  // A base the solver took as meeting its target is built to the target.
+  return sign.targetBase > 0.0f && baseMatchesTarget(sign.targetBase, result.base) ? sign.targetBase : result.base;
+}
+
+bool buildable(const SignInput& sign, const SignResult& result) {
+  const float base = judgedBase(sign, result);
+  return base >= boundValue(BoundId::BaseLow) && base <= boundValue(BoundId::BaseHigh) &&
          result.depth <= boundValue(BoundId::FinalDepthHigh);
 }
 
@@ -122,7 +361,7 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
                                   valueText(result.depth) +
                                   " ft: the foundation does not turn about a point within its embedment, and the "
                                   "result means nothing physically; check the card's values"));
-  if (buildable(result)) return;
+  if (buildable(sign, result)) return;
   const bool design = sign.targetBase > 0.0f;
   if (!design && !noteMessages) {
     out.push_back(makeFinding(FindingKind::TrialBase, 0, 1, std::string()));
@@ -145,18 +384,26 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
     value(result.depth);
     message += " ft it needs ";
   }
-  if (result.base < boundValue(BoundId::BaseLow)) {
+  const auto about = [&](BoundId id) {
+    message += " (about ";
+    value(static_cast<float>(boundValue(id)));
+    message += " ft)";
+  };
+  if (judgedBase(sign, result) < boundValue(BoundId::BaseLow)) {
     message += "a base of ";
     value(result.base);
-    message += " ft, narrower than the narrowest shaft or footing (about 1 ft)";
-  } else if (result.base > boundValue(BoundId::BaseHigh)) {
+    message += " ft, narrower than the narrowest shaft or post hole";
+    about(BoundId::BaseLow);
+  } else if (judgedBase(sign, result) > boundValue(BoundId::BaseHigh)) {
     message += "a base of ";
     value(result.base);
-    message += " ft, wider than the widest shafts and footings (about 12 ft)";
+    message += " ft, wider than the widest shafts and footings";
+    about(BoundId::BaseHigh);
   } else {
     message += "a final depth of ";
     value(result.depth);
-    message += " ft, deeper than any foundation (about 40 ft)";
+    message += " ft, deeper than any foundation";
+    about(BoundId::FinalDepthHigh);
   }
   message += design ? " built for signs: this design cannot be built as it stands; change the target base or the sign"
                     : " built for signs; a target base in columns 34-40 lets signfound find the depth for a base that "

@@ -10,28 +10,36 @@
 
 // Every kind of finding, from the one list in finding_kinds.def; the
 // catalogue gives each its name (shown in brackets after the message), its
-// severity and its title.
+// severity, what its column points at and its title.
 enum class FindingKind {
-#define FINDING_KIND(kind, name, severity, title) kind,
+#define FINDING_KIND(kind, name, severity, place, title) kind,
 #include "check/finding_kinds.def"
 #undef FINDING_KIND
 };
 
 inline constexpr int kFindingKindCount = 0
-#define FINDING_KIND(kind, name, severity, title) +1
+#define FINDING_KIND(kind, name, severity, place, title) +1
 #include "check/finding_kinds.def"
 #undef FINDING_KIND
     ;
+
+// What a finding's column points at.
+enum class FindingPlace {
+  Field,  // the field or byte in question
+  Card,   // the card (or the deck) as a whole, at its first column
+};
 
 struct FindingKindEntry {
   FindingKind kind;
   std::string_view name;
   Severity severity;
+  FindingPlace place;
   std::string_view title;  // what it is, for summaries
 };
 
 inline constexpr std::array<FindingKindEntry, kFindingKindCount> kFindingKinds{{
-#define FINDING_KIND(kind, name, severity, title) {FindingKind::kind, name, Severity::severity, title},
+#define FINDING_KIND(kind, name, severity, place, title) \
+  {FindingKind::kind, name, Severity::severity, FindingPlace::place, title},
 #include "check/finding_kinds.def"
 #undef FINDING_KIND
 }};

@@ -1,43 +1,70 @@
 // The bounds and relations by which the checker judges what a card means and
 // what a design gives: each with its value, what it applies to, why, and the
-// kind of published source it comes from. They catch slips (a unit, a field,
-// a card), not unusual designs: each stands well outside what is built.
+// kind of published source it comes from. Every check and every message takes
+// its numbers from here. They catch slips (a unit, a field, a card), not
+// unusual designs: each stands outside what is built.
+//
+// The severity rule: a warning only where a value is impossible for any sign
+// or soil, or the design is unsafe or cannot be built; a note where a value
+// is possible but is also what a known slip gives, with the other reading.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 enum class BoundSource {
+  Definition,          // what the value is: no negative length, angle or pressure
   FrictionBySoilType,  // typical friction angles of sands, gravels and silts
   SoilConsistency,     // clay consistency by undrained shear strength
-  UnitWeights,         // typical unit weights of soils
+  UnitWeights,         // typical unit weights of soils, submerged and fill
+  SafetyFactors,       // factors of safety for foundations
   WindPressures,       // design wind pressures for sign structures
   PanelClearance,      // vertical clearances and proportions of sign panels
-  FoundationsBuilt,    // what drilled shafts and spread footings are built
+  FoundationsBuilt,    // what drilled shafts, augered posts and footings are built
+  ReportFields,        // the widths of the report's fields
   UnitConversion,      // exact conversion factors
 };
 
 constexpr std::string_view boundSourceText(BoundSource source) {
   switch (source) {
+    case BoundSource::Definition:
+      return "what the value is";
     case BoundSource::FrictionBySoilType:
       return "friction angles by soil type";
     case BoundSource::SoilConsistency:
       return "soil consistency by undrained shear strength";
     case BoundSource::UnitWeights:
       return "typical unit weights of soils";
+    case BoundSource::SafetyFactors:
+      return "factors of safety for foundations";
     case BoundSource::WindPressures:
       return "design wind pressures for sign structures";
     case BoundSource::PanelClearance:
       return "vertical clearances of sign panels";
     case BoundSource::FoundationsBuilt:
       break;
+    case BoundSource::ReportFields:
+      return "the report's layout";
     case BoundSource::UnitConversion:
       return "unit conversion";
   }
-  return "drilled shafts and spread footings built for signs";
+  return "drilled shafts, posts and footings built for signs";
 }
 
 enum class BoundId {
+  Zero,
+  FrictionAngleHigh,
+  CohesionHigh,
+  UnitWeightLow,
+  UnitWeightHigh,
+  SafetyFactorLow,
+  SafetyFactorHigh,
+  AreaHigh,
+  HeightHigh,
+  DepthHigh,
+  IntensityHigh,
+  KHigh,
+  TargetBaseHigh,
   SandFrictionLow,
   RadiansHigh,
   VerySoftClay,
@@ -45,11 +72,16 @@ enum class BoundId {
   KnPerCubicMetreLow,
   KnPerCubicMetreHigh,
   KnPerCubicMetreInPcf,
+  PercentPerUnit,
   WindPressureLow,
-  PanelClearance,
+  WindPressureHigh,
+  VelocityPressurePerMph2,
+  SignDragCoefficient,
+  PanelBottomLow,
   PanelHalfHeightPerRootArea,
   DepthPerHeight,
   MetreInFeet,
+  InchesPerFoot,
   BaseLow,
   BaseHigh,
   FinalDepthHigh,
@@ -65,51 +97,95 @@ struct Bound {
   BoundSource source;
 };
 
-inline constexpr std::array<Bound, 15> kBounds{{
+inline constexpr std::array<Bound, 33> kBounds{{
+    {BoundId::Zero, "zero", 0.0, "", "a value below it; an area, height, intensity or K at it",
+     "no angle, strength, weight, length or pressure of a soil or sign is negative, and a sign has an area, a "
+     "height, a wind and a K",
+     BoundSource::Definition},
+    {BoundId::FrictionAngleHigh, "highest friction angle", 50.0, "deg", "a friction angle above it",
+     "the densest gravels and rockfill stay below it", BoundSource::FrictionBySoilType},
+    {BoundId::CohesionHigh, "highest cohesion", 10000.0, "psf", "a cohesion above it",
+     "the hardest clays stay below it; above it is rock", BoundSource::SoilConsistency},
+    {BoundId::UnitWeightLow, "lightest soil", 30.0, "pcf", "a unit weight below it",
+     "a soil below the water table weighs its buoyant weight, and lightweight fill little more; neither is lighter",
+     BoundSource::UnitWeights},
+    {BoundId::UnitWeightHigh, "heaviest soil", 160.0, "pcf", "a unit weight above it",
+     "the densest gravels and rockfill stay below it", BoundSource::UnitWeights},
+    {BoundId::SafetyFactorLow, "least safety factor", 1.0, "", "a safety factor below it",
+     "a factor below it designs for less than the load: unsafe", BoundSource::SafetyFactors},
+    {BoundId::SafetyFactorHigh, "highest safety factor", 10.0, "", "a safety factor above it",
+     "foundations are designed with factors of some 1.5 to 3", BoundSource::SafetyFactors},
+    {BoundId::AreaHigh, "largest area", 1000.0, "sq ft", "an area above it",
+     "the report prints at most 999.9 sq ft", BoundSource::ReportFields},
+    {BoundId::HeightHigh, "highest load", 100.0, "ft", "a height to the load above it",
+     "the loads of sign structures stand at most some tens of feet above the ground", BoundSource::FoundationsBuilt},
+    {BoundId::DepthHigh, "deepest start", 100.0, "ft", "a starting depth above it",
+     "sign foundations are embedded some 4 to 30 ft", BoundSource::FoundationsBuilt},
+    {BoundId::IntensityHigh, "highest wind pressure", 200.0, "psf", "a wind pressure (intensity) above it",
+     "no design wind gives a pressure near it on a sign", BoundSource::WindPressures},
+    {BoundId::KHigh, "highest K", 10.0, "", "a K above it", "K is a coefficient of a few units",
+     BoundSource::FoundationsBuilt},
+    {BoundId::TargetBaseHigh, "widest target", 100.0, "ft", "a target base above it",
+     "no foundation of a sign is nearly so wide", BoundSource::FoundationsBuilt},
     {BoundId::SandFrictionLow, "sand friction angle", 20.0, "deg",
      "a soil without cohesion whose friction angle is below it",
-     "a soil without cohesion is a sand, gravel or silt, and even a very loose one has some 27 degrees",
+     "a soil without cohesion is a sand, gravel or silt, and even a very loose one has more",
      BoundSource::FrictionBySoilType},
-    {BoundId::RadiansHigh, "angle in radians", 1.0, "",
+    {BoundId::RadiansHigh, "angle in radians", 0.873, "",
      "a friction angle below it (and above 0) is named as radians, with its degrees",
-     "20 to 50 degrees are 0.35 to 0.87 radians", BoundSource::UnitConversion},
+     "50 degrees, the highest friction angle, is 0.873 radians", BoundSource::UnitConversion},
     {BoundId::VerySoftClay, "very soft clay", 250.0, "psf",
-     "a clay (friction angle 0) whose cohesion is below it",
-     "a clay below 250 psf of undrained shear strength is very soft, and cannot carry a sign foundation",
+     "a clay (friction angle 0) whose cohesion is below it is noted, with its reading in kPa",
+     "a clay below it is very soft: it exists, but is also what a cohesion keyed in kPa reads as",
      BoundSource::SoilConsistency},
     {BoundId::KpaInPsf, "kPa in psf", 20.885, "psf", "a cohesion or a wind pressure read as kPa, shown in psf",
      "1 kPa is 20.885 psf", BoundSource::UnitConversion},
-    {BoundId::KnPerCubicMetreLow, "unit weight in kN/m3, low", 10.0, "pcf",
+    {BoundId::KnPerCubicMetreLow, "unit weight in kN/m3, low", 8.0, "pcf",
      "an out-of-range unit weight from it up to the next bound is named as kN/m3",
-     "soils weigh some 14 to 23 kN/m3", BoundSource::UnitWeights},
+     "soils weigh some 8 (submerged) to 23 kN/m3", BoundSource::UnitWeights},
     {BoundId::KnPerCubicMetreHigh, "unit weight in kN/m3, high", 25.0, "pcf",
-     "the top of the unit weights read as kN/m3", "soils weigh some 14 to 23 kN/m3", BoundSource::UnitWeights},
+     "the top of the unit weights read as kN/m3", "soils weigh some 8 (submerged) to 23 kN/m3",
+     BoundSource::UnitWeights},
     {BoundId::KnPerCubicMetreInPcf, "kN/m3 in pcf", 6.366, "pcf", "a unit weight read as kN/m3, shown in pcf",
      "1 kN/m3 is 6.366 pcf", BoundSource::UnitConversion},
+    {BoundId::PercentPerUnit, "percent", 100.0, "", "a safety factor above its highest read as a percentage",
+     "150 % is 1.5", BoundSource::UnitConversion},
     {BoundId::WindPressureLow, "lowest wind pressure", 10.0, "psf", "a wind pressure (intensity) below it",
-     "sign panels are designed for wind pressures of some 10 to 60 psf and more", BoundSource::WindPressures},
-    {BoundId::PanelClearance, "panel clearance", 5.0, "ft",
-     "a height to the load below it plus the panel's half height",
-     "the bottom of a roadside sign panel stands at least 5 ft above the ground, 7 ft where people walk and "
-     "17 ft over a road",
+     "codes design sign panels for no less: a pressure below it is unsafe", BoundSource::WindPressures},
+    {BoundId::WindPressureHigh, "hurricane wind pressure", 80.0, "psf",
+     "a wind pressure above it is noted, with the pressure it gives when read as a wind speed in mph",
+     "signs in hurricane zones are designed for pressures up to it", BoundSource::WindPressures},
+    {BoundId::VelocityPressurePerMph2, "velocity pressure per mph squared", 0.00256, "psf",
+     "a wind speed in mph read as a pressure: times the speed squared",
+     "the velocity pressure of standard air is 0.00256 V^2 psf, V in mph", BoundSource::UnitConversion},
+    {BoundId::SignDragCoefficient, "drag coefficient of a sign", 1.2, "",
+     "a wind speed in mph read as a pressure: times the velocity pressure",
+     "a flat sign panel has a drag coefficient of about 1.2", BoundSource::WindPressures},
+    {BoundId::PanelBottomLow, "lowest panel bottom", 3.0, "ft",
+     "a height to the load below it plus the panel's half height is noted, with its reading in metres",
+     "a panel's bottom stands at least 5 ft above the pavement's edge, and a post on a back slope up to some "
+     "2 ft higher than that edge",
      BoundSource::PanelClearance},
-    {BoundId::PanelHalfHeightPerRootArea, "panel half height per root of area", 0.25, "",
-     "the least half height of a panel, times the square root of its area",
-     "a sign panel is at most some 4 times as wide as it is high", BoundSource::PanelClearance},
+    {BoundId::PanelHalfHeightPerRootArea, "panel half height per root of area", 0.177, "",
+     "the least half height of a panel, times the square root of its area; a load below it puts the panel in the "
+     "ground",
+     "a guide sign is at most some 8 times as wide as it is high", BoundSource::PanelClearance},
     {BoundId::DepthPerHeight, "starting depth per height", 2.0, "",
-     "a starting depth above it times the height to the load is named as swapped with the height",
+     "a starting depth above it times the height to the load is asked about: swapped with the height, or keyed "
+     "in inches?",
      "a sign's embedment is a fraction of the height to its load, seldom more than once that height",
      BoundSource::FoundationsBuilt},
     {BoundId::MetreInFeet, "metre in feet", 3.2808, "ft", "a height read as metres, shown in feet",
      "1 m is 3.2808 ft", BoundSource::UnitConversion},
-    {BoundId::BaseLow, "narrowest base", 1.0, "ft", "a base narrower than it",
-     "no drilled shaft or footing for a sign is narrower than about 1 ft", BoundSource::FoundationsBuilt},
+    {BoundId::InchesPerFoot, "inches per foot", 12.0, "", "a target base or a depth read as inches, shown in feet",
+     "1 ft is 12 in", BoundSource::UnitConversion},
+    {BoundId::BaseLow, "narrowest base", 0.5, "ft", "a base narrower than it",
+     "posts are set in augered holes of 6 to 12 inches; nothing narrower is built", BoundSource::FoundationsBuilt},
     {BoundId::BaseHigh, "widest base", 12.0, "ft", "a base wider than it",
      "drilled shafts for signs are some 2 to 8 ft across and their footings seldom wider than 10 to 12 ft",
      BoundSource::FoundationsBuilt},
     {BoundId::FinalDepthHigh, "deepest foundation", 40.0, "ft", "a final depth beyond it",
-     "sign foundations are embedded some 4 to 30 ft; beyond 40 ft is not built for a sign",
-     BoundSource::FoundationsBuilt},
+     "sign foundations are embedded some 4 to 30 ft; deeper is not built for a sign", BoundSource::FoundationsBuilt},
 }};
 
 constexpr const Bound& bound(BoundId id) { return kBounds[static_cast<size_t>(id)]; }

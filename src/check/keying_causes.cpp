@@ -3,8 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "check/card_fields.h"
 #include "base/text_forms.h"
+#include "check/card_fields.h"
+#include "deck/card_reads.h"
 
 namespace {
 
@@ -157,6 +158,106 @@ std::optional<CardCause> fourNines(const CardView& view) {
                        " sq ft; key \"99999\" in columns 1-5"};
 }
 
+// Whether a card of comma-separated `text` reads back as `tokens`' values,
+// every field: the advice is proved by the reader it is for.
+bool readsAs(const CardView& view, const std::string& text, const std::vector<Token>& tokens) {
+  std::vector<float> got;
+  if (view.role == CardRole::Soil) {
+    const RealCardRead<SoilParameters> read = readSoilCard(text);
+    if (!read.ok() || tokens.size() != kSoilFieldTable.size()) return false;
+    got = {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
+  } else {
+    const RealCardRead<SignInput> read = readSignCard(text);
+    if (!read.ok() || tokens.size() != kSignFieldTable.size()) return false;
+    got = {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
+  }
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (!tokens[i].value || got[i] != static_cast<float>(*tokens[i].value)) return false;
+  return true;
+}
+
+// A comma with three digits and a point after it, as "3,000.0": the comma
+// that groups thousands, never a decimal point (a number has one point).
+std::optional<CardCause> thousandsComma(const CardView& view) {
+  const std::string_view record = view.record;
+  // A card of numbers separated by commas has no need of blanks between them.
+  if (trimmed(record).find(' ') == std::string_view::npos) return std::nullopt;
+  for (size_t i = 1; i + 4 < record.size(); ++i) {
+    if (record[i] != ',' || !isDigit(record[i - 1])) continue;
+    if (!isDigit(record[i + 1]) || !isDigit(record[i + 2]) || !isDigit(record[i + 3]) || record[i + 4] != '.') continue;
+    size_t from = i, to = i + 5;
+    while (from > 0 && (isDigit(record[from - 1]) || record[from - 1] == '-' || record[from - 1] == '+')) --from;
+    while (to < record.size() && isDigit(record[to])) ++to;
+    const std::string_view keyed = record.substr(from, to - from);
+    std::string meant(keyed);
+    meant.erase(i - from, 1);
+    std::string message = "a comma between thousands in " + quoted(keyed) + " (" +
+                          columnsText(static_cast<long>(from) + 1, static_cast<long>(to)) +
+                          "): signfound ends a field at a comma and starts the next field right after it, so this "
+                          "card reads as " + readAs(view) + "; key the number without the comma, " + quoted(meant);
+    // The whole card, as its numbers stand once the commas are out.
+    std::string plain(record);
+    std::erase(plain, ',');
+    const std::vector<Token> tokens = tokensOf(plain);
+    const std::string form = commaForm(tokens);
+    if (allNumbers(tokens) && readsAs(view, form, tokens)) message += ": the card as " + quoted(form);
+    return CardCause{FindingKind::ThousandsComma, static_cast<long>(i) + 1, std::move(message)};
+  }
+  return std::nullopt;
+}
+
+// A field keyed to its last column with a comma right after it: the comma
+// then ends the next field, empty, and every value after it moves on.
+std::optional<CardCause> commaAfterFullField(const CardView& view) {
+  for (size_t i = 0; i + 1 < view.fieldCount; ++i) {
+    const FieldView& field = view.fields[i];
+    const size_t after = static_cast<size_t>(field.lastColumn);
+    if (field.endedByComma || after >= view.record.size() || view.record[after] != ',') continue;
+    if (!field.value || field.text.find(' ') != std::string_view::npos) continue;
+    std::string message = quoted(field.text) + " fills the " + std::string(field.name) + " field (" +
+                          columnsText(field.firstColumn, field.lastColumn) + "), so the comma after it in column " +
+                          std::to_string(after + 1) + " ends the " + std::string(view.fields[i + 1].name) +
+                          " field, empty, and every value after it moves one field on: this card reads as " +
+                          readAs(view);
+    std::string split(view.record);
+    for (char& c : split)
+      if (c == ',') c = ' ';
+    const std::vector<Token> tokens = tokensOf(split);
+    const std::string form = commaForm(tokens);
+    // Each number with its point and no trailing zeros fits its field.
+    std::string shortForm;
+    for (const Token& token : tokens) {
+      if (!shortForm.empty()) shortForm += ',';
+      if (token.value) shortForm += shortestDecimal(static_cast<float>(*token.value));
+      if (shortForm.find('.', shortForm.rfind(',') + 1) == std::string::npos) shortForm += '.';
+    }
+    if (allNumbers(tokens) && readsAs(view, shortForm, tokens))
+      message += "; key each number in fewer columns than its field: the card as " + quoted(shortForm);
+    else if (allNumbers(tokens) && readsAs(view, form, tokens))
+      message += "; key the card as " + quoted(form);
+    else
+      message += "; key each number within its field, or in fewer columns than its field before a comma";
+    return CardCause{FindingKind::CommaAfterFullField, static_cast<long>(after) + 1, std::move(message)};
+  }
+  return std::nullopt;
+}
+
+// The problem's soil card keyed again where its signs begin, or any card
+// whose four numbers stand in a soil card's columns.
+std::optional<CardCause> soilCardAgain(const CardView& view, std::string_view soilRecord,
+                                       const std::vector<Token>& tokens) {
+  if (view.role != CardRole::Sign || tokens.size() != kSoilFieldTable.size() || !allNumbers(tokens) ||
+      !tokensFit(tokens, kSoilFieldTable, 0))
+    return std::nullopt;
+  const bool again = !soilRecord.empty() && trimmed(view.record) == trimmed(soilRecord);
+  return CardCause{FindingKind::SoilCardAgain, 1,
+                   std::string(again ? "the soil card keyed again" : "a soil card") +
+                       " where a sign card is due (its four numbers stand in the soil card's columns): signfound "
+                       "reads it as a sign (" + readAs(view) + ") and designs it; " +
+                       (again ? "delete this card" : "is a sign card meant here, or does a problem's control card "
+                                                     "belong before it?")};
+}
+
 std::optional<CardCause> commaDecimal(const CardView& view) {
   const std::string_view record = view.record;
   if (record.find(',') == std::string_view::npos) return std::nullopt;
@@ -268,12 +369,21 @@ bool neatFields(const CardView& view) {
 
 }  // namespace
 
-std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view problem) {
+std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view problem, std::string_view soilRecord) {
   if (view.role != CardRole::Soil && view.role != CardRole::Sign) return std::nullopt;
   if (auto cause = blankLine(view, problem)) return cause;
   if (view.role == CardRole::Sign)
     if (auto cause = fourNines(view)) return cause;
-  if (auto cause = commaDecimal(view)) return cause;
+  if (view.record.find(',') != std::string_view::npos) {
+    if (auto cause = thousandsComma(view)) return cause;
+    if (auto cause = commaDecimal(view)) return cause;
+    if (auto cause = commaAfterFullField(view)) return cause;
+  }
+  // A sign card that ends by column 30 may be a soil card.
+  const size_t end = view.record.find_last_not_of(' ');
+  if (view.role == CardRole::Sign && end != std::string_view::npos &&
+      end < kSoilFieldTable[0].width + kSoilFieldTable[1].width + kSoilFieldTable[2].width + kSoilFieldTable[3].width)
+    if (auto cause = soilCardAgain(view, soilRecord, tokensOf(view.record))) return cause;
   const bool whole = view.fieldCount == (view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size());
   if (whole)
     if (auto cause = blankField(view)) return cause;

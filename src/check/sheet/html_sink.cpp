@@ -25,28 +25,7 @@ std::string_view severityClass(Severity severity) { return severityWord(severity
 
 // Whether a finding's column names a field, rather than the card as a whole
 // (whose findings point at its first column).
-bool pointsAtField(FindingKind kind) {
-  switch (kind) {
-    case FindingKind::SignMissed:
-    case FindingKind::StrayCard:
-    case FindingKind::SkippedProblem:
-    case FindingKind::NoSign:
-    case FindingKind::NoProblem:
-    case FindingKind::Asterisks:
-    case FindingKind::BlankLine:
-    case FindingKind::SoilCardMissing:
-    case FindingKind::NotInColumns:
-    case FindingKind::FourNines:
-    case FindingKind::Encoding:
-    case FindingKind::Unbuildable:
-    case FindingKind::TrialBase:
-    case FindingKind::FlangeOutside:
-    case FindingKind::Context:
-      return false;
-    default:
-      return true;
-  }
-}
+bool pointsAtField(FindingKind kind) { return kindEntry(kind).place == FindingPlace::Field; }
 
 }  // namespace
 
