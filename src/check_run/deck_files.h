@@ -24,14 +24,14 @@ struct OpenDeck {
   long long size = -1;
 };
 
-// Opens a deck and checks that it is one and not `output`; returns what is
-// wrong, after saying it on standard error.
-std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
+// Opens a deck and checks that it is one and not `output`; a failure is said
+// on standard error before it is returned.
+IoStatus openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
 
 // Makes the deck one that can be walked a second time: a regular file is;
 // a pipe or a terminal is first copied into an unnamed temporary file, which
-// then stands for it. Returns what went wrong, after saying it.
-std::string makeRereadable(const std::string& name, OpenDeck& deck);
+// then stands for it. A failure is said before it is returned.
+IoStatus makeRereadable(const std::string& name, OpenDeck& deck);
 
-// Closes a deck opened here; returns what is wrong, after saying it.
-std::string closeDeck(const std::string& name, OpenDeck& deck);
+// Closes a deck opened here; a failure is said before it is returned.
+IoStatus closeDeck(const std::string& name, OpenDeck& deck);
