@@ -64,8 +64,8 @@ IoStatus makeRereadable(const std::string& name, OpenDeck& deck) {
     const ssize_t got = readSome(deck.fd, block.data(), block.size());
     if (got < 0) return fail(std::string("cannot be read to its end (") + std::strerror(errno) + ")");
     if (got == 0) break;
-    if (total + got > kSpoolLimitBytes)
-      return fail("holds more than the " + std::to_string(kSpoolLimitBytes / (1024 * 1024)) +
+    if (total + got > kPipeCopyLimitBytes)
+      return fail("holds more than the " + std::to_string(kPipeCopyLimitBytes / (1024 * 1024)) +
                   " MB the sheet copies of a deck from a pipe or a terminal; save it to a file and name the file");
     if (!writeAll(spool, std::string_view(block.data(), static_cast<size_t>(got))))
       return fail(std::string("cannot be copied to a temporary file: ") + std::strerror(errno));

@@ -10,11 +10,6 @@
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
 
-// A deck read from a pipe or a terminal is copied to a temporary file for
-// the sheet's second walk, up to this many bytes; a longer one is not drawn.
-// A regular file is read where it is and has no limit.
-inline constexpr long long kSpoolLimitBytes = 256LL * 1024 * 1024;
-
 // A deck opened for checking, and what the sheet says it was made from.
 struct OpenDeck {
   int fd = -1;

@@ -132,27 +132,27 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     start = ::lseek(fd, 0, SEEK_CUR);
     if (start < 0) start = 0;
   } else {
-    if (const IoStatus copied = spoolInput(fd, copy); !copied.ok()) {
-      complain(input.name, copied.what());
+    if (const IoStatus copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
+      complain(shownName(input.name), copied.what());
       return -1;
     }
     fd = copy;
   }
   const DeckWarnings found = checkBeforeRekey(fd, input.name);
   if (found.readError != 0) {
-    complain(input.name, "cannot be read to its end (" + found.readErrorText + ")");
+    complain(shownName(input.name), "cannot be read to its end (" + found.readErrorText + ")");
     return -1;
   }
   if (found.warnings > 0 && !options.keepWarnings) {
     sayWarnings(found, report);
-    complain(input.name, "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
+    complain(shownName(input.name), "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
                              (found.warnings == 1 ? " thing" : " things") +
                              " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
                              "it is");
     return kStatusErrors;
   }
   if (::lseek(fd, start, SEEK_SET) != start) {
-    complain(input.name, std::string("cannot be read again (") + std::strerror(errno) + ")");
+    complain(shownName(input.name), std::string("cannot be read again (") + std::strerror(errno) + ")");
     return -1;
   }
   FdByteSource source(fd);

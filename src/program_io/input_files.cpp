@@ -105,7 +105,9 @@ IoStatus spoolInput(int from, int& spool, long long limit) {
     if (got < 0) return fail(IoStatus::failedWithErrno("cannot be read to its end"));
     if (got == 0) break;
     if (limit >= 0 && total + got > limit)
-      return fail(IoStatus::failed("holds more than the " + std::to_string(limit / (1024 * 1024)) + " MB copied"));
+      return fail(IoStatus::failed("holds more than the " + std::to_string(limit / (1024 * 1024)) +
+                                   " MB copied of a deck from a pipe or a terminal to be read twice; save it to a "
+                                   "file and name the file"));
     if (!writeAll(spool, std::string_view(block.data(), static_cast<size_t>(got))))
       return fail(IoStatus::failedWithErrno("cannot be copied to a temporary file"));
     total += got;

@@ -12,6 +12,11 @@
 // How long the opening of a named pipe waits for a program at its other end.
 inline constexpr unsigned kPipeWaitSeconds = 10;
 
+// A deck read from a pipe or a terminal that must be read twice (the sheet's
+// preview, the check before a re-keying) is copied to a temporary file, up
+// to this many bytes; a regular file is read where it is and has no limit.
+inline constexpr long long kPipeCopyLimitBytes = 256LL * 1024 * 1024;
+
 struct InputFile {
   int fd = -1;
   bool owned = false;  // opened here (not standard input)
