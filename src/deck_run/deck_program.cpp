@@ -258,6 +258,12 @@ int runSignfoundDeck(int argc, char** argv) {
     // A failed close is said, as for the checker's decks: the run ends with 3.
     for (OpenInput& input : inputs)
       if (const IoStatus why = closeInput(input.file); !why.ok()) return failBefore(input.name, why.what());
+    if (copy >= 0) {
+      const int closed = systemCalls().close(copy);
+      copy = -1;
+      if (closed != 0 && errno != EINTR)
+        return failBefore(shownName(reading), IoStatus::failedWithErrno("cannot be closed (its copy)").what());
+    }
     if (spool >= 0) {
       if (const IoStatus wrong = output.open(); !wrong.ok()) return failOutput(wrong);
       EndingSignals::describe(output, false);
