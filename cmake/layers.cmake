@@ -3,7 +3,7 @@
 #   base <- design <- deck <- report <- signfound_run
 #                          report, table <- check;  check, program_io <- check_run
 #   base <- program_io;  base <- table;  deck, table <- keying;
-#   keying, program_io <- deck_run
+#   keying, program_io, check <- deck_run
 #
 #   signfound_layer(<name> [<lower layer>...])
 #

@@ -13,7 +13,8 @@
 // deck changes, by whatever name it was read; with status 3 no file changes
 // but the one standard output was sent to; with a lower status only the file
 // of -o and standard output's may change; no file is left behind (no
-// temporary file beside an output); no descriptor outlives the run.
+// temporary file beside an output, and the fuzzer runs in the scratch folder,
+// so that a relative name lands there too); no descriptor outlives the run.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +58,10 @@ struct ScratchFolder {
     char pattern[] = "/tmp/check-command-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     path = pattern;
+    // Run in it: a word taken as the file of -o ("-o --format=html") is a
+    // name relative to the working folder, and must land where the check
+    // below sees it, never beside the fuzzer.
+    if (::chdir(path.c_str()) != 0) std::abort();
   }
   ~ScratchFolder() {
     if (DIR* dir = ::opendir(path.c_str())) {
@@ -276,10 +281,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   // A new output file may appear, once it is whole.
   std::set<std::string> expected = kNames;
-  if (parsed.error.empty() && !parsed.options.help && !parsed.options.version && status < 3 &&
-      parsed.options.outputPath.starts_with(folder() + "/") &&
-      parsed.options.outputPath.find('/', folder().size() + 1) == std::string::npos)
-    expected.insert(parsed.options.outputPath.substr(folder().size() + 1));
+  if (parsed.error.empty() && !parsed.options.help && !parsed.options.version && status < 3) {
+    const std::string& output = parsed.options.outputPath;
+    if (output.starts_with(folder() + "/") && output.find('/', folder().size() + 1) == std::string::npos)
+      expected.insert(output.substr(folder().size() + 1));
+    else if (!output.empty() && output != "-" && output.find('/') == std::string::npos)
+      expected.insert(output);  // a name in the working folder, the scratch folder
+  }
   if (std::set<std::string> names = namesInFolder(); names != expected) {
     std::string listed;
     for (const std::string& name : names) listed += " " + name;

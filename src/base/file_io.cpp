@@ -13,7 +13,7 @@ int openRetrying(const char* path, int flags, mode_t mode) {
   }
 }
 
-bool writeAll(int fd, std::string_view bytes, off_t* offset) {
+bool writeAll(int fd, std::string_view bytes, off_t* offset, size_t* moved) {
   const char* data = bytes.data();
   size_t size = bytes.size();
   while (size > 0) {
@@ -29,6 +29,7 @@ bool writeAll(int fd, std::string_view bytes, off_t* offset) {
     }
     data += written;
     size -= static_cast<size_t>(written);
+    if (moved != nullptr) *moved += static_cast<size_t>(written);
     if (offset != nullptr) *offset += written;
   }
   return true;

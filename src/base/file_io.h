@@ -15,8 +15,9 @@ int openRetrying(const char* path, int flags, mode_t mode);
 // Writes every byte of `bytes` to `fd`, carrying on after interrupts and
 // partial writes. When `offset` is given the bytes go there with pwrite and
 // *offset moves past them. Returns false on a failure, with errno set (EIO
-// for a write that took nothing, which would otherwise never finish).
-bool writeAll(int fd, std::string_view bytes, off_t* offset = nullptr);
+// for a write that took nothing, which would otherwise never finish). When
+// `moved` is given, the bytes written are added to it, a failure's too.
+bool writeAll(int fd, std::string_view bytes, off_t* offset = nullptr, size_t* moved = nullptr);
 
 // One read of at most `count` bytes, repeated after an interrupt; a source
 // left in non-blocking mode is waited for rather than failed. Returns the

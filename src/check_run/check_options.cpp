@@ -56,11 +56,11 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
       options.listCards = true;
     } else if (words.takes("--format", value)) {
       if (words.error().empty() && !setFormat(value, options))
-        words.fail("unknown format '" + value + "' (choose " + checkFormatNames() + ")");
+        words.fail("unknown format " + OptionWords::shown(value) + " (choose " + checkFormatNames() + ")");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
     } else if (!takeTitleOption(words, options.titleBlock)) {
-      words.fail("unknown option '" + words.word() + "' (see signfound-check --help)");
+      words.fail("unknown option " + OptionWords::shown(words.word()) + " (see signfound-check --help)");
     }
   }
   if (!words.error().empty()) {

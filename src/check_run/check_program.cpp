@@ -27,6 +27,7 @@
 #include "check_run/deck_files.h"
 #include "deck/deck_reader.h"
 #include "program_io/complaint.h"
+#include "program_io/ending_signals.h"
 #include "program_io/fd_output.h"
 #include "program_io/local_time.h"
 #include "program_io/output_file.h"
@@ -46,23 +47,40 @@ class ErrorStream : public OutputStream {
   void write(std::string_view bytes) override { writeAll(STDERR_FILENO, bytes); }
 };
 
-// Walks the deck from its start into `sink`; returns the checker's summary.
-DeckSummary walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink) {
+// How a walk of a deck ended: the checker's summary, and the errno of a read
+// that failed, also one after the place where signfound stops, which the
+// summary does not tell (0: none).
+struct DeckWalk {
+  DeckSummary summary;
+  int readError = 0;
+};
+
+// Walks the deck from its start into `sink`.
+DeckWalk walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink) {
+  DeckWalk walk;
   if (::lseek(deck.fd, deck.start, SEEK_SET) < 0 && errno != ESPIPE) {
-    DeckSummary failed;
-    failed.endsNormally = false;
-    failed.errorNumber = err::kReadError;
-    failed.errorText = std::strerror(errno);
-    return failed;
+    walk.summary.endsNormally = false;
+    walk.summary.errorNumber = err::kReadError;
+    walk.summary.errorText = std::strerror(errno);
+    return walk;
   }
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
   reader.keepAtMost(kCheckedLineBytes);
-  return walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
+  walk.summary = walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
+  walk.readError = reader.readErrorNumber();
+  return walk;
 }
 
-int deckStatus(const std::string& name, const DeckSummary& summary) {
+// A deck not read to its end, wherever the read failed, is said and is 3:
+// what was made of it cannot stand.
+int deckStatus(const std::string& name, const DeckWalk& walk) {
+  const DeckSummary& summary = walk.summary;
   if (summary.errorNumber == err::kReadError || summary.errorNumber == err::kBufferOutOfMemory) {
     complain(name, "cannot be read to its end (" + summary.errorText + ")");
+    return kStatusUnreadable;
+  }
+  if (walk.readError != 0) {
+    complain(name, std::string("cannot be read to its end (") + std::strerror(walk.readError) + ")");
     return kStatusUnreadable;
   }
   if (summary.errors > 0) return kStatusErrors;
@@ -75,11 +93,11 @@ int deckStatus(const std::string& name, const DeckSummary& summary) {
 // copied to be walked twice.
 int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output) {
   OpenDeck deck;
-  std::string wrong = openDeck(name, output, deck);
-  if (wrong.empty() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
-  if (!wrong.empty()) {
+  IoStatus wrong = openDeck(name, output, deck);
+  if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
+  if (!wrong.ok()) {
     closeDeck(name, deck);
-    sink.deckNotRead(name, wrong);
+    sink.deckNotRead(name, wrong.what());
     return kStatusUnreadable;
   }
   PreviewSink preview;  // the sink keeps what it is shown of it until the deck is finished
@@ -92,7 +110,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
     sink.previewFinished(preview.preview());
   }
   int status = deckStatus(name, walkDeck(name, deck, sink));
-  if (!closeDeck(name, deck).empty()) status = kStatusUnreadable;
+  if (!closeDeck(name, deck).ok()) status = kStatusUnreadable;
   if (!sink.matchedPreview()) {
     complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
     status = kStatusUnreadable;
@@ -104,6 +122,8 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
 
 int runSignfoundCheck(int argc, char** argv) {
   setProgramName("signfound-check");
+  // First of all: a signal that comes at any later moment finds its handler.
+  EndingSignals signals;
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedOptions parsed = parseCheckOptions(arguments);
   if (!parsed.error.empty()) {
@@ -114,12 +134,12 @@ int runSignfoundCheck(int argc, char** argv) {
   if (options.help || options.version) {
     const std::string text =
         options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
-    return writeAnswer(text) ? kStatusClean : kStatusUnreadable;
+    return writeAnswer(text).ok() ? kStatusClean : kStatusUnreadable;
   }
 
   OutputFile output;
-  if (const std::string wrong = output.plan(options.outputPath); !wrong.empty()) {
-    complain(output.shownName(), wrong);
+  if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {
+    complain(output.shownName(), wrong.what());
     return kStatusUnreadable;
   }
   // Before anything is written: no deck may be the output, by any name.
@@ -137,9 +157,9 @@ int runSignfoundCheck(int argc, char** argv) {
       return kStatusUnreadable;
     }
   }
-  InterruptGuard interrupts(output);
-  if (const std::string wrong = output.open(); !wrong.empty()) {
-    complain(output.shownName(), wrong);
+  EndingSignals::describe(output, false);
+  if (const IoStatus wrong = output.open(); !wrong.ok()) {
+    complain(output.shownName(), wrong.what());
     return kStatusUnreadable;
   }
 
@@ -168,18 +188,18 @@ int runSignfoundCheck(int argc, char** argv) {
   if (output.toStandardOutput()) return status;
   // A file is replaced only by an output that holds every deck whole.
   if (written && status < kStatusUnreadable) {
-    if (const std::string wrong = output.commit(); !wrong.empty()) {
-      complain(output.shownName(), wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
+    if (const IoStatus wrong = output.commit(); !wrong.ok()) {
+      complain(output.shownName(), wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : "").what());
       status = kStatusUnreadable;
     }
     return status;
   }
-  const std::string wrong = output.abandon();
+  const IoStatus wrong = output.abandon();
   if (output.replacesTarget()) {
     complain(output.shownName(), written ? "not replaced, as a deck could not be read; it is left as it was"
                                          : "not replaced; it is left as it was");
-  } else if (!wrong.empty()) {
-    complain(output.shownName(), wrong);
+  } else if (!wrong.ok()) {
+    complain(output.shownName(), wrong.what());
   }
   return kStatusUnreadable;
 }

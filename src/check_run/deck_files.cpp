@@ -18,10 +18,10 @@
 #include "program_io/complaint.h"
 #include "program_io/local_time.h"
 
-std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck) {
+IoStatus openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck) {
   InputFile input;
-  if (std::string why = openInput(name, "is a folder, not a deck", input); !why.empty()) {
-    complain(name, why);
+  if (IoStatus why = openInput(name, "is a folder, not a deck", input); !why.ok()) {
+    complain(name, why.what());
     return why;
   }
   deck.fd = input.fd;
@@ -29,8 +29,8 @@ std::string openDeck(const std::string& name, const std::optional<FileIdentity>&
   const struct stat& info = input.info;
   // Looked at again on the open file: a name changed since is caught too.
   if (output && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output)) {
-    const std::string why = "is also the output file; the deck is left as it is";
-    complain(name, why);
+    const IoStatus why = IoStatus::failed("is also the output file; the deck is left as it is");
+    complain(name, why.what());
     closeDeck(name, deck);
     return why;
   }
@@ -43,17 +43,18 @@ std::string openDeck(const std::string& name, const std::optional<FileIdentity>&
   return {};
 }
 
-std::string makeRereadable(const std::string& name, OpenDeck& deck) {
+IoStatus makeRereadable(const std::string& name, OpenDeck& deck) {
   struct stat info {};
   if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
-  const int spool = openSpoolFile();
-  if (spool < 0) {
-    const std::string why = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
-    complain(name, why);
+  int spool = -1;
+  if (const IoStatus spooled = openSpoolFile(spool); !spooled.ok()) {
+    const IoStatus why = IoStatus::failed("cannot be copied to a temporary file: " + spooled.what());
+    complain(name, why.what());
     return why;
   }
-  const auto fail = [&](const std::string& why) {
-    complain(name, why);
+  const auto fail = [&](const std::string& what) {
+    const IoStatus why = IoStatus::failed(what);
+    complain(name, why.what());
     systemCalls().close(spool);
     return why;
   };
@@ -63,14 +64,14 @@ std::string makeRereadable(const std::string& name, OpenDeck& deck) {
     const ssize_t got = readSome(deck.fd, block.data(), block.size());
     if (got < 0) return fail(std::string("cannot be read to its end (") + std::strerror(errno) + ")");
     if (got == 0) break;
-    if (total + got > kSpoolLimitBytes)
-      return fail("holds more than the " + std::to_string(kSpoolLimitBytes / (1024 * 1024)) +
+    if (total + got > kPipeCopyLimitBytes)
+      return fail("holds more than the " + std::to_string(kPipeCopyLimitBytes / (1024 * 1024)) +
                   " MB the sheet copies of a deck from a pipe or a terminal; save it to a file and name the file");
     if (!writeAll(spool, std::string_view(block.data(), static_cast<size_t>(got))))
       return fail(std::string("cannot be copied to a temporary file: ") + std::strerror(errno));
     total += got;
   }
-  if (const std::string why = closeDeck(name, deck); !why.empty()) {
+  if (const IoStatus why = closeDeck(name, deck); !why.ok()) {
     systemCalls().close(spool);
     return why;
   }
@@ -81,10 +82,10 @@ std::string makeRereadable(const std::string& name, OpenDeck& deck) {
   return {};
 }
 
-std::string closeDeck(const std::string& name, OpenDeck& deck) {
+IoStatus closeDeck(const std::string& name, OpenDeck& deck) {
   InputFile input{deck.fd, deck.owned, {}};
-  const std::string why = closeInput(input);
-  if (!why.empty()) complain(name, why);
+  const IoStatus why = closeInput(input);
+  if (!why.ok()) complain(name, why.what());
   deck.fd = -1;
   return why;
 }

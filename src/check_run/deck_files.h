@@ -10,11 +10,6 @@
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
 
-// A deck read from a pipe or a terminal is copied to a temporary file for
-// the sheet's second walk, up to this many bytes; a longer one is not drawn.
-// A regular file is read where it is and has no limit.
-inline constexpr long long kSpoolLimitBytes = 256LL * 1024 * 1024;
-
 // A deck opened for checking, and what the sheet says it was made from.
 struct OpenDeck {
   int fd = -1;
@@ -24,14 +19,14 @@ struct OpenDeck {
   long long size = -1;
 };
 
-// Opens a deck and checks that it is one and not `output`; returns what is
-// wrong, after saying it on standard error.
-std::string openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
+// Opens a deck and checks that it is one and not `output`; a failure is said
+// on standard error before it is returned.
+IoStatus openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
 
 // Makes the deck one that can be walked a second time: a regular file is;
 // a pipe or a terminal is first copied into an unnamed temporary file, which
-// then stands for it. Returns what went wrong, after saying it.
-std::string makeRereadable(const std::string& name, OpenDeck& deck);
+// then stands for it. A failure is said before it is returned.
+IoStatus makeRereadable(const std::string& name, OpenDeck& deck);
 
-// Closes a deck opened here; returns what is wrong, after saying it.
-std::string closeDeck(const std::string& name, OpenDeck& deck);
+// Closes a deck opened here; a failure is said before it is returned.
+IoStatus closeDeck(const std::string& name, OpenDeck& deck);

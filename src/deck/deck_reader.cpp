@@ -117,6 +117,7 @@ long DeckReader::readSome(size_t count) {
   const ssize_t got = ::readSome(fd_, buffer_ + end_, count);
   if (got >= 0) return static_cast<long>(got);
   if (source_ == DeckSource::Console && (errno == EPIPE || errno == ECONNRESET)) return 0;
+  if (readErrorNumber_ == 0) readErrorNumber_ = errno;
   return -1;
 }
 

@@ -48,6 +48,9 @@ class DeckReader {
   void keepAtMost(size_t bytes) { keepLimit_ = bytes == 0 ? 1 : bytes; }
   // What was dropped of the record that readRecord returned last.
   const DroppedTail& droppedTail() const { return tail_; }
+  // The errno of the first read of the source that failed, 0 while none
+  // has: a reader that goes on past a stop learns of it here.
+  int readErrorNumber() const { return readErrorNumber_; }
 
   // Size of the blocks in which a deck file is read, and the buffer's
   // initial capacity.
@@ -90,4 +93,5 @@ class DeckReader {
   size_t keepLimit_ = static_cast<size_t>(-1);
   DroppedTail tail_;
   bool returnPending_ = false;  // the last byte dropped is a carriage return, maybe the line's final one
+  int readErrorNumber_ = 0;
 };

@@ -34,15 +34,17 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (words.is("--rekey")) {
       options.rekey = true;
+    } else if (words.is("--keep-warnings")) {
+      options.keepWarnings = true;
     } else if (words.is("--round")) {
       options.round = true;
     } else if (words.takes("--from", value)) {
       if (words.error().empty() && !setFrom(value, options))
-        words.fail("unknown table format '" + value + "' (choose csv or json)");
+        words.fail("unknown table format " + OptionWords::shown(value) + " (choose csv or json)");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
     } else {
-      words.fail("unknown option '" + words.word() + "' (see signfound-deck --help)");
+      words.fail("unknown option " + OptionWords::shown(words.word()) + " (see signfound-deck --help)");
     }
   }
   if (!words.error().empty()) {
@@ -56,6 +58,8 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
     parsed.error = "--rekey takes one deck, " + std::to_string(options.inputs.size()) + " are named";
   else if (options.rekey && options.round)
     parsed.error = "--round is for tables: a deck's own text always fits its field";
+  else if (options.keepWarnings && !options.rekey)
+    parsed.error = "--keep-warnings is for --rekey: a table is not checked";
   else if (options.rekey && options.from != TableInput::FromName)
     parsed.error = "--from is for tables, not for --rekey";
   return parsed;
@@ -80,7 +84,10 @@ std::string deckUsageText() {
          "                   .ndjson are JSON Lines, anything else CSV)\n"
          "  --round          key a value that does not fit its field as the nearest value that\n"
          "                   fits, with a warning, instead of stopping with an error\n"
-         "  --rekey          re-key the soil and sign cards of DECK; every other card stays as it is\n"
+         "  --rekey          re-key the soil and sign cards of DECK; every other card stays as it is.\n"
+         "                   The deck is checked first as signfound-check checks it: where the\n"
+         "                   checker warns, nothing is written and the warnings are listed\n"
+         "  --keep-warnings  with --rekey: re-key a deck the checker warns of, and list the warnings\n"
          "  -o, --output=FILE  write the deck to FILE (put in place only when whole), not to\n"
          "                   standard output\n"
          "  -h, --help       show this text and exit\n"
@@ -89,7 +96,9 @@ std::string deckUsageText() {
          "Messages go to standard error as NAME:ROW:COLUMN: error|warning|note: message\n"
          "(for a CSV table the row counts the header as 1 and the column is the field's number;\n"
          "for JSON Lines they are the line and the value's byte column).\n"
-         "Exit status: 0 done, 1 done with warnings, 2 errors (nothing written),\n"
+         "At most 100 messages are shown; a last line counts the rest.\n"
+         "Exit status: 0 done, 1 done with warnings, 2 errors or, for --rekey, warnings of the\n"
+         "checker (nothing written),\n"
          "3 a table or deck that cannot be read, an output that cannot be written, or a wrong\n"
          "command line.\n";
 }

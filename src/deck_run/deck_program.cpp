@@ -19,7 +19,10 @@
 #include "deck_run/fd_byte_source.h"
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
+#include "deck_run/bounded_report.h"
+#include "deck_run/rekey_check.h"
 #include "program_io/complaint.h"
+#include "program_io/ending_signals.h"
 #include "program_io/fd_output.h"
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
@@ -36,25 +39,6 @@ constexpr int kStatusUnreadable = 3;
 
 std::string shownName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
-// Messages in the checker's form: NAME:LINE:COLUMN: severity: text.
-class StderrReport : public KeyingReport {
- public:
-  void setName(const std::string& name) {
-    name_.clear();
-    appendShown(name_, shownName(name));
-  }
-  void message(const PlacedMessage& message) override {
-    std::string line;
-    appendMessageLine(line, name_, message);
-    line += '\n';
-    // A message that cannot be written is lost; the status still tells.
-    (void)writeAll(STDERR_FILENO, line);
-  }
-
- private:
-  std::string name_;
-};
-
 struct OpenInput {
   std::string name;
   InputFile file;
@@ -65,8 +49,8 @@ struct OpenInput {
 bool openInputs(const std::vector<std::string>& names, std::vector<OpenInput>& inputs) {
   for (const std::string& name : names) {
     OpenInput input{name, {}};
-    if (const std::string why = openInput(name, "is a folder, not a file", input.file); !why.empty()) {
-      complain(name, why);
+    if (const IoStatus why = openInput(name, "is a folder, not a file", input.file); !why.ok()) {
+      complain(name, why.what());
       return false;
     }
     inputs.push_back(input);
@@ -94,7 +78,7 @@ class DeckOnFd : public OutputStream {
 };
 
 // Writes the deck of the tables; returns 0, 1 or 2.
-int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, OutputStream& out, StderrReport& report,
+int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, OutputStream& out, BoundedReport& report,
                     std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
@@ -109,7 +93,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
     TableRow row;
     TableIssue issue;
     long bad = 0;
-    for (bool reading = true; reading;) {
+    for (bool reading = true; reading && !report.enough();) {
       switch (reader->next(row, issue)) {
         case TableStep::Row:
           writer.row(row);
@@ -128,6 +112,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
           break;
       }
     }
+    if (report.enough()) return kStatusErrors;
     writer.tableEnded();
     if (bad > 0) return kStatusErrors;
   }
@@ -135,10 +120,54 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
   return writer.warnings() > 0 ? kStatusWarnings : kStatusDone;
 }
 
+
+// Re-keys the deck of `input`, checked first; returns 0, 1 or 2, or -1
+// after a read failure said of the deck. A deck that is not a regular file
+// is copied to `spool` first, to be read twice.
+int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, BoundedReport& report, int& copy) {
+  report.setName(input.name);
+  int fd = input.file.fd;
+  off_t start = 0;
+  if (S_ISREG(input.file.info.st_mode)) {
+    start = ::lseek(fd, 0, SEEK_CUR);
+    if (start < 0) start = 0;
+  } else {
+    if (const IoStatus copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
+      complain(shownName(input.name), copied.what());
+      return -1;
+    }
+    fd = copy;
+  }
+  const DeckWarnings found = checkBeforeRekey(fd, input.name);
+  if (found.readError != 0) {
+    complain(shownName(input.name), "cannot be read to its end (" + found.readErrorText + ")");
+    return -1;
+  }
+  if (found.warnings > 0 && !options.keepWarnings) {
+    sayWarnings(found, report);
+    complain(shownName(input.name), "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
+                             (found.warnings == 1 ? " thing" : " things") +
+                             " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
+                             "it is");
+    return kStatusErrors;
+  }
+  if (::lseek(fd, start, SEEK_SET) != start) {
+    complain(shownName(input.name), std::string("cannot be read again (") + std::strerror(errno) + ")");
+    return -1;
+  }
+  FdByteSource source(fd);
+  const RekeyCounts counts = rekeyDeck(source, out, report);
+  if (found.warnings > 0) sayWarnings(found, report);
+  if (counts.errors > 0) return kStatusErrors;
+  return found.warnings > 0 ? kStatusWarnings : kStatusDone;
+}
+
 }  // namespace
 
 int runSignfoundDeck(int argc, char** argv) {
   setProgramName("signfound-deck");
+  // First of all: a signal that comes at any later moment finds its handler.
+  EndingSignals signals;
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedDeckOptions parsed = parseDeckOptions(arguments);
   if (!parsed.error.empty()) {
@@ -148,12 +177,12 @@ int runSignfoundDeck(int argc, char** argv) {
   const DeckOptions& options = parsed.options;
   if (options.help || options.version) {
     const std::string text = options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
-    return writeAnswer(text) ? kStatusDone : kStatusUnreadable;
+    return writeAnswer(text).ok() ? kStatusDone : kStatusUnreadable;
   }
 
   OutputFile output;
-  if (const std::string wrong = output.plan(options.outputPath); !wrong.empty()) {
-    complain(output.shownName(), wrong);
+  if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {
+    complain(output.shownName(), wrong.what());
     return kStatusUnreadable;
   }
   const std::string& outputName = output.shownName();
@@ -161,17 +190,23 @@ int runSignfoundDeck(int argc, char** argv) {
   std::vector<OpenInput> inputs;
   std::string reading;  // the input being read, for a failed read
   int spool = -1;
-  // Every way out: the output as it was, each file closed once.
+  int copy = -1;  // a deck to re-key, copied to be read twice
+  BoundedReport report;
+  // Every way out: the output as it was, each file closed once, the count
+  // of the messages not shown.
   const auto endWith = [&](int ending) {
     output.abandon();
     closeInputs(inputs);
-    if (spool >= 0) systemCalls().close(spool);
-    spool = -1;
+    for (int* fd : {&spool, &copy}) {
+      if (*fd >= 0) systemCalls().close(*fd);
+      *fd = -1;
+    }
+    report.close();
     return ending;
   };
   // What the output could not take, said of the output.
-  const auto failOutput = [&](const std::string& why) {
-    complain(outputName, why);
+  const auto failOutput = [&](const IoStatus& why) {
+    complain(outputName, why.what());
     return endWith(kStatusUnreadable);
   };
   // What went wrong elsewhere, and then that the output is not written.
@@ -188,34 +223,33 @@ int runSignfoundDeck(int argc, char** argv) {
     for (const OpenInput& input : inputs) {
       const struct stat& info = input.file.info;
       if (output.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output.identity()))
-        return failOutput("is also an input of this run; choose another output");
+        return failOutput(IoStatus::failed("is also an input of this run; choose another output"));
     }
-    InterruptGuard interrupts(output, !output.replacesTarget());
+    EndingSignals::describe(output, !output.replacesTarget());
     int fd = -1;
     if (output.replacesTarget()) {
-      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
+      if (const IoStatus wrong = output.open(); !wrong.ok()) return failOutput(wrong);
       fd = output.fd();
     } else {
-      spool = openSpoolFile();
-      if (spool < 0)
-        return failOutput(std::string("cannot be spooled to a temporary file (") + std::strerror(errno) + ")");
+      if (const IoStatus wrong = openSpoolFile(spool); !wrong.ok())
+        return failOutput(IoStatus::failed("cannot be spooled to a temporary file (" + wrong.what() + ")"));
       fd = spool;
     }
-    StderrReport report;
     try {
       DeckOnFd out(fd);
       if (options.rekey) {
         reading = inputs[0].name;
-        report.setName(reading);
-        FdByteSource source(inputs[0].file.fd);
-        const RekeyCounts counts = rekeyDeck(source, out, report);
-        status = counts.errors > 0 ? kStatusErrors : kStatusDone;
+        status = rekey(options, inputs[0], out, report, copy);
+        if (status < 0) {
+          complain(outputName, leftAlone);
+          return endWith(kStatusUnreadable);
+        }
       } else {
         status = writeFromTables(options, inputs, out, report, reading);
       }
       if (status < kStatusErrors) out.flush();
     } catch (const OutputFailure& failure) {
-      return failOutput(std::string("cannot be written (") + failure.what() + "); nothing written");
+      return failOutput(IoStatus::failed(std::string("cannot be written (") + failure.what() + "); nothing written"));
     }
     if (status >= kStatusErrors) {
       complain(outputName, leftAlone);
@@ -223,24 +257,29 @@ int runSignfoundDeck(int argc, char** argv) {
     }
     // A failed close is said, as for the checker's decks: the run ends with 3.
     for (OpenInput& input : inputs)
-      if (const std::string why = closeInput(input.file); !why.empty()) return failBefore(input.name, why);
+      if (const IoStatus why = closeInput(input.file); !why.ok()) return failBefore(input.name, why.what());
+    if (copy >= 0) {
+      const int closed = systemCalls().close(copy);
+      copy = -1;
+      if (closed != 0 && errno != EINTR)
+        return failBefore(shownName(reading), IoStatus::failedWithErrno("cannot be closed (its copy)").what());
+    }
     if (spool >= 0) {
-      if (const std::string wrong = output.open(); !wrong.empty()) return failOutput(wrong);
-      interrupts.copyingSpool(output);
-      if (const std::string wrong = copyFromStart(spool, output.fd()); !wrong.empty()) return failOutput(wrong);
+      if (const IoStatus wrong = output.open(); !wrong.ok()) return failOutput(wrong);
+      EndingSignals::describe(output, false);
+      if (const IoStatus wrong = copyFromStart(spool, output.fd()); !wrong.ok()) return failOutput(wrong);
       const int closed = systemCalls().close(spool);
       spool = -1;
       if (closed != 0 && errno != EINTR)
-        return failOutput(std::string("cannot be written (the spool file cannot be closed: ") + std::strerror(errno) +
-                          ")");
+        return failOutput(IoStatus::failedWithErrno("cannot be written (the spool file cannot be closed)"));
     }
-    if (const std::string wrong = output.commit(); !wrong.empty())
-      return failOutput(wrong + (output.replacesTarget() ? "; it is left as it was" : ""));
+    if (const IoStatus wrong = output.commit(); !wrong.ok())
+      return failOutput(wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : ""));
   } catch (const SourceFailure& failure) {
     return failBefore(shownName(reading),
                       std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
   } catch (const std::bad_alloc&) {
     return failBefore("", "out of memory");
   }
-  return status;
+  return endWith(status);
 }

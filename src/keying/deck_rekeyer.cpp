@@ -13,34 +13,59 @@
 
 namespace {
 
+// Bytes of a line the re-keying keeps to read its cards, as the checker
+// keeps them: far more than the 80 columns any card read looks at. The rest
+// of a longer line is copied through as it comes, so a line of any length
+// is re-keyed in flat memory.
+constexpr size_t kKeptLineBytes = 4096;
+
 // Lines of the deck with their line ends, so that what is kept is kept to
-// the byte; the record is the line as signfound's reader gives it.
+// the byte; the record is the line as signfound's reader gives it, or its
+// first kKeptLineBytes.
 class DeckLines {
  public:
   explicit DeckLines(ByteSource& source) : source_(source), buffer_(kBlock) {}
 
-  // Sets the whole line (with its end) and the record; false at the end.
-  bool next(std::string_view& line, std::string_view& record) {
+  // Sets the line (with its end) and the record; false at the end. A line
+  // longer than kKeptLineBytes gives its first bytes as both, and `cut`:
+  // copyRest() then hands on the rest.
+  bool next(std::string_view& line, std::string_view& record, bool& cut) {
     for (;;) {
-      const char* found = static_cast<const char*>(std::memchr(buffer_.data() + begin_ + scanned_, '\n', end_ - begin_ - scanned_));
-      if (found != nullptr || (atEnd_ && end_ > begin_)) {
-        const size_t stop = found != nullptr ? static_cast<size_t>(found - buffer_.data()) + 1 : end_;
+      const size_t held = end_ - begin_;
+      const size_t looked = std::min(held, kKeptLineBytes);
+      const char* found = static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', looked));
+      cut = found == nullptr && held >= kKeptLineBytes;
+      if (found != nullptr || cut || (atEnd_ && held > 0)) {
+        const size_t stop = found != nullptr ? static_cast<size_t>(found - buffer_.data()) + 1
+                            : cut            ? begin_ + kKeptLineBytes
+                                             : end_;
         line = std::string_view(buffer_.data() + begin_, stop - begin_);
         size_t length = line.size() - (found != nullptr ? 1 : 0);
-        if (length > 0 && line[length - 1] == '\r') --length;
+        if (!cut && length > 0 && line[length - 1] == '\r') --length;
         record = line.substr(0, length);
         begin_ = stop;
-        scanned_ = 0;
         return true;
       }
       if (atEnd_) return false;
-      scanned_ = end_ - begin_;
+      fill();
+    }
+  }
+
+  // Writes the rest of a cut line, its end included, to `out`.
+  void copyRest(OutputStream& out) {
+    for (;;) {
+      const char* found = static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+      const size_t stop = found != nullptr ? static_cast<size_t>(found - buffer_.data()) + 1 : end_;
+      out.write(std::string_view(buffer_.data() + begin_, stop - begin_));
+      begin_ = stop;
+      if (found != nullptr || atEnd_) return;
       fill();
     }
   }
 
  private:
   static constexpr size_t kBlock = 64 * 1024;
+  static_assert(kBlock > kKeptLineBytes);
 
   void fill() {
     if (begin_ > 0) {
@@ -48,7 +73,6 @@ class DeckLines {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
     const size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0) atEnd_ = true;
     end_ += got;
@@ -58,7 +82,6 @@ class DeckLines {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  size_t scanned_ = 0;
   bool atEnd_ = false;
 };
 
@@ -126,6 +149,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
   DriverState state = DriverState::FirstCard;
   std::string_view line;
   std::string_view record;
+  bool cut = false;
   long lineNumber = 0;
   long problemLine = 0;
   std::array<RealFieldSpan, 4> soilSpans;
@@ -138,7 +162,11 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
                "(signfound-check tells what to mend)";
     stop(lineNumber, static_cast<long>(spans[static_cast<size_t>(index)].start + 1), message);
   };
-  while (lines.next(line, record)) {
+  // A cut line's rest follows what was written of its start.
+  const auto endLine = [&] {
+    if (cut) lines.copyRest(out_);
+  };
+  while (lines.next(line, record, cut)) {
     ++lineNumber;
     switch (state) {
       case DriverState::FirstCard:
@@ -150,6 +178,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           state = DriverState::Scanning;
         }
         out_.write(line);
+        endLine();
         break;
       case DriverState::SoilExpected: {
         const RealCardRead<SoilParameters> read = readSoilCard(record, &soilSpans);
@@ -158,6 +187,7 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
           return counts_;
         }
         rekeyCard(lineNumber, line, record, soilSpans, kSoilFields);
+        endLine();
         state = DriverState::SignExpected;
         break;
       }
@@ -170,10 +200,12 @@ RekeyCounts Rekeyer::run(ByteSource& in) {
         if (isSentinel(read.card.area)) {
           // The sentinel is a mark, not a value: kept as keyed.
           out_.write(line);
+          endLine();
           state = DriverState::Scanning;
           break;
         }
         rekeyCard(lineNumber, line, record, signSpans, kSignFields);
+        endLine();
         break;
       }
     }

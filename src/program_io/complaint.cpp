@@ -29,14 +29,17 @@ void complain(std::string_view subject, std::string_view what) {
     appendShown(line, subject);
     line += ": ";
   }
-  line += what;
+  // Every message passes the one escape: a byte given on the command line or
+  // read from a file cannot forge a line or drive the terminal.
+  appendPrintable(line, what);
   line += '\n';
   // A message that cannot be written is lost; the status still tells.
   (void)writeAll(STDERR_FILENO, line);
 }
 
-bool writeAnswer(std::string_view text) {
-  if (writeAll(STDOUT_FILENO, text)) return true;
-  complain("standard output", std::string("cannot be written (") + std::strerror(errno) + ")");
-  return false;
+IoStatus writeAnswer(std::string_view text) {
+  if (writeAll(STDOUT_FILENO, text)) return {};
+  const IoStatus wrong = IoStatus::failedWithErrno("cannot be written");
+  complain("standard output", wrong.what());
+  return wrong;
 }

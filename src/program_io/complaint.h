@@ -4,15 +4,18 @@
 
 #include <string_view>
 
+#include "program_io/io_status.h"
+
 // The name that begins every message ("signfound-check"); set once, at the
 // start of a run, before any message or interrupt.
 void setProgramName(std::string_view name);
 const char* programName();
 
 // Writes "PROGRAM: SUBJECT: WHAT" as one line on standard error, every byte
-// of the subject (a name the user gave) shown safely.
+// of the subject (a name the user gave) shown safely, and every byte of WHAT
+// that a terminal would not show plainly escaped.
 void complain(std::string_view subject, std::string_view what);
 
 // Writes a text the user asked for (--help, --version) to standard output;
-// false, after saying why, when it cannot be written.
-bool writeAnswer(std::string_view text);
+// a failure is said before it is returned.
+IoStatus writeAnswer(std::string_view text);

@@ -18,10 +18,12 @@ namespace {
 volatile sig_atomic_t gWaitedTooLong = 0;
 extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
 
-// A named pipe is opened blocking, as a reader must be to see its writer's
-// bytes, but the open waits at most kPipeWaitSeconds for a writer: an alarm
+}  // namespace
+
+// A named pipe is opened blocking, as its reader or writer must be, but the
+// open waits at most kPipeWaitSeconds for the other end: an alarm
 // interrupts it.
-int openForReading(const std::string& name) {
+int openWaitingForPipe(const std::string& name, int flags, bool& gaveUp) {
   struct stat info {};
   const bool pipe = ::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
   struct sigaction previous {};
@@ -35,7 +37,7 @@ int openForReading(const std::string& name) {
   }
   int fd = -1;
   for (;;) {
-    fd = systemCalls().open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    fd = systemCalls().open(name.c_str(), flags, 0);
     if (fd >= 0 || errno != EINTR || gWaitedTooLong != 0) break;
   }
   if (pipe) {
@@ -44,57 +46,82 @@ int openForReading(const std::string& name) {
     ::sigaction(SIGALRM, &previous, nullptr);
     errno = error;
   }
+  gaveUp = fd < 0 && gWaitedTooLong != 0;
   return fd;
 }
 
-}  // namespace
-
-std::string openInput(const std::string& name, const char* folderWords, InputFile& input) {
+IoStatus openInput(const std::string& name, const char* folderWords, InputFile& input) {
   const bool standardInput = name == "-";
-  gWaitedTooLong = 0;
-  input.fd = standardInput ? STDIN_FILENO : openForReading(name);
+  bool gaveUp = false;
+  input.fd = standardInput ? STDIN_FILENO : openWaitingForPipe(name, O_RDONLY | O_CLOEXEC, gaveUp);
   input.owned = !standardInput;
   if (input.fd < 0) {
-    return gWaitedTooLong != 0 ? "is a named pipe that no program opened for writing within " +
-                                     std::to_string(kPipeWaitSeconds) + " seconds"
-                               : std::string(std::strerror(errno));
+    return gaveUp ? IoStatus::failed("is a named pipe that no program opened for writing within " +
+                                     std::to_string(kPipeWaitSeconds) + " seconds")
+                  : IoStatus::fromErrno();
   }
-  std::string why;
+  IoStatus why;
   if (::fstat(input.fd, &input.info) != 0)
-    why = std::strerror(errno);
+    why = IoStatus::fromErrno();
   else if (S_ISDIR(input.info.st_mode))
-    why = folderWords;
-  if (!why.empty()) closeInput(input);
+    why = IoStatus::failed(folderWords);
+  if (!why.ok()) closeInput(input);
   return why;
 }
 
-std::string closeInput(InputFile& input) {
-  std::string why;
+IoStatus closeInput(InputFile& input) {
+  IoStatus why;
   if (input.owned && input.fd >= 0 && systemCalls().close(input.fd) != 0 && errno != EINTR)
-    why = std::string("cannot be closed (") + std::strerror(errno) + ")";
+    why = IoStatus::failedWithErrno("cannot be closed");
   input.fd = -1;
   return why;
 }
 
-int openSpoolFile() {
+IoStatus openSpoolFile(int& fd) {
   const char* folder = std::getenv("TMPDIR");
-  int spool =
-      openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  fd = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
   std::FILE* fallback = nullptr;
-  if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
-    spool = ::dup(::fileno(fallback));
-  if (fallback != nullptr) {
-    const int error = errno;
-    std::fclose(fallback);
-    errno = error;
-  }
-  return spool;
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
+    fd = ::dup(::fileno(fallback));
+  const int error = errno;
+  if (fallback != nullptr) std::fclose(fallback);
+  errno = error;
+  return fd < 0 ? IoStatus::fromErrno() : IoStatus();
 }
 
-std::string copyFromStart(int from, int to) {
-  const auto unread = [] {
-    return std::string("cannot be read back from its temporary file (") + std::strerror(errno) + ")";
+IoStatus spoolInput(int from, int& spool, long long limit) {
+  if (const IoStatus opened = openSpoolFile(spool); !opened.ok())
+    return IoStatus::failed("cannot be copied to a temporary file: " + opened.what());
+  const auto fail = [&](IoStatus why) {
+    systemCalls().close(spool);
+    spool = -1;
+    return why;
+  };
+  std::vector<char> block(64 * 1024);
+  long long total = 0;
+  for (;;) {
+    const ssize_t got = readSome(from, block.data(), block.size());
+    if (got < 0) return fail(IoStatus::failedWithErrno("cannot be read to its end"));
+    if (got == 0) break;
+    if (limit >= 0 && total + got > limit)
+      return fail(IoStatus::failed("holds more than the " + std::to_string(limit / (1024 * 1024)) +
+                                   " MB copied of a deck from a pipe or a terminal to be read twice; save it to a "
+                                   "file and name the file"));
+    if (!writeAll(spool, std::string_view(block.data(), static_cast<size_t>(got))))
+      return fail(IoStatus::failedWithErrno("cannot be copied to a temporary file"));
+    total += got;
+  }
+  if (::lseek(spool, 0, SEEK_SET) != 0) return fail(IoStatus::failedWithErrno("cannot be copied to a temporary file"));
+  return {};
+}
+
+IoStatus copyFromStart(int from, int to) {
+  size_t written = 0;
+  const auto unread = [&] {
+    const bool partWritten = written > 0;
+    return IoStatus::failedWithErrno("cannot be read back from its temporary file")
+        .followedBy(partWritten ? "; what it holds is incomplete" : "; nothing written");
   };
   if (::lseek(from, 0, SEEK_SET) != 0) return unread();
   std::vector<char> block(64 * 1024);
@@ -102,7 +129,8 @@ std::string copyFromStart(int from, int to) {
     const ssize_t got = readSome(from, block.data(), block.size());
     if (got < 0) return unread();
     if (got == 0) return {};
-    if (!writeAll(to, std::string_view(block.data(), static_cast<size_t>(got))))
-      return std::string("cannot be written (") + std::strerror(errno) + ")";
+    if (!writeAll(to, std::string_view(block.data(), static_cast<size_t>(got)), nullptr, &written))
+      return IoStatus::failedWithErrno("cannot be written")
+          .followedBy(written > 0 ? "; what it holds is incomplete" : "; nothing written");
   }
 }

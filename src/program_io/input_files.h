@@ -7,8 +7,15 @@
 
 #include <string>
 
-// How long the opening of a named pipe waits for a program to write to it.
+#include "program_io/io_status.h"
+
+// How long the opening of a named pipe waits for a program at its other end.
 inline constexpr unsigned kPipeWaitSeconds = 10;
+
+// A deck read from a pipe or a terminal that must be read twice (the sheet's
+// preview, the check before a re-keying) is copied to a temporary file, up
+// to this many bytes; a regular file is read where it is and has no limit.
+inline constexpr long long kPipeCopyLimitBytes = 256LL * 1024 * 1024;
 
 struct InputFile {
   int fd = -1;
@@ -16,19 +23,29 @@ struct InputFile {
   struct stat info {};
 };
 
-// Opens `name` ("-": standard input) and looks at it; a folder is refused
-// with `folderWords` ("is a folder, not a deck"). Returns what is wrong, or
-// an empty text; on failure nothing is left open.
-std::string openInput(const std::string& name, const char* folderWords, InputFile& input);
+// Opens `name` with `flags`; the open of a named pipe, which waits for a
+// program at the other end, waits at most kPipeWaitSeconds: then -1, with
+// `gaveUp` set. Returns the descriptor, or -1 with errno set.
+int openWaitingForPipe(const std::string& name, int flags, bool& gaveUp);
 
-// Closes an input opened here; returns what is wrong ("cannot be closed
-// (...)"), or an empty text.
-std::string closeInput(InputFile& input);
+// Opens `name` ("-": standard input) and looks at it; a folder is refused
+// with `folderWords` ("is a folder, not a deck"). On failure nothing is left
+// open.
+IoStatus openInput(const std::string& name, const char* folderWords, InputFile& input);
+
+// Closes an input opened here.
+IoStatus closeInput(InputFile& input);
 
 // An unnamed read-write temporary file in $TMPDIR (else /tmp), gone when it
-// is closed. Returns the descriptor, or -1 with errno set.
-int openSpoolFile();
+// is closed; `fd` is its descriptor.
+IoStatus openSpoolFile(int& fd);
 
-// Copies what the temporary file `from` holds, from its start, to `to`.
-// Returns an empty text, or what went wrong, said of `to`.
-std::string copyFromStart(int from, int to);
+// Copies what `from` holds from where it stands to its end into a new spool
+// file, `spool`, left at its start; at most `limit` bytes (-1: no limit).
+// A failure says what went wrong, of `from` or of the copy; nothing is then
+// left open.
+IoStatus spoolInput(int from, int& spool, long long limit = -1);
+
+// Copies what the temporary file `from` holds, from its start, to `to`;
+// a failure is said of `to`, and says whether `to` holds a part or nothing.
+IoStatus copyFromStart(int from, int to);

@@ -1,5 +1,13 @@
 #include "program_io/option_words.h"
 
+#include "base/text_forms.h"
+
+std::string OptionWords::shown(std::string_view word) {
+  std::string text = "'";
+  appendShown(text, word);
+  return text + "'";
+}
+
 bool OptionWords::next() {
   if (!error_.empty()) return false;
   if (started_) ++at_;
@@ -19,7 +27,7 @@ bool OptionWords::takes(std::string_view name, std::string& value) {
   const std::string& argument = word();
   if (argument == name) {
     if (at_ + 1 >= arguments_.size()) {
-      fail("option '" + argument + "' needs a value");
+      fail("option " + shown(argument) + " needs a value");
     } else {
       value = arguments_[++at_];
     }
@@ -35,6 +43,6 @@ bool OptionWords::takes(std::string_view name, std::string& value) {
 
 bool OptionWords::takesFile(std::string_view name, std::string& value) {
   if (!takes(name, value)) return false;
-  if (error_.empty() && value.empty()) fail("option '" + std::string(name) + "' needs a file name");
+  if (error_.empty() && value.empty()) fail("option " + shown(name) + " needs a file name");
   return true;
 }

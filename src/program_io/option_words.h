@@ -26,6 +26,9 @@ class OptionWords {
   // As takes(), but an empty value is an error too: a file name.
   bool takesFile(std::string_view name, std::string& value);
 
+  // `word` as messages show it: through the one escape, between quotes.
+  static std::string shown(std::string_view word);
+
   // Ends the walk with `message`.
   void fail(std::string message) { error_ = std::move(message); }
   const std::string& error() const { return error_; }

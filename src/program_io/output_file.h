@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "program_io/io_status.h"
+
 // The file behind a name or a descriptor, compared by device and inode.
 struct FileIdentity {
   dev_t device = 0;
@@ -35,9 +37,10 @@ class OutputFile {
   ~OutputFile();
 
   // Standard output for an empty path, "-" or a name of the file standard
-  // output is on; else the file. Only looks: nothing is created yet.
-  // Returns what is wrong, or an empty text.
-  std::string plan(const std::string& path);
+  // output is on; else the file. A link stays a link, even one that points
+  // at nothing yet: the file it names is written. Only looks: nothing is
+  // created yet.
+  IoStatus plan(const std::string& path);
   // The file the output will be (standard output's, or the target's when it
   // exists): no deck may be it.
   const std::optional<FileIdentity>& identity() const { return identity_; }
@@ -49,44 +52,25 @@ class OutputFile {
 
   // Opens where the bytes go: standard output, the temporary file beside
   // the target, or the target itself when it is not a regular file (a
-  // device or a pipe has no content to keep). Returns what is wrong.
-  std::string open();
+  // device or a pipe has no content to keep; a named pipe is waited for at
+  // most kPipeWaitSeconds, as an input's is).
+  IoStatus open();
   int fd() const { return fd_; }
 
   // Flushes the temporary file to disk, closes it and renames it over the
-  // target. Returns what is wrong; the target is then left as it was.
-  std::string commit();
-  // Removes the temporary file; the target is left as it was. Returns what
-  // the close of a device or pipe reported, or an empty text.
-  std::string abandon();
+  // target; the target is left as it was when it fails.
+  IoStatus commit();
+  // Removes the temporary file; the target is left as it was. Fails only
+  // when the close of a device or pipe does.
+  IoStatus abandon();
 
  private:
   bool toStandardOutput_ = true;
-  std::string path_;  // the target: links resolved
+  std::string path_;  // the target: links followed
   std::string shownName_ = "standard output";
   std::optional<FileIdentity> identity_;
   bool replace_ = false;  // written through a temporary file
   std::optional<struct stat> existing_;
   std::string temporary_;
   int fd_ = -1;
-};
-
-// Catches SIGINT, SIGTERM, SIGHUP and SIGPIPE for the run: the temporary
-// file is removed, a line says what is left, and the process ends by the
-// signal as it would have. The previous handlers come back at its end.
-class InterruptGuard {
- public:
-  // `spooled`: the bytes for standard output, a device or a pipe are held in
-  // a spool file until the run is whole, so an interrupt leaves nothing there.
-  explicit InterruptGuard(const OutputFile& output, bool spooled = false);
-  // The spool is being copied out: from now an interrupt leaves it incomplete.
-  void copyingSpool(const OutputFile& output);
-  ~InterruptGuard();
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-  // The temporary file the handler removes; empty: none.
-  static void setTemporary(const std::string& path);
-  // Blocks the signals, so that a rename finishes before any of them acts.
-  static void hold();
-  static void release();
 };

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ending_signals.h"
 #include "program_runner.h"
 
 namespace {
@@ -159,14 +160,16 @@ TEST(CheckInOut, AnOutputThatCannotBeWrittenEndsWithThree) {
             "incomplete\n");
 }
 
-// An interrupt at any moment leaves the file as it was, with nothing beside
-// it, and ends the run by that signal.
+// Every signal that would end the run, at any moment once the output is
+// open, leaves the file as it was, with nothing beside it, and ends the run
+// by that signal. The test signals only once the program shows it is at
+// work: its temporary file beside the output, or the table's header.
 TEST(CheckInOut, AnInterruptLeavesTheFileAsItWas) {
   // A deck without end, from a pipe, whose rows keep the output growing.
   const std::string endless =
-      "exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
+      "ulimit -c 0; exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
       "yes '  100  20.00   5.00   30.00   3.0   0.00')";
-  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (const int number : endingSignals()) {
     for (const bool toFile : {true, false}) {
       TempFolder folder;
       folder.write("out.csv", "kept\n");
@@ -179,11 +182,7 @@ TEST(CheckInOut, AnInterruptLeavesTheFileAsItWas) {
       ProgramSession session(options);
       session.closeInput();
       if (toFile) {
-        // Wait until the temporary file beside it holds a good part of a table.
-        for (int i = 0; i < 400 && folder.names().size() < 2; ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_EQ(folder.names().size(), 2u) << strsignal(number);
+        ASSERT_TRUE(session.waitUntil([&] { return folder.names().size() == 2; })) << strsignal(number);
       } else {
         ASSERT_TRUE(session.waitForOutput("deck,line,problem,")) << strsignal(number);
       }
@@ -200,6 +199,21 @@ TEST(CheckInOut, AnInterruptLeavesTheFileAsItWas) {
       EXPECT_EQ(run.err, said) << strsignal(number);
     }
   }
+}
+
+// Past a limit on the size of a file (ulimit -f) the write fails and the run
+// ends by its usual path: the file as it was, nothing beside it, status 3.
+TEST(CheckInOut, AFileSizeLimitIsAFailedWrite) {
+  TempFolder folder;
+  folder.write("deck.dat", longDeck());
+  folder.write("out.txt", "kept\n");
+  const ProgramResult run = checkUnder(folder, "ulimit -f 20; exec \"$0\" \"$@\"", {"--cards", "-o", "out.txt", "deck.dat"});
+  EXPECT_TRUE(run.exited) << run.signal;
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "signfound-check: out.txt: cannot be written (File too large)\n"
+                     "signfound-check: out.txt: not replaced; it is left as it was\n");
+  EXPECT_EQ(folder.read("out.txt"), "kept\n");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"deck.dat", "out.txt"}));
 }
 
 // The largest resident size of the checker, from GNU time's last line.

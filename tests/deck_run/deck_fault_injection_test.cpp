@@ -33,8 +33,10 @@ std::string longTable(int problem) {
 }
 
 std::string longDeck() {
-  std::string deck = "*K710007OVERHEAD SIGN SUPPORTS\n   30      0.0   120.0   2.0\n";
-  for (int i = 0; i < 3000; ++i) deck += "  100  20.00   5.00   30.00   3.0   0.00\n";
+  // Keyed with every point, so that the checker, which reads it first, is
+  // silent; the re-keying still writes every soil and sign card anew.
+  std::string deck = "*K710007OVERHEAD SIGN SUPPORTS\n   30.0    0.0   120.0   2.0\n";
+  for (int i = 0; i < 3000; ++i) deck += "100.0  20.00   5.00   30.00   3.0   0.00\n";
   return deck + "99999\n";
 }
 
@@ -81,76 +83,46 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   return run;
 }
 
+void expectFailure(const Scenario& scenario, const FaultPlan& plan, const FaultyRun& run, const FaultyRun& good,
+                   const std::string& where) {
+  const std::string& err = run.result.err;
+  EXPECT_EQ(run.result.status, 3) << where << "\n" << err;
+  EXPECT_TRUE(err.rfind("signfound-deck: ", 0) == 0 || err.find("\nsignfound-deck: ") != std::string::npos)
+      << where << "\n" << err;
+  EXPECT_NE(err.find(std::strerror(plan.error)), std::string::npos) << where << "\n" << err;
+  // A failed read of an input names it, and nothing has reached the output.
+  const bool onInput = run.metTarget.ends_with(".csv") || run.metTarget.ends_with(".dat");
+  if (run.metCall == "read" && onInput) {
+    const std::string input = run.metTarget.substr(run.metTarget.rfind('/') + 1);
+    EXPECT_NE(err.find("signfound-deck: " + input + ": "), std::string::npos) << where << "\n" << err;
+  }
+  // Nothing beside the inputs and the output: no temporary file, no spool.
+  EXPECT_EQ(run.files, good.files) << where;
+  if (scenario.toFile) {
+    EXPECT_TRUE(run.output == kOldOutput) << where;
+    // An input that cannot be opened stops the run before the output is
+    // looked at: its one line names the input alone.
+    if (!(onInput && run.metCall == "open")) {
+      EXPECT_NE(err.find("out.dat"), std::string::npos) << where << "\n" << err;
+    }
+  } else {
+    // Standard output gets the deck from its spool only when it is whole:
+    // a copy cut short leaves its start and says so, anything earlier nothing.
+    EXPECT_TRUE(good.output.compare(0, run.output.size(), run.output) == 0) << where;
+    if (onInput || run.metCall == "open") {
+      EXPECT_TRUE(run.output.empty()) << where;
+    }
+    if (run.metCall == "write" && run.metTarget == "stdout") {
+      EXPECT_NE(err.find(run.output.empty() ? "; nothing written" : "; what it holds is incomplete"),
+                std::string::npos)
+          << where << "\n" << err;
+    }
+  }
+}
+
 class DeckFaultInjectionTest : public ::testing::Test {
  protected:
-  // Sweeps every scenario under each of `plans` that can meet it.
   void sweepAll(const std::vector<FaultPlan>& plans);
-  void sweep(const Scenario& scenario, const FaultPlan& plan) {
-    const FaultyRun good = runWithFault(scenario, "");
-    ASSERT_EQ(good.result.status, 0) << scenario.name << "\n" << good.result.err;
-    ASSERT_GT(good.output.size(), 100000u) << scenario.name;
-    std::vector<std::string> files = {"a.csv", "b.csv", "deck.dat"};
-    if (scenario.toFile) files.push_back("out.dat");
-    ASSERT_EQ(good.files, files) << scenario.name;
-    long nth = 1;
-    for (;; ++nth) {
-      std::ostringstream text;
-      text << plan.call << ' ' << nth << ' ' << plan.mode << ' ' << plan.error;
-      const std::string what = scenario.name + ", " + text.str();
-      const FaultyRun run = runWithFault(scenario, text.str());
-      ASSERT_TRUE(run.result.exited) << what;
-      if (!run.met) {
-        // Past the last call of this kind: the plain run.
-        expectSameAsGood(run, good, what);
-        break;
-      }
-      ASSERT_LT(nth, 200) << what;
-      if (plan.transparent())
-        expectSameAsGood(run, good, what);
-      else
-        expectFailure(scenario, plan, run, good, what);
-    }
-    EXPECT_GT(nth, 1) << scenario.name << ", " << plan.call << " was never called";
-  }
-
-  static void expectSameAsGood(const FaultyRun& run, const FaultyRun& good, const std::string& what) {
-    EXPECT_EQ(run.result.status, good.result.status) << what << "\n" << run.result.err;
-    EXPECT_EQ(run.result.err, good.result.err) << what;
-    EXPECT_TRUE(run.output == good.output) << what;
-    EXPECT_EQ(run.files, good.files) << what;
-  }
-
-  static void expectFailure(const Scenario& scenario, const FaultPlan& plan, const FaultyRun& run,
-                            const FaultyRun& good, const std::string& what) {
-    const std::string& err = run.result.err;
-    const std::string where = what + " met " + run.metCall + " " + run.metTarget + "\n" + err;
-    EXPECT_EQ(run.result.status, 3) << where;
-    EXPECT_EQ(err.rfind("signfound-deck: ", 0), 0u) << where;
-    EXPECT_NE(err.find(std::strerror(plan.error)), std::string::npos) << where;
-    // A failed read of an input names it, and nothing has reached the output.
-    const bool onInput = run.metTarget.ends_with(".csv") || run.metTarget.ends_with(".dat");
-    if (run.metCall == "read" && onInput) {
-      const std::string input = run.metTarget.substr(run.metTarget.rfind('/') + 1);
-      EXPECT_NE(err.find("signfound-deck: " + input + ": "), std::string::npos) << where;
-    }
-    // Nothing beside the inputs and the output: no temporary file, no spool.
-    EXPECT_EQ(run.files, good.files) << where;
-    if (scenario.toFile) {
-      EXPECT_TRUE(run.output == kOldOutput) << where;
-      // An input that cannot be opened stops the run before the output is
-      // looked at: its one line names the input alone.
-      if (!(onInput && run.metCall == "open")) {
-        EXPECT_NE(err.find("out.dat"), std::string::npos) << where;
-      }
-    } else {
-      // Standard output gets the deck from its spool only when it is whole:
-      // a copy cut short leaves its start, anything earlier nothing.
-      EXPECT_TRUE(good.output.compare(0, run.output.size(), run.output) == 0) << where;
-      if (onInput || run.metCall == "open") {
-        EXPECT_TRUE(run.output.empty()) << where;
-      }
-    }
-  }
 };
 
 std::vector<Scenario> scenarios() {
@@ -165,7 +137,17 @@ std::vector<Scenario> scenarios() {
 }
 
 void DeckFaultInjectionTest::sweepAll(const std::vector<FaultPlan>& plans) {
-  sweepEach(scenarios(), plans, [this](const Scenario& scenario, const FaultPlan& plan) { sweep(scenario, plan); });
+  sweepEach(scenarios(), plans, [](const Scenario& scenario, const FaultPlan& plan) {
+    const FaultyRun good = runWithFault(scenario, "");
+    ASSERT_EQ(good.result.status, 0) << scenario.name << "\n" << good.result.err;
+    ASSERT_GT(good.output.size(), 100000u) << scenario.name;
+    std::vector<std::string> files = {"a.csv", "b.csv", "deck.dat"};
+    if (scenario.toFile) files.push_back("out.dat");
+    ASSERT_EQ(good.files, files) << scenario.name;
+    sweepCalls(
+        plan, scenario.name, [&](const std::string& fault) { return runWithFault(scenario, fault); }, good,
+        [&](const FaultyRun& run, const std::string& where) { expectFailure(scenario, plan, run, good, where); });
+  });
 }
 
 TEST_F(DeckFaultInjectionTest, EachFailedOpenReadAndClose) {

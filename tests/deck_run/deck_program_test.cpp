@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ending_signals.h"
 #include "program_runner.h"
 
 namespace {
@@ -24,6 +25,8 @@ const std::string kGoodTable = kHeader + "0007,OVERHEAD,30,0,120,2,100,20,5,30,3
 const std::string kRoundTable = kHeader + "0007,OVERHEAD,30,0,120,2,100.04,20,5,30,3,0\r\n";
 const std::string kBadTable = kHeader + "0007,OVERHEAD,30,0,120,2,100,20,5,thirty,3,0\r\n";
 const std::string kGoodDeck = "*K710007OVERHEAD\n     30      0.0   120.0   2.0\n100.0  20.00   5.00   30.00   3.0   0.00\n99999\n";
+// The same with every number keyed with its point: the checker warns of nothing.
+const std::string kCleanDeck = "*K710007OVERHEAD\n   30.0      0.0   120.0   2.0\n100.0  20.00   5.00   30.00   3.0   0.00\n99999\n";
 
 ProgramResult deckTool(const TempFolder& folder, std::vector<std::string> arguments, std::string_view input = {}) {
   ProgramOptions options;
@@ -39,6 +42,7 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
   folder.write("round.csv", kRoundTable);
   folder.write("bad.csv", kBadTable);
   folder.write("deck.dat", kGoodDeck);
+  folder.write("clean.dat", kCleanDeck);
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -50,7 +54,11 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
       {{"round.csv"}, 2, false},
       {{"bad.csv"}, 2, false},
       {{"good.csv", "bad.csv"}, 2, false},
-      {{"--rekey", "deck.dat"}, 0, true},
+      {{"--rekey", "clean.dat"}, 0, true},
+      // A deck the checker warns of is re-keyed only when asked to be.
+      {{"--rekey", "deck.dat"}, 2, false},
+      {{"--rekey", "--keep-warnings", "deck.dat"}, 1, true},
+      {{"--keep-warnings", "good.csv"}, 3, false},
       {{"missing.csv"}, 3, false},
       {{"good.csv", "missing.csv"}, 3, false},
       {{"."}, 3, false},
@@ -75,7 +83,8 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
     EXPECT_EQ(toFile.status, c.status) << label;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(folder.read("out.dat"), c.written ? toStandardOutput.out : "OLD DECK\n") << label;
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.csv", "deck.dat", "good.csv", "out.dat", "round.csv"}));
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"bad.csv", "clean.dat", "deck.dat", "good.csv", "out.dat", "round.csv"}));
   }
 }
 
@@ -150,7 +159,7 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
     std::string says;
   };
   const Case cases[] = {
-      {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device)\n"},
+      {"/dev/full", "signfound-deck: /dev/full: cannot be written (No space left on device); nothing written\n"},
       {"no-such-folder/out.dat",
        "signfound-deck: no-such-folder/out.dat: cannot be written beside itself (No such file or directory)\n"},
       {".", "signfound-deck: .: is a folder, not a file\n"},
@@ -192,14 +201,16 @@ TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
   EXPECT_EQ(missing.err, "signfound-deck: no\\x1B[31m.csv: No such file or directory\n");
 }
 
-// An interrupt while a deck is re-keyed leaves an output file as it was with
-// nothing beside it, and standard output without a byte (the deck is spooled
-// until whole); the run ends by that signal.
+// Every signal that would end the run, at whatever moment it comes once the
+// output is set up, leaves an output file as it was with nothing beside it,
+// and standard output without a byte (the deck is spooled until whole); the
+// run ends by that signal. The test signals only once the program shows it
+// is at work: its temporary file, or its unnamed spool, held in the folder.
 TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
   const std::string endless =
-      "exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
-      "yes '  100  20.00   5.00   30.00   3.0   0.00')";
-  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      "ulimit -c 0; exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
+      "yes '100.0  20.00   5.00   30.00   3.0   0.00')";
+  for (const int number : endingSignals()) {
     for (const bool toFile : {true, false}) {
       TempFolder folder;
       folder.write("out.dat", "kept\n");
@@ -211,13 +222,9 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
       if (toFile) options.arguments = {"--rekey", "-o", "out.dat", "-"};
       ProgramSession session(options);
       session.closeInput();
-      if (toFile) {
-        // Wait until the temporary file beside it has been made.
-        for (int i = 0; i < 400 && folder.names().size() < 2; ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(folder.names().size(), 2u) << strsignal(number);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const bool atWork = toFile ? session.waitUntil([&] { return folder.names().size() == 2; })
+                                 : session.waitUntil([&] { return session.holdsFileIn(folder.path()); });
+      ASSERT_TRUE(atWork) << strsignal(number);
       session.sendSignal(number);
       const ProgramResult run = session.finish();
       EXPECT_FALSE(run.exited) << strsignal(number) << "\n" << run.err;
@@ -231,6 +238,26 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
       EXPECT_EQ(run.err, said) << strsignal(number);
     }
   }
+}
+
+// Past a limit on the size of a file (ulimit -f) the write fails and the run
+// ends by its usual path: the file as it was, nothing beside it, status 3.
+TEST(DeckProgram, AFileSizeLimitIsAFailedWrite) {
+  TempFolder folder;
+  std::string table = kHeader;
+  for (int i = 0; i < 4000; ++i) table += "0007,OVERHEAD,30,0,120,2,100,20,5,30,3,0\r\n";
+  folder.write("big.csv", table);
+  folder.write("out.dat", "kept\n");
+  ProgramOptions options;
+  options.program = "/bin/bash";
+  options.workDir = folder.path();
+  options.arguments = {"-c", std::string("ulimit -f 100; exec '") + SIGNFOUND_DECK_EXE + "' big.csv -o out.dat"};
+  const ProgramResult run = runProgram("", options);
+  EXPECT_TRUE(run.exited) << run.signal;
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "signfound-deck: out.dat: cannot be written (File too large); nothing written\n");
+  EXPECT_EQ(folder.read("out.dat"), "kept\n");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"big.csv", "out.dat"}));
 }
 
 TEST(DeckProgram, HelpAndVersion) {

@@ -132,14 +132,16 @@ TEST(RoundTrip, EveryDeckRekeyedGivesTheSameReport) {
     const std::string deck = path.string();
     int status = 0;
     const std::string original = reportOf(folder, deck, &status);
-    const ProgramResult rekey = runTool(SIGNFOUND_DECK_EXE, folder, {"--rekey", deck, "-o", "rekeyed.dat"});
+    // Slips the checker warns of are kept as they read: the report stays.
+    const ProgramResult rekey =
+        runTool(SIGNFOUND_DECK_EXE, folder, {"--rekey", "--keep-warnings", deck, "-o", "rekeyed.dat"});
     ASSERT_TRUE(rekey.exited) << deck;
     if (status != 0) {
       EXPECT_EQ(rekey.status, 2) << deck << "\n" << rekey.err;
       EXPECT_FALSE(fs::exists(folder.file("rekeyed.dat"))) << deck;
       continue;
     }
-    ASSERT_EQ(rekey.status, 0) << deck << "\n" << rekey.err;
+    ASSERT_LE(rekey.status, 1) << deck << "\n" << rekey.err;
     int rekeyedStatus = 0;
     EXPECT_EQ(reportOf(folder, "rekeyed.dat", &rekeyedStatus), original) << deck;
     EXPECT_EQ(rekeyedStatus, 0) << deck;

@@ -6,8 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "program_runner.h"
 
@@ -58,4 +62,46 @@ inline void readFaultLog(const std::string& log, FaultyRun& run) {
   long long before = 0;
   if (logFile >> run.metCall >> run.metTarget >> before) run.met = true;
   std::remove(log.c_str());
+}
+
+// Whether a run under a fault that must change nothing did as the plain run did.
+inline void expectSameAsGood(const FaultyRun& run, const FaultyRun& good, const std::string& what) {
+  EXPECT_EQ(run.result.status, good.result.status) << what << "\n" << run.result.err;
+  EXPECT_EQ(run.result.err, good.result.err) << what;
+  EXPECT_TRUE(run.output == good.output) << what;
+  EXPECT_EQ(run.files, good.files) << what;
+}
+
+// The sweep of one scenario under one plan: the first call of the kind made
+// to misbehave, then the second, and so on until a run gets through without
+// meeting it, which must be the plain run. `run(fault)` runs the scenario
+// under the fault text ("" for none); `failed(run, what)` checks a run whose
+// call failed. Returns the runs made.
+inline int sweepCalls(const FaultPlan& plan, const std::string& scenarioName,
+                      const std::function<FaultyRun(const std::string& fault)>& run, const FaultyRun& good,
+                      const std::function<void(const FaultyRun& run, const std::string& what)>& failed) {
+  int runs = 0;
+  long nth = 1;
+  for (;; ++nth) {
+    std::ostringstream text;
+    text << plan.call << ' ' << nth << ' ' << plan.mode << ' ' << plan.error;
+    const std::string what = scenarioName + ", " + text.str();
+    const FaultyRun faulty = run(text.str());
+    ++runs;
+    EXPECT_TRUE(faulty.result.exited) << what;
+    if (!faulty.result.exited) break;
+    if (!faulty.met) {
+      // Past the last call of this kind: the plain run.
+      expectSameAsGood(faulty, good, what);
+      break;
+    }
+    EXPECT_LT(nth, 200) << what;
+    if (nth >= 200) break;
+    if (plan.transparent())
+      expectSameAsGood(faulty, good, what);
+    else
+      failed(faulty, what + " met " + faulty.metCall + " " + faulty.metTarget);
+  }
+  EXPECT_GT(nth, 1) << scenarioName << ", " << plan.call << " was never called";
+  return runs;
 }

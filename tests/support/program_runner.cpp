@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -139,6 +140,27 @@ bool ProgramSession::waitForOutput(std::string_view text, std::chrono::milliseco
     pump(std::chrono::milliseconds(millisecondsUntil(deadline)));
   }
   return true;
+}
+
+bool ProgramSession::waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
+  Clock::time_point deadline = Clock::now() + timeout;
+  while (!ready()) {
+    if (Clock::now() >= deadline) return false;
+    // Polled: the outputs are read meanwhile, so the program never waits on a full pipe.
+    if (!pump(std::chrono::milliseconds(std::min(millisecondsUntil(deadline), 5))))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool ProgramSession::holdsFileIn(const std::string& folder) const {
+  std::error_code error;
+  const std::string prefix = folder + "/";
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.string().rfind(prefix, 0) == 0) return true;
+  }
+  return false;
 }
 
 ProgramResult ProgramSession::finish(std::chrono::milliseconds timeout) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,14 @@ class ProgramSession {
   void closeInput();
   // Reads standard output until it holds `text`; false at its end or on timeout.
   bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Reads both outputs while it waits until `ready()` holds: a sign that the
+  // program has come to where the test wants it. False when the sign has
+  // not come within `timeout` (a limit for a program that hangs, never a
+  // wait for the program to get ready).
+  bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // Whether the program holds a file of `folder` open, named or unnamed
+  // (O_TMPFILE), as /proc shows its descriptors.
+  bool holdsFileIn(const std::string& folder) const;
   void sendSignal(int number);
   // Reads both outputs to their end and waits for the program; kills it after
   // the timeout.
