@@ -95,12 +95,12 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   out += "<rect x=\"" + px(cx - basePx / 2) + "\" y=\"" + px(ground) + "\" width=\"" + px(basePx) + "\" height=\"" +
          px(depthPx) + "\" class=\"footing\"/>";
   appendSvgLine(out, 6, ground, 196, ground, "ground");
-  appendSvgText(out, 192, ground - 4, "note", "end", "ground line");
+  if (!trial) appendSvgText(out, 192, ground - 4, "note", "end", "ground line");
   appendSvgLine(out, cx, loadY, cx, ground, "axisline");
   // The wind load F at height H, blowing from the left onto the axis.
   appendSvgLine(out, 10, loadY, cx - 2, loadY, "load");
   out += "<path d=\"M" + px(cx - 2) + "," + px(loadY) + " l-8,-4 l0,8 z\" class=\"loadhead\"/>";
-  appendSvgText(out, 10, loadY - 5, "note", "", "F, the factored wind load");
+  appendSvgText(out, 10, loadY - 5, "note", "", trial ? "F" : "F, the factored wind load");
   // H: ground to the load; D: the embedment; x: the point of rotation; b.
   const double dimX = 212;
   appendSvgLine(out, dimX, loadY, dimX, ground, "dimline");
@@ -122,8 +122,12 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   if (!toScale) appendSvgText(out, 298, 236, "note", "end", "not to scale");
   if (trial) appendSvgText(out, 298, 16, "mark trial", "end", "TRIAL");
   if (!verdict.buildable) appendSvgText(out, 298, 16, "mark unbuildable", "end", "CANNOT BE BUILT");
+  // A deck of thousands of trials: their captions say the least.
+  if (trial) {
+    out += "</svg><figcaption>A trial, schematic" + std::string(toScale ? ", to scale" : "") + "</figcaption></figure>";
+    return;
+  }
   out += "</svg><figcaption>";
-  out += trial ? "A trial, not a design: " : "";
   out += "the load F at height H above the ground line and the foundation of base b embedded to D, turning about "
          "the point x (FLANGE)";
   out += toScale ? "; to scale" : "";

@@ -516,11 +516,9 @@ void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verd
   const bool worked = design.isDesign() || !design.solved();
   if (worked) appendBasePlot(buffer_, design);
   buffer_ += "</div>";
-  if (worked)
-    appendWorking(buffer_, design);
-  else
-    buffer_ += "<p class=\"note\">A trial: the plot and the working are given for designs; a target base in "
-               "columns 34-40 makes this sign one.</p>";
+  // A trial's base at one depth is its row and verdict; the method statement
+  // says why it has no working.
+  if (worked) appendWorking(buffer_, design);
   buffer_ += "</td></tr>\n";
 }
 
