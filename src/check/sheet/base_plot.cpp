@@ -55,7 +55,10 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   if (!path.empty()) out += "<path d=\"" + path.substr(1) + "\" class=\"curve\"/>";
   if (targetShown) {
     appendSvgLine(out, x0, sy(target), x1, sy(target), "target");
-    appendSvgText(out, x1 - 3, sy(target) - 3, "note", "end", "target " + reportValue(target, ReportField::Base) + " ft");
+    // On the side away from the accepted point, whose label it would cover.
+    const bool left = sx(d) > (x0 + x1) / 2;
+    appendSvgText(out, left ? x0 + 3 : x1 - 3, sy(target) - 3, "note", left ? "" : "end",
+                  "target " + reportValue(target, ReportField::Base) + " ft");
   }
   // Axes from 0, with their ends and middles as numbers.
   for (double at : {lo, (lo + hi) / 2, hi}) appendSvgText(out, sx(at), y1 + 12, "tick", "middle", plainNumber(at));

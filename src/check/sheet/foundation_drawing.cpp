@@ -115,7 +115,7 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   out += "<circle cx=\"" + px(cx) + "\" cy=\"" + px(rotY) + "\" r=\"3\" class=\"rotpt\"/>";
   appendSvgLine(out, 14, ground, 14, rotY, "dimline rotdim");
   // Below the ground line, never struck through by it.
-  appendLabel(out, 18, std::max(rotY - 3, ground + 12), "", "flange", "x", reportValue(r.flange, ReportField::Flange));
+  appendLabel(out, 18, std::max(rotY - 3, ground + 14), "", "flange", "x", reportValue(r.flange, ReportField::Flange));
   const double baseY = ground + depthPx + 10;
   appendSvgLine(out, cx - basePx / 2, baseY, cx + basePx / 2, baseY, "dimline");
   appendLabel(out, cx, baseY + 13, "middle", "base", "b", reportValue(r.base, ReportField::Base));

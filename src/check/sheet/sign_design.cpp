@@ -94,7 +94,8 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
     }
     const std::string unbuildable = unbuildableWords(r);
     verdict.buildable = unbuildable.empty();
-    if (!verdict.buildable) verdict.reasons.push_back("it cannot be built: " + unbuildable);
+    // A trial's result word says it already.
+    if (!verdict.buildable) verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
   }
   // Every warning or error at the card, by its number in the sign's block.
   std::string marks;
