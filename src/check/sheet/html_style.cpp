@@ -195,7 +195,7 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
   tr.verdict, tr.finding { break-before: avoid; }
   svg.drawing, svg.baseplot { width: 250px; height: auto; }
-  figure.foundation.trial svg.drawing { width: 160px; }
+  figure.foundation.trial svg.drawing { width: 200px; }
 }
 )css";
 

@@ -631,7 +631,9 @@ TEST(SignDesignInBrowser, AProblemAfterTheStopIsListedAsNotDesigned) {
 TEST(SignDesignInBrowser, TitleBlockOptionsAreShownAsTextAndMakeNoElement) {
   const std::string project = "<script>alert(1)</script> & \"Route 9\" </style><img src=x onerror=alert(2)>";
   const std::string checker = "Zo\xC3\xAB \xE2\x80\xAE\x1B[31m\\ O'Neil";
-  const auto sheet = browse(kRoute9, {"--project=" + project, "--checked-by", checker, "--revision=B"});
+  const std::string agency = "State DOT <b>District 4</b> & \"Co\"";
+  const auto sheet =
+      browse(kRoute9, {"--project=" + project, "--checked-by", checker, "--revision=B", "--agency", agency});
   const DomNode& dom = *sheet->dom;
   for (std::string_view tag : {"script", "img"}) EXPECT_TRUE(dom.byTag(tag).empty()) << tag;
   EXPECT_EQ(dom.byTag("style").size(), 1u);
@@ -651,6 +653,14 @@ TEST(SignDesignInBrowser, TitleBlockOptionsAreShownAsTextAndMakeNoElement) {
   const auto signoffs = dom.byClass("signoff");
   EXPECT_EQ(signoffs.size(), dom.byClass("problem").size());
   EXPECT_EQ(collapsed(signoffs.back()->byClass("name").at(1)->textContent()), "Zo\xC3\xAB \\u{202E}\\x1B[31m\\\\ O'Neil");
+  // The agency in the title block and in the seal box beside the lines to sign.
+  EXPECT_EQ(firstText(*block->first("tr", "agency"), "td", ""), agency);
+  EXPECT_TRUE(dom.all([](const DomNode& node) {
+                  return node.tag == "b" && collapsed(node.textContent()) == "District 4";
+                }).empty());
+  const DomNode* seal = signoffs.back()->first("div", "seal");
+  ASSERT_NE(seal, nullptr);
+  EXPECT_EQ(firstText(*seal, "span", "sealagency"), agency);
 }
 
 // The printed sheet, read back from the PDF.
