@@ -21,6 +21,7 @@ struct TitleOption {
 };
 
 constexpr TitleOption kTitleOptions[] = {
+    {"--agency", &TitleBlock::agency, "--agency=TEXT        the agency or firm whose sheet it is"},
     {"--project", &TitleBlock::project, "--project=TEXT       the project"},
     {"--structure", &TitleBlock::structure, "--structure=TEXT     the structure: a sign, a bridge, a station"},
     {"--prepared-by", &TitleBlock::preparedBy, "--prepared-by=NAME   who prepared the design"},
@@ -57,6 +58,9 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
     } else if (words.takes("--format", value)) {
       if (words.error().empty() && !setFormat(value, options))
         words.fail("unknown format " + OptionWords::shown(value) + " (choose " + checkFormatNames() + ")");
+    } else if (words.takes("--build-step", value)) {
+      if (words.error().empty() && !parseBuildStep(value, options.buildStep))
+        words.fail("--build-step " + OptionWords::shown(value) + " is not a step in feet from 0.01 to 10");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
     } else if (!takeTitleOption(words, options.titleBlock)) {
@@ -89,6 +93,8 @@ std::string checkUsageText() {
   usage +=
       "  --cards         with text: every card, its fields, columns, text and value;\n"
       "                  with html: draw every card, not only those with findings\n"
+      "  --build-step=FEET  with html: round depths and bases to build up to this step\n"
+      "                  (default 0.5), beside the exact values\n"
       "  -o FILE         write to FILE instead of standard output (- for standard output);\n"
       "                  FILE is replaced only by a whole output, else left as it was\n"
       "  --help          show this text\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "check/sheet/sign_design.h"
 #include "check/sheet/title_block.h"
 
 struct CheckFormatEntry;
@@ -13,7 +14,8 @@ struct CheckOptions {
   bool listCards = false;
   std::string outputPath;  // empty: standard output
   std::vector<std::string> decks;  // "-" for standard input
-  TitleBlock titleBlock;  // --project, --structure, --prepared-by, --checked-by, --revision
+  TitleBlock titleBlock;  // --agency, --project, --structure, --prepared-by, --checked-by, --revision
+  double buildStep = kDefaultBuildStep;  // --build-step, feet
   bool help = false;
   bool version = false;
 };

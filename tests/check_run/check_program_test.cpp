@@ -82,6 +82,9 @@ TEST(CheckProgram, WhatCannotBeReadOrIsCalledWronglyEndsWithThree) {
       {{"-o"}, "signfound-check: option '-o' needs a value\n"},
       {{"clean.dat", "--checked-by"}, "signfound-check: option '--checked-by' needs a value\n"},
       {{"--projects=X", "clean.dat"}, "signfound-check: unknown option '--projects=X' (see signfound-check --help)\n"},
+      {{"--build-step=0", "clean.dat"}, "signfound-check: --build-step '0' is not a step in feet from 0.01 to 10\n"},
+      {{"--build-step", "-1", "clean.dat"}, "signfound-check: --build-step '-1' is not a step in feet from 0.01 to 10\n"},
+      {{"--build-step=1e2", "clean.dat"}, "signfound-check: --build-step '1e2' is not a step in feet from 0.01 to 10\n"},
       {{"-o", "clean.dat", "clean.dat"}, "signfound-check: clean.dat: is also a deck to check; choose another output file\n"},
       {{"bad\x1b[31mname"}, "signfound-check: bad\\x1B[31mname: No such file or directory\n"},
   };
@@ -103,7 +106,8 @@ TEST(CheckProgram, HelpAndVersion) {
   // Every format and every option of the sheet's title block is listed.
   for (const char* line : {"\n  --format=text   diagnostics", "\n  --format=csv    one row", "\n  --format=json   one JSON",
                            "\n  --format=html   a calculation sheet", "\n  --project=TEXT ", "\n  --structure=TEXT ",
-                           "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT "})
+                           "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT ", "\n  --agency=TEXT ",
+                           "\n  --build-step=FEET "})
     EXPECT_NE(help.out.find(line), std::string::npos) << line;
   const ProgramResult version = check(folder, {"--version"});
   EXPECT_EQ(version.status, 0);

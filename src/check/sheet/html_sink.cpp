@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/run_error.h"
 #include "check/card_fields.h"
 #include "check/sheet/card_image.h"
 #include "check/sheet/html_style.h"
 #include "check/sheet/html_text.h"
-#include "check/sheet/sign_figures.h"
+#include "check/sheet/base_plot.h"
+#include "check/sheet/foundation_drawing.h"
+#include "check/sheet/method_statement.h"
+#include "check/sheet/sign_design.h"
+#include "check/sheet/sign_working.h"
 #include "check/table_sinks.h"
 #include "base/text_forms.h"
 #include "report/report_layouts.h"
@@ -18,6 +23,9 @@ namespace {
 constexpr size_t kFlushSize = 64 * 1024;
 // The columns of the signs table.
 constexpr int kSignColumns = 12;
+// Signs per table: each table is a group the screen lays out when it comes
+// into view, so a problem of thousands of signs opens at once.
+constexpr int kSignsPerTable = 20;
 
 void appendNumber(std::string& out, long value) { out += std::to_string(value); }
 
@@ -280,6 +288,8 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
   writeDeckHeading(deck);
   writeSummary();
   writeGlossary();
+  if (!methodWritten_) appendMethodStatement(buffer_);
+  methodWritten_ = true;
   writeContents();
   flush();
 }
@@ -296,6 +306,7 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   appendDeckHtml(buffer_, title);
   buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
   problemOpen_ = true;
+  signsHeadingWritten_ = false;
   if (problem.notDesignedAfter > 0) {
     buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
                std::to_string(problem.notDesignedAfter) +
@@ -360,8 +371,13 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
 }
 
 void HtmlSink::openSigns() {
+  if (!signsHeadingWritten_) buffer_ += "<h3>Signs</h3>\n";
+  signsHeadingWritten_ = true;
+  signsInTable_ = 0;
+  // Groups of signs that the screen lays out only when scrolled to.
+  buffer_ += "<div class=\"signgroup\">";
   buffer_ +=
-      "<h3>Signs</h3>\n<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
+      "<table class=\"signs\"><thead>\n<tr><th rowspan=\"2\">line</th>"
       "<th colspan=\"6\">sign card, as read</th><th rowspan=\"2\">outcome</th><th colspan=\"3\">result</th>"
       "<th rowspan=\"2\">solver steps<small>depth +1 / target / Newton</small></th></tr>\n<tr>";
   for (size_t i = 0; i < kSignFieldTable.size(); ++i) {
@@ -450,26 +466,45 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     appendDeckHtml(buffer_, row->reportLine);
     buffer_ += "</code></td></tr>\n";
   }
-  if (row != nullptr) writeSignDesign(card);
+  // The verdict and the findings stand right under the sign's result, in its
+  // own block, before its card, drawing and working.
+  std::optional<SignDesign> design;
+  SignVerdict verdict;
+  if (row != nullptr) {
+    design = designOf(card);
+    verdict = judgeVerdict(*design, card.findings);
+    buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    appendVerdict(buffer_, *design, verdict);
+    buffer_ += "</td></tr>\n";
+  }
+  for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
   if (drawn(card)) {
     buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     writeFigure(card, false);
     buffer_ += "</td></tr>\n";
   }
-  for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
+  if (design) writeSignDesign(*design, verdict);
   buffer_ += "</tbody>\n";
+  if (++signsInTable_ >= kSignsPerTable) closeSigns();
 }
 
-void HtmlSink::writeSignDesign(const CheckedCard& card) {
+SignDesign HtmlSink::designOf(const CheckedCard& card) const {
   const SignRow& row = *card.row;
-  const SignDesign design{card.view.line, row.sign, card.problem->coefficients, card.problem->soil.safetyFactor, row.outcome,
-                          missReasonWords(row.missReason)};
+  return SignDesign{card.view.line,      row.sign,    card.problem->soil, card.problem->coefficients,
+                    row.outcome,         missReasonWords(row.missReason), buildStep_};
+}
+
+void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verdict) {
   buffer_ += "<tr class=\"design\"><td colspan=\"" + std::to_string(kSignColumns) + "\"><div class=\"figs\">";
-  appendFoundationDrawing(buffer_, design);
-  appendBasePlot(buffer_, design);
+  appendFoundationDrawing(buffer_, design, verdict);
+  // The plot and the working are a design's; a trial shows its base at one
+  // depth, which its row and verdict give.
+  const bool worked = design.isDesign() || !design.solved();
+  if (worked) appendBasePlot(buffer_, design);
   buffer_ += "</div>";
-  appendTargetCheck(buffer_, design);
-  appendWorking(buffer_, design);
+  // A trial's base at one depth is its row and verdict; the method statement
+  // says why it has no working.
+  if (worked) appendWorking(buffer_, design);
   buffer_ += "</td></tr>\n";
 }
 
@@ -486,7 +521,7 @@ void HtmlSink::writeNotDesigned(const CheckedCard& card) {
 
 void HtmlSink::closeSigns() {
   if (!signsOpen_) return;
-  buffer_ += "</table>\n";
+  buffer_ += "</table></div>\n";
   signsOpen_ = false;
 }
 
@@ -537,7 +572,7 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
     buffer_ += "<li class=\"finding " + severity + "\">";
   if (number > 0) buffer_ += "<span class=\"no\">&#9650;" + std::to_string(number) + "</span>";
   buffer_ += "<span class=\"sev\">" + severity + "</span><span class=\"at\">";
-  if (view == nullptr) buffer_ += "line " + std::to_string(finding.line) + ", ";
+  buffer_ += "line " + std::to_string(finding.line) + ", ";
   buffer_ += "column " + std::to_string(finding.column);
   if (view != nullptr && pointsAtField(finding.kind)) {
     if (const FieldView* field = fieldAt(*view, finding.column); field != nullptr) {

@@ -20,6 +20,7 @@
 #include "check/row_findings.h"
 #include "base/output_stream.h"
 #include "check/sheet/sheet_preview.h"
+#include "check/sheet/sign_design.h"
 #include "check/sheet/title_block.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
@@ -32,8 +33,14 @@ struct SheetStamp {
 class HtmlSink : public CheckSink {
  public:
   // `drawAllCards` draws every card; otherwise only the cards with findings.
-  HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards, TitleBlock titleBlock)
-      : out_(out), stamp_(stamp), drawAllCards_(drawAllCards), titleBlock_(std::move(titleBlock)) {}
+  // `buildStep`: the step depths and bases to build are rounded up to (ft).
+  HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards, TitleBlock titleBlock,
+           double buildStep = kDefaultBuildStep)
+      : out_(out),
+        stamp_(stamp),
+        drawAllCards_(drawAllCards),
+        titleBlock_(std::move(titleBlock)),
+        buildStep_(buildStep) {}
 
   // The head of the page, with a running header and footer for each deck.
   void runStarted(std::span<const std::string> deckNames) override;
@@ -56,7 +63,8 @@ class HtmlSink : public CheckSink {
   void writeDeckHeading(const DeckInfo& deck);
   void writeSummary();
   void writeGlossary();
-  void writeSignDesign(const CheckedCard& card);
+  SignDesign designOf(const CheckedCard& card) const;
+  void writeSignDesign(const SignDesign& design, const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   void openProblem(const CheckedCard& card);
@@ -79,6 +87,7 @@ class HtmlSink : public CheckSink {
   SheetStamp stamp_;
   bool drawAllCards_;
   TitleBlock titleBlock_;
+  double buildStep_;
   std::string date_;       // the day the sheet was made, for the title block
   const DeckPreview* preview_ = nullptr;
   std::string buffer_;
@@ -87,6 +96,9 @@ class HtmlSink : public CheckSink {
   std::string madeFrom_;   // the deck and the sheet, as each problem repeats them
   bool problemOpen_ = false;
   bool signsOpen_ = false;
+  bool signsHeadingWritten_ = false;
+  int signsInTable_ = 0;
+  bool methodWritten_ = false;
   bool outsideOpen_ = false;
   bool deckEndOpen_ = false;
   bool matched_ = true;

@@ -129,15 +129,40 @@ svg .frame { fill: #fff; stroke: #999; stroke-width: 0.8; }
 svg .curve { fill: none; stroke: #1d3f73; stroke-width: 1.6; }
 svg .target { stroke: #9a5200; stroke-width: 1; stroke-dasharray: 5 3; }
 svg .accepted { fill: #b71c1c; stroke: #fff; stroke-width: 1; }
-p.target { margin: 4px 0; font-size: 12.5px; }
-p.target .verdict { padding: 0 4px; border-radius: 2px; }
-p.target.met .verdict { color: #fff; background: #2e7d32; }
-p.target.notmet .verdict { color: #fff; background: var(--err); }
+tr.verdict td { text-align: left; }
+p.verdict { margin: 2px 0; font-size: 12.5px; padding: 2px 6px; border-left: 5px solid; }
+p.verdict.ok { border-color: #2e7d32; background: #eef7ee; }
+p.verdict.notok { border-color: var(--err); background: #fdecea; }
+p.verdict.trial { border-color: #888; background: #f4f4f4; }
+p.verdict .kind { letter-spacing: 0.05em; margin-right: 4px; }
+p.verdict .result { padding: 0 4px; border-radius: 2px; color: #fff; background: var(--err); }
+p.verdict.ok .result { background: #2e7d32; }
+p.verdict.trial .result { background: #666; }
+p.verdict .build { display: block; color: #222; }
 .working { font-size: 12.5px; margin: 4px 0; }
+.working h4 { font-size: 12.5px; margin: 6px 0 2px; }
 .working p { margin: 3px 0; }
-table.work th { text-align: left; font-weight: normal; background: #f6f7f9; }
-table.work td.u { text-align: left; color: #444; }
-.working .note { color: #444; font-size: 11.5px; }
+table.work { width: 100%; }
+table.work th { text-align: left; font-weight: normal; background: #f6f7f9; white-space: nowrap; }
+table.work td { text-align: left; }
+table.work td.f { width: 30%; }
+table.work td.v { white-space: nowrap; text-align: right; }
+table.work td.u { color: #444; white-space: nowrap; }
+.working .note, td .note { color: #444; font-size: 11.5px; }
+figure.foundation.trial figcaption { max-width: 180px; }
+svg text.mark { font-size: 13px; font-weight: 700; fill: var(--err); }
+svg text.mark.trial { fill: #555; }
+svg .axisline { stroke: #777; stroke-width: 0.8; stroke-dasharray: 2 3; }
+.method { font-size: 12.5px; border: 1px solid var(--rule); padding: 2px 10px; margin: 10px 0; }
+.method p { margin: 5px 0; }
+.method dl { display: grid; grid-template-columns: 9em 1fr; gap: 1px 10px; margin: 4px 0; }
+.method dt { font-weight: 700; }
+.method dd { margin: 0; }
+.signoff { display: flex; gap: 16px; align-items: flex-start; }
+.signoff .seal { flex: none; width: 38mm; height: 38mm; border: 1px solid #000; position: relative;
+  text-align: center; padding-top: 4mm; font-size: 10px; }
+.signoff .sealagency { display: block; margin: 1mm 4mm 0; }
+h1, h2, h3, h4, .made { break-after: avoid; }
 b.notdesigned, p.notdesigned { color: var(--err); }
 .signoff { margin: 14px 0 4px; font-size: 12.5px; break-inside: avoid; }
 .signoff p { margin: 10px 0; }
@@ -150,6 +175,7 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   /* A long deck opens at once: problems out of sight are laid out when
      scrolled to (printing lays out every one). */
   .problem { content-visibility: auto; contain-intrinsic-size: auto 1600px; }
+  .signgroup { content-visibility: auto; contain-intrinsic-size: auto 6000px; }
 }
 @media print {
   @page { size: auto; margin: 13mm 11mm 15mm; }
@@ -166,8 +192,10 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   tbody.sign { break-inside: auto; }
   tr.values, tr.report { break-after: avoid; }
   tr.design { break-inside: auto; }
-  .figs, .working, p.target { break-inside: avoid; }
+  .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
+  tr.verdict, tr.finding { break-before: avoid; }
   svg.drawing, svg.baseplot { width: 250px; height: auto; }
+  figure.foundation.trial svg.drawing { width: 200px; }
 }
 )css";
 

@@ -96,6 +96,7 @@ std::string shownOptionText(std::string_view text) {
 
 void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_view date) {
   out += "<table class=\"titleblock\"><tbody>";
+  appendRow(out, "agency", "Agency", block.agency);
   appendRow(out, "project", "Project", block.project);
   appendRow(out, "structure", "Structure", block.structure);
   appendRow(out, "prepared", "Prepared by", block.preparedBy);
@@ -107,7 +108,8 @@ void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_vie
 
 void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view date, bool top) {
   if (top)
-    appendCssText(out, "Project: " + shownOrBlank(block.project) + "    Structure: " + shownOrBlank(block.structure) +
+    appendCssText(out, (block.agency && !block.agency->empty() ? shownOptionText(*block.agency) + "    " : std::string()) +
+                           "Project: " + shownOrBlank(block.project) + "    Structure: " + shownOrBlank(block.structure) +
                            "    Rev. " + shownOrBlank(block.revision));
   else
     appendCssText(out, "Prepared by: " + shownOrBlank(block.preparedBy) + "    Checked by: " +
@@ -115,7 +117,7 @@ void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_vi
 }
 
 void appendSignOff(std::string& out, const TitleBlock& block) {
-  out += "<div class=\"signoff\">";
+  out += "<div class=\"signoff\"><div class=\"lines\">";
   const std::pair<const char*, const std::optional<std::string>*> roles[] = {{"Prepared by", &block.preparedBy},
                                                                              {"Checked by", &block.checkedBy}};
   for (const auto& [role, name] : roles) {
@@ -126,5 +128,12 @@ void appendSignOff(std::string& out, const TitleBlock& block) {
     out += "</span> <span class=\"role\">signature</span> <span class=\"fill sig\"></span> "
            "<span class=\"role\">date</span> <span class=\"fill day\"></span></p>";
   }
-  out += "</div>\n";
+  // Left empty for the stamp; named with the agency when one is given.
+  out += "</div><div class=\"seal\"><span class=\"role\">seal</span>";
+  if (block.agency && !block.agency->empty()) {
+    out += "<span class=\"sealagency\">";
+    appendHtmlEscaped(out, shownOptionText(*block.agency));
+    out += "</span>";
+  }
+  out += "</div></div>\n";
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct TitleBlock {
+  std::optional<std::string> agency;
   std::optional<std::string> project;
   std::optional<std::string> structure;
   std::optional<std::string> preparedBy;
@@ -31,5 +32,6 @@ void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_vie
 // for the bottom.
 void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view date, bool top);
 
-// The lines to sign and date for the preparer and the checker.
+// The lines to sign and date for the preparer and the checker, and a box
+// for the engineer's seal.
 void appendSignOff(std::string& out, const TitleBlock& block);

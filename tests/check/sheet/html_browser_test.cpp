@@ -27,6 +27,10 @@ const std::string kRoute9 = kSource + "/examples/route-9.dat";
 // Target bases met, one the solver gives up on after its last move, and a
 // negative start raised 1 ft at a time until the checks pass.
 const std::string kTargets = kSource + "/tests/check/sheet/targets.dat";
+// A sign bridge in soft clay: a design too deep to build, a design met but
+// with a warning at its card, one OK, trials that can and cannot be built,
+// and a design missed.
+const std::string kVerdicts = kSource + "/tests/check/sheet/verdicts.dat";
 
 // One sheet in a folder of its own, and the DOM the browser built from it.
 struct Sheet {
@@ -278,7 +282,25 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
     EXPECT_EQ(shown[0]->first("span", "sev")->textContent(), d.severity);
     EXPECT_EQ(shown[0]->first("span", "kind")->textContent(), d.kind);
     const std::string at = shown[0]->first("span", "at")->textContent();
-    EXPECT_EQ(at.rfind("column " + std::to_string(d.column), 0), 0u) << at;
+    EXPECT_EQ(at.rfind("line " + std::to_string(d.line) + ", column " + std::to_string(d.column), 0), 0u) << at;
+    // A sign's finding stands in its own block, under its verdict and
+    // before its card, drawing and working.
+    // (A card signfound stops at is not read: it has no verdict.)
+    if (card->tag == "tbody" && !card->hasClass("notread")) {
+      const DomNode* row = shown[0];
+      const auto& rows = card->children;
+      const auto index = [&](const DomNode* node) {
+        for (size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].get() == node) return static_cast<long>(i);
+        return -1L;
+      };
+      const DomNode* verdict = card->first("tr", "verdict");
+      ASSERT_NE(verdict, nullptr);
+      EXPECT_LT(index(verdict), index(row));
+      if (const DomNode* design = card->first("tr", "design"); design != nullptr) {
+        EXPECT_LT(index(row), index(design));
+      }
+    }
   }
   // And no finding the text format does not give.
   EXPECT_EQ(dom.all([](const DomNode& node) {
@@ -287,7 +309,8 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
             diagnostics.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Decks, SheetOfDeck, testing::Values(kRoute9, kMistakes, kSource + "/examples/number-forms.dat"),
+INSTANTIATE_TEST_SUITE_P(Decks, SheetOfDeck,
+                         testing::Values(kRoute9, kMistakes, kSource + "/examples/number-forms.dat", kVerdicts),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param.substr(info.param.rfind('/') + 1);
                            name = name.substr(0, name.find('.'));
@@ -343,34 +366,100 @@ std::string firstText(const DomNode& node, std::string_view tag, std::string_vie
   return found == nullptr ? std::string() : collapsed(found->textContent());
 }
 
-// Each sign's drawing is labelled with its report line's values; the plot's
-// marked point is the result, placed on its axes; the target base is OK or
-// NOT MET as the solver decided.
-TEST(SignDesignInBrowser, DrawingPlotAndTargetAgreeWithTheRowsAndTheReport) {
-  for (const std::string& deck : {kRoute9, kTargets, kMistakes}) {
+// The warnings and errors the checker gives, by line.
+std::map<long, int> warningsByLine(const std::string& deck) {
+  std::map<long, int> warned;
+  for (const Diagnostic& d : diagnosticsOf(deck))
+    if (d.severity != "note") ++warned[d.line];
+  return warned;
+}
+
+// Within 0.1 ft, as the solver tests it in single precision.
+bool targetMet(const std::map<std::string, std::string>& row) {
+  const float target = std::stof(row.at("target_base"));
+  const float reached = std::stof(row.at("base"));
+  return static_cast<float>(std::fabs(double{target} - double{reached}) - double{0.1f}) <= 0;
+}
+
+// Each sign's verdict: DESIGN with a target, TRIAL without; OK only where
+// the target is met and no warning stands at the card (a design that cannot
+// be built has its warning); never OK beside a warning.
+TEST(SignDesignInBrowser, OkOnlyForADesignMetAndFreeOfWarningsAndNeverBesideOne) {
+  int ok = 0, notOk = 0, trials = 0;
+  for (const std::string& deck : {kRoute9, kTargets, kMistakes, kVerdicts}) {
     SCOPED_TRACE(deck);
     const auto sheet = browse(deck);
     const DomNode& dom = *sheet->dom;
     const auto csv = parseCsv(checkOutput({"--format=csv", deck}));
-    int drawn = 0, words = 0, verdicts = 0;
+    const auto warned = warningsByLine(deck);
+    for (const auto& row : csv) {
+      SCOPED_TRACE("line " + row.at("line"));
+      const DomNode* sign = dom.byId("d1-L" + row.at("line"));
+      ASSERT_NE(sign, nullptr);
+      const DomNode* verdict = sign->first("p", "verdict");
+      ASSERT_NE(verdict, nullptr);
+      const bool design = std::stof(row.at("target_base")) > 0;
+      EXPECT_EQ(firstText(*verdict, "b", "kind"), design ? "DESIGN" : "TRIAL");
+      const bool expectOk =
+          design && row.at("outcome") == "solved" && targetMet(row) && warned.count(std::stol(row.at("line"))) == 0;
+      const std::string result = firstText(*verdict, "b", "result");
+      EXPECT_EQ(result == "OK", expectOk) << collapsed(verdict->textContent());
+      EXPECT_EQ(verdict->hasClass("ok"), expectOk);
+      if (expectOk) {
+        ++ok;
+        // A dimension to build, rounded up to the default step, beside the exact value.
+        const double depth = std::stod(row.at("depth"));
+        const double built = std::stod(firstText(*verdict, "b", "build-depth"));
+        EXPECT_GE(built, depth);
+        EXPECT_LT(built - depth, 0.5);
+        EXPECT_DOUBLE_EQ(std::fmod(built, 0.5), 0.0);
+        EXPECT_NE(verdict->textContent().find(row.at("depth")), std::string::npos);
+      } else if (design) {
+        ++notOk;
+        EXPECT_EQ(result, "NOT OK");
+      } else {
+        ++trials;
+      }
+    }
+    // Never OK in a block that holds a warning or an error.
+    for (const DomNode* block : dom.byClass("sign")) {
+      const DomNode* verdict = block->first("p", "verdict");
+      if (verdict == nullptr || firstText(*verdict, "b", "result") != "OK") continue;
+      EXPECT_TRUE(block->byClass("warning").empty() && block->byClass("error").empty()) << block->attribute("id");
+    }
+  }
+  EXPECT_GE(ok, 3);
+  EXPECT_GE(notOk, 4);
+  EXPECT_GE(trials, 5);
+}
+
+// Each sign's drawing is labelled with its report line's values and claims
+// no panel; a trial is drawn smaller and marked, or not at all when its base
+// cannot be built; the plot's axes start at 0 and its marked point is the
+// result.
+TEST(SignDesignInBrowser, DrawingAndPlotAgreeWithTheRowsAndTheReport) {
+  for (const std::string& deck : {kRoute9, kTargets, kMistakes, kVerdicts}) {
+    SCOPED_TRACE(deck);
+    const auto sheet = browse(deck);
+    const DomNode& dom = *sheet->dom;
+    const auto csv = parseCsv(checkOutput({"--format=csv", deck}));
+    std::map<long, bool> trialNote;
+    for (const Diagnostic& d : diagnosticsOf(deck))
+      if (d.kind == "[trial-base]") trialNote[d.line] = true;
+    int drawn = 0, words = 0, trialsDrawn = 0;
     for (const auto& row : csv) {
       SCOPED_TRACE("line " + row.at("line"));
       const DomNode* sign = dom.byId("d1-L" + row.at("line"));
       ASSERT_NE(sign, nullptr);
       const DomNode* drawing = sign->first("figure", "foundation");
       ASSERT_NE(drawing, nullptr);
+      EXPECT_TRUE(drawing->byClass("panel").empty() && drawing->byClass("post").empty());
+      const bool design = std::stof(row.at("target_base")) > 0;
       const DomNode* plot = sign->first("figure", "plot");
-      ASSERT_NE(plot, nullptr);
-      const float target = std::stof(row.at("target_base"));
-      const DomNode* verdict = sign->first("p", "target");
-      EXPECT_EQ(verdict != nullptr, target > 0);
-
       if (row.at("outcome") != "solved") {
         EXPECT_NE(firstText(*drawing, "p", "nodraw").find("missed"), std::string::npos);
+        ASSERT_NE(plot, nullptr);
         EXPECT_TRUE(plot->byTag("svg").empty());
-        if (verdict != nullptr) {
-          EXPECT_NE(verdict->textContent().find("NOT MET"), std::string::npos);
-        }
         continue;
       }
       const std::vector<std::string> printed = reportFields(row.at("report_line"));
@@ -378,69 +467,122 @@ TEST(SignDesignInBrowser, DrawingPlotAndTargetAgreeWithTheRowsAndTheReport) {
       const std::map<std::string, std::string> expected{
           {"height", printed[1]}, {"depth", printed[2]}, {"flange", printed[5]}, {"base", printed[6]}};
       for (const auto& [key, value] : expected) EXPECT_EQ(firstText(*drawing, "", "v-" + key), value) << key;
+      if (!design) {
+        EXPECT_TRUE(drawing->hasClass("trial"));
+        EXPECT_EQ(plot, nullptr) << "a trial has no plot";
+        EXPECT_EQ(sign->first("div", "working"), nullptr) << "a trial has no working";
+        if (trialNote.count(std::stol(row.at("line")))) {
+          EXPECT_TRUE(drawing->byTag("svg").empty()) << "a trial whose base cannot be built is not drawn";
+        } else if (!drawing->byTag("svg").empty()) {
+          ++trialsDrawn;
+          const DomNode* svg = drawing->first("svg", "drawing");
+          EXPECT_EQ(svg->attribute("width"), "180");
+          EXPECT_EQ(firstText(*svg, "text", "trial"), "TRIAL");
+        }
+        continue;
+      }
       if (drawing->byTag("svg").empty()) {
         ++words;
       } else {
         ++drawn;
-        // Every number on the drawing is one of the report's.
-        EXPECT_EQ(drawing->byClass("dim").size(), 4u);
+        EXPECT_EQ(drawing->byClass("dim").size(), 4u) << "every number on the drawing is one of the report's";
       }
-
-      // The marked point: the solver's result, where the axes put it.
+      ASSERT_NE(plot, nullptr);
       const DomNode* svg = plot->first("svg", "baseplot");
       ASSERT_NE(svg, nullptr);
       const DomNode* point = svg->first("circle", "accepted");
       ASSERT_NE(point, nullptr);
       EXPECT_EQ(point->attribute("data-depth"), row.at("depth"));
       EXPECT_EQ(point->attribute("data-base"), row.at("base"));
-      const double from = std::stod(svg->attribute("data-depth-from"));
+      EXPECT_EQ(svg->attribute("data-depth-from"), "0");
       const double to = std::stod(svg->attribute("data-depth-to"));
       const double top = std::stod(svg->attribute("data-base-to"));
       const double depth = std::stod(row.at("depth"));
       const double base = std::clamp(std::stod(row.at("base")), 0.0, top);
-      EXPECT_NEAR(std::stod(point->attribute("cx")), 40 + (depth - from) / (to - from) * 250, 0.06);
+      EXPECT_NEAR(std::stod(point->attribute("cx")), 40 + depth / to * 250, 0.06);
       EXPECT_NEAR(std::stod(point->attribute("cy")), 160 - base / top * 146, 0.06);
       EXPECT_FALSE(svg->byClass("curve").empty());
+      for (const DomNode* tick : svg->byClass("tick")) EXPECT_NE(tick->textContent().rfind('-', 0), 0u);
+    }
+    if (deck == kRoute9) {
+      EXPECT_GT(drawn, 2);
+    }
+    if (deck == kTargets) {
+      EXPECT_GE(words, 1) << "the base of 1054.84 ft is told in words";
+    }
+    if (deck == kVerdicts) {
+      EXPECT_EQ(trialsDrawn, 1);
+    }
+  }
+}
 
-      if (verdict != nullptr) {
-        ++verdicts;
-        // Within 0.1 ft, as the solver tests it in single precision.
-        const float reached = std::stof(row.at("base"));
-        const float off = static_cast<float>(std::fabs(double{target} - double{reached}) - double{0.1f});
-        const bool met = off <= 0;
-        EXPECT_EQ(firstText(*verdict, "b", "verdict"), met ? "OK" : "NOT MET");
-        EXPECT_EQ(verdict->hasClass("met"), met);
-        if (!met) {
-          EXPECT_EQ(row.at("target_moves"), "1000");
-          EXPECT_NE(verdict->textContent().find("limit of 1000 moves"), std::string::npos);
-        }
-        EXPECT_NE(verdict->textContent().find(printed[6] + " ft"), std::string::npos);
-      }
-      // The working at the accepted depth: its root and base are the row's,
-      // and its path the solver's counts.
-      const DomNode* working = sign->first("details", "working");
+// A number as the working puts it into a formula.
+std::string put(const std::string& number) { return number[0] == '-' ? "(" + number + ")" : number; }
+
+// The working of each design: every line's numbers are the CSV row's, its
+// root and base the result, and the path in words the solver's counts.
+TEST(SignDesignInBrowser, TheWorkingsLinesHoldTheNumbersOfTheCsvRow) {
+  const std::string times = " \xC3\x97 ", over = " \xC3\xB7 ";
+  int worked = 0;
+  for (const std::string& deck : {kRoute9, kTargets, kVerdicts}) {
+    SCOPED_TRACE(deck);
+    const auto sheet = browse(deck);
+    const DomNode& dom = *sheet->dom;
+    for (const auto& row : parseCsv(checkOutput({"--format=csv", deck}))) {
+      if (std::stof(row.at("target_base")) <= 0) continue;
+      SCOPED_TRACE("line " + row.at("line"));
+      const DomNode* working = dom.byId("d1-L" + row.at("line"))->first("div", "working");
       ASSERT_NE(working, nullptr);
       const std::string path = firstText(*working, "p", "path");
       const auto counted = [](const std::string& count) { return count == "1" ? "once" : count + " times"; };
-      EXPECT_EQ(path.find("raised 1 ft " + counted(row.at("depth_increases"))) != std::string::npos,
+      EXPECT_EQ(path.find("raised by 1 ft " + counted(row.at("depth_increases"))) != std::string::npos,
                 row.at("depth_increases") != "0")
           << path;
-      EXPECT_EQ(path.find("moved 0.1 ft " + counted(row.at("target_moves"))) != std::string::npos,
+      EXPECT_EQ(path.find("moved by 0.1 ft " + counted(row.at("target_moves"))) != std::string::npos,
                 row.at("target_moves") != "0")
           << path;
       EXPECT_NE(path.find("Newton's method took " + row.at("newton_steps") + " steps"), std::string::npos) << path;
-      EXPECT_EQ(firstText(*working->first("tr", "root"), "td", "v"), row.at("flange"));
-      EXPECT_EQ(firstText(*working->first("tr", "base"), "td", "v"), row.at("base"));
-    }
-    if (deck == kRoute9) {
-      EXPECT_GT(drawn, 5);
-    }
-    if (deck == kTargets) {
-      EXPECT_EQ(verdicts, 4);
-      EXPECT_GE(words, 1) << "the base of 1054.84 ft is told in words";
-      EXPECT_EQ(dom.byClass("notmet").size(), 1u);
+      if (row.at("outcome") != "solved") continue;
+      ++worked;
+      const auto cell = [&](const char* line, const char* column) {
+        const DomNode* tr = working->first("tr", line);
+        EXPECT_NE(tr, nullptr) << line;
+        return tr == nullptr ? std::string() : firstText(*tr, "td", column);
+      };
+      const std::string d = put(row.at("depth")), k = put(row.at("k"));
+      const std::string a = put(row.at("cohesion_term")), b = put(row.at("friction_term"));
+      EXPECT_EQ(cell("a", "v"), "= " + row.at("cohesion_term"));
+      EXPECT_EQ(cell("a", "n").rfind("= 4" + times + put(row.at("cohesion")) + over, 0), 0u);
+      EXPECT_EQ(cell("b", "v"), "= " + row.at("friction_term"));
+      EXPECT_EQ(cell("b", "n").rfind("= 4" + times + put(row.at("unit_weight")) + times, 0), 0u);
+      EXPECT_EQ(cell("load", "n"),
+                "= " + put(row.at("area")) + times + put(row.at("intensity")) + times + put(row.at("safety_factor")));
+      EXPECT_EQ(cell("w", "n"), "= " + put(row.at("height")) + " + " + d);
+      for (const char* c : {"c3", "c2", "c1", "c0"}) {
+        EXPECT_NE(cell(c, "n").find(c == std::string("c3") ? b : d), std::string::npos) << c;
+        EXPECT_NE(cell(c, "v"), "= -0") << c;
+      }
+      EXPECT_NE(cell("c2", "n").find(a), std::string::npos);
+      EXPECT_EQ(cell("root", "v"), "= " + row.at("flange"));
+      const std::string r = cell("r", "n");
+      for (const std::string& number : {a, b, k, d, put(row.at("flange"))})
+        EXPECT_NE(r.find(number), std::string::npos) << number << " in " << r;
+      EXPECT_EQ(cell("base", "v"), "= " + row.at("base"));
+      EXPECT_EQ(cell("base", "n").rfind(cell("load", "v") + over, 0), 0u) << "b = F / R(x), F as computed above";
+      EXPECT_EQ(cell("base", "n"), "= " + cell("load", "v").substr(2) + over + put(cell("r", "v").substr(2)));
+      EXPECT_EQ(cell("target", "v"), targetMet(row) ? "= met" : "= not met");
     }
   }
+  EXPECT_GE(worked, 8);
+}
+
+// The method is stated once on the sheet, however many decks it holds.
+TEST(SignDesignInBrowser, TheMethodIsStatedOncePerSheet) {
+  const auto sheet = browse(kRoute9, {kTargets});
+  const auto methods = sheet->dom->byClass("method");
+  ASSERT_EQ(methods.size(), 1u);
+  EXPECT_NE(collapsed(methods[0]->textContent()).find("user guide, chapter 1"), std::string::npos);
+  EXPECT_EQ(sheet->dom->byClass("deck").size(), 2u);
 }
 
 // A problem after the line where signfound stops is on the sheet, not
@@ -489,7 +631,9 @@ TEST(SignDesignInBrowser, AProblemAfterTheStopIsListedAsNotDesigned) {
 TEST(SignDesignInBrowser, TitleBlockOptionsAreShownAsTextAndMakeNoElement) {
   const std::string project = "<script>alert(1)</script> & \"Route 9\" </style><img src=x onerror=alert(2)>";
   const std::string checker = "Zo\xC3\xAB \xE2\x80\xAE\x1B[31m\\ O'Neil";
-  const auto sheet = browse(kRoute9, {"--project=" + project, "--checked-by", checker, "--revision=B"});
+  const std::string agency = "State DOT <b>District 4</b> & \"Co\"";
+  const auto sheet =
+      browse(kRoute9, {"--project=" + project, "--checked-by", checker, "--revision=B", "--agency", agency});
   const DomNode& dom = *sheet->dom;
   for (std::string_view tag : {"script", "img"}) EXPECT_TRUE(dom.byTag(tag).empty()) << tag;
   EXPECT_EQ(dom.byTag("style").size(), 1u);
@@ -509,6 +653,14 @@ TEST(SignDesignInBrowser, TitleBlockOptionsAreShownAsTextAndMakeNoElement) {
   const auto signoffs = dom.byClass("signoff");
   EXPECT_EQ(signoffs.size(), dom.byClass("problem").size());
   EXPECT_EQ(collapsed(signoffs.back()->byClass("name").at(1)->textContent()), "Zo\xC3\xAB \\u{202E}\\x1B[31m\\\\ O'Neil");
+  // The agency in the title block and in the seal box beside the lines to sign.
+  EXPECT_EQ(firstText(*block->first("tr", "agency"), "td", ""), agency);
+  EXPECT_TRUE(dom.all([](const DomNode& node) {
+                  return node.tag == "b" && collapsed(node.textContent()) == "District 4";
+                }).empty());
+  const DomNode* seal = signoffs.back()->first("div", "seal");
+  ASSERT_NE(seal, nullptr);
+  EXPECT_EQ(firstText(*seal, "span", "sealagency"), agency);
 }
 
 // The printed sheet, read back from the PDF.
@@ -667,6 +819,34 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
                                     [&](const std::string& line) { return line.rfind(values, 0) == 0; });
     EXPECT_LT(heading, first) << "no table heading above line " << row.at("line");
   }
+
+  // Every finding of a sign prints in its own block: after its values and
+  // before the next sign's, with its line and column.
+  std::vector<std::string> all;
+  for (const PrintedPage& page : printed.pages) all.insert(all.end(), page.lines.begin(), page.lines.end());
+  std::vector<std::pair<long, size_t>> signStarts;  // each sign's line and where its values print
+  for (const auto& row : csv) {
+    std::string values = row.at("line");
+    for (const char* name : {"area", "height", "start_depth", "intensity", "k", "target_base"})
+      values += " " + row.at(name);
+    const auto at = std::find_if(all.begin(), all.end(), [&](const std::string& line) { return line.rfind(values + " ", 0) == 0; });
+    ASSERT_NE(at, all.end()) << values;
+    signStarts.emplace_back(std::stol(row.at("line")), static_cast<size_t>(at - all.begin()));
+  }
+  int placed = 0;
+  for (const Diagnostic& d : diagnosticsOf(deck)) {
+    const auto sign =
+        std::find_if(signStarts.begin(), signStarts.end(), [&](const auto& start) { return start.first == d.line; });
+    if (sign == signStarts.end()) continue;
+    const size_t end = sign + 1 == signStarts.end() ? all.size() : (sign + 1)->second;
+    const std::string mark = d.severity == "warning" ? "WARNING" : "NOTE";
+    const std::string at = mark + " line " + std::to_string(d.line) + ", column " + std::to_string(d.column);
+    const auto found = std::find_if(all.begin() + static_cast<long>(sign->second), all.begin() + static_cast<long>(end),
+                                    [&](const std::string& line) { return line.find(at) != std::string::npos; });
+    EXPECT_NE(found, all.begin() + static_cast<long>(end)) << at << " is not in its sign's block";
+    ++placed;
+  }
+  EXPECT_GE(placed, 17);
 
   // Nothing printed past the margins, left or right.
   const double margin = 11.0 / 25.4 * 72.0;
