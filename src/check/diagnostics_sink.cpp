@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/decimal_numbers.h"
 #include "check/card_fields.h"
 #include "check/diagnostic_line.h"
 #include "check/text_forms.h"
@@ -99,7 +100,7 @@ void DiagnosticsSink::appendFieldLine(const FieldView& field, size_t slot) {
     padTo(from, 12);
     *at++ = ' ';
     if (field.value) {
-      const uint32_t bits = std::bit_cast<uint32_t>(*field.value);
+      const uint32_t bits = bitsOf(*field.value);
       if (!cache.valueValid || cache.valueBits != bits) {
         cache.valueLength = static_cast<size_t>(writeShortestDecimal(cache.value, *field.value) - cache.value);
         cache.valueBits = bits;

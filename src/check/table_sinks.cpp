@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/decimal_numbers.h"
 #include "check/diagnostic_line.h"
 #include "check/text_forms.h"
 
@@ -258,7 +259,7 @@ void TableSink::appendRow(const ProblemContext& problem, const SignRow& row, std
       out.text("null");
       return;
     }
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const uint32_t bits = bitsOf(value);
     if (!last.valid || last.bits != bits) {
       last.length = static_cast<size_t>(writeShortestDecimal(last.text, value) - last.text);
       last.bits = bits;

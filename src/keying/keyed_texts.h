@@ -12,12 +12,14 @@
 #include <memory>
 #include <string_view>
 
+#include "base/decimal_numbers.h"
+
 class KeyedTexts {
  public:
   // The text kept for `value` (bit for bit), or an empty view.
   std::string_view find(float value) const {
     if (!places_) return {};
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bitsOf(value);
     const Place& place = places_[placeOf(bits)];
     if (place.size == 0 || place.bits != bits) return {};
     return {place.text.data(), place.size};
@@ -27,7 +29,7 @@ class KeyedTexts {
   void keep(float value, std::string_view text) {
     if (text.empty() || text.size() > kLongest) return;
     if (!places_) places_ = std::make_unique<Place[]>(kPlaces);
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bitsOf(value);
     Place& place = places_[placeOf(bits)];
     place.bits = bits;
     place.size = static_cast<std::uint8_t>(text.size());

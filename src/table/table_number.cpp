@@ -1,4 +1,5 @@
 #include "table/table_number.h"
+#include "base/decimal_numbers.h"
 
 #include <charconv>
 #include <cstdint>
@@ -76,12 +77,12 @@ TableNumber readTableNumber(std::string_view text) {
                      digits.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
   float value = 0.0f;
   const std::from_chars_result read =
-      plain ? std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general)
+      plain ? readDecimal(digits.data(), digits.data() + digits.size(), value)
             : std::from_chars_result{digits.data(), std::errc::invalid_argument};
   if (read.ec == std::errc::result_out_of_range && read.ptr == digits.data() + digits.size()) {
     // Too small gives the nearest single-precision value; too large is wrong.
     double wide = 0.0;
-    const std::from_chars_result again = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    const std::from_chars_result again = readDecimal(digits.data(), digits.data() + digits.size(), wide);
     if (again.ec == std::errc() && std::fabs(wide) < 1.0) {
       number.ok = true;
       number.value = static_cast<float>(negative ? -wide : wide);
