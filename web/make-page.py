@@ -32,7 +32,7 @@ def main():
                        ("@WORKER@", worker_text), ("@SCRIPT@", script_text)):
         if key not in page:
             sys.exit("make-page.py: the template lacks " + key)
-        page = page.replace(key, value, 1)
+        page = page.replace(key, value)
     with open(output + ".part", "w", encoding="utf-8") as out:
         out.write(page)
     import os

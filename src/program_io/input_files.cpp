@@ -81,8 +81,9 @@ int openSpoolFile() {
   int spool =
       openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
+  // (WebAssembly's runtime under Node refuses the flag as EINVAL.)
   std::FILE* fallback = nullptr;
-  if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
+  if (spool < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) && (fallback = std::tmpfile()) != nullptr)
     spool = ::dup(::fileno(fallback));
   if (fallback != nullptr) {
     const int error = errno;

@@ -231,7 +231,9 @@
     const list = $('findings');
     list.replaceChildren();
     let errors = 0, warnings = 0, notes = 0;
-    for (const text of result.diagnostics) {
+    // The checker's findings as its text format says them, one a line.
+    const diagnostics = result.cards.split('\n').filter((l) => kFinding.test(l));
+    for (const text of diagnostics) {
       const item = document.createElement('li');
       item.textContent = text.replace(/^deck\.dat/, deckName);
       list.append(item);

@@ -1,17 +1,28 @@
-// signfound-report: signfound's report of one deck without the dialogue, for
-// comparing the WebAssembly build's report with the native program's.
-//   signfound-report DECK REPORT [DATE TIME]
-// Exit status: 0 the deck ran to its end; else the error where it stopped
-// (as signfound's), or 3 when a file could not be opened.
+// signfound-report: signfound's report of decks without the dialogue, for
+// comparing the WebAssembly build's reports with the native program's.
+//   signfound-report [--stamp DATE TIME] DECK REPORT [DECK REPORT]...
+// Writes each REPORT from its DECK and prints a line "REPORT STATUS" for
+// each: 0 when the deck ran to its end, else the number of the error where
+// signfound stops (its exit status), or -1 when a file could not be opened.
+// Exit status: 0, or 3 for a wrong command line.
 #include <cstdio>
+#include <cstring>
 
 #include "report_entry.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 5) {
-    std::fprintf(stderr, "usage: signfound-report DECK REPORT [DATE TIME]\n");
+  int at = 1;
+  const char* date = "01-JAN-00";
+  const char* time = "00:00:00";
+  if (argc > 3 && std::strcmp(argv[1], "--stamp") == 0) {
+    date = argv[2];
+    time = argv[3];
+    at = 4;
+  }
+  if (argc - at < 2 || (argc - at) % 2 != 0) {
+    std::fprintf(stderr, "usage: signfound-report [--stamp DATE TIME] DECK REPORT [DECK REPORT]...\n");
     return 3;
   }
-  const int status = writeReportOfDeck(argv[1], argv[2], argc == 5 ? argv[3] : "01-JAN-00", argc == 5 ? argv[4] : "00:00:00");
-  return status < 0 ? 3 : status;
+  for (; at < argc; at += 2) std::printf("%s %d\n", argv[at + 1], writeReportOfDeck(argv[at], argv[at + 1], date, time));
+  return 0;
 }
