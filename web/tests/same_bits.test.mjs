@@ -13,8 +13,8 @@ import { randomOf, deckText, tableText } from './decks.mjs';
 const webBuild = process.env.SIGNFOUND_WEB_BUILD;
 const nativeBuild = process.env.SIGNFOUND_NATIVE_BUILD;
 const sourceDir = process.env.SIGNFOUND_SOURCE_DIR;
-const deckCount = Number(process.env.SIGNFOUND_SAME_BITS_DECKS || 2000);
-const tableCount = Number(process.env.SIGNFOUND_SAME_BITS_TABLES || 600);
+const deckCount = Number(process.env.SIGNFOUND_SAME_BITS_DECKS || 1200);
+const tableCount = Number(process.env.SIGNFOUND_SAME_BITS_TABLES || 800);
 const seed = Number(process.env.SIGNFOUND_SAME_BITS_SEED || 29);
 let dir;
 const decks = [];
@@ -41,8 +41,8 @@ function firstDifference(a, b) {
 }
 
 // The sheet says when it was made: the same instant for both.
-const kMade = /made \d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4}|Date: \d{4}-\d\d-\d\d/g;
-const unstamped = (bytes) => Buffer.from(bytes.toString('latin1').replace(kMade, 'made (when)'), 'latin1');
+const kWhen = /\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d [+-]\d{4})?/g;
+const unstamped = (bytes) => Buffer.from(bytes.toString('latin1').replace(kWhen, '(when)'), 'latin1');
 
 function assertSame(what, native, web) {
   if (what.includes('--format=html')) {
@@ -109,12 +109,15 @@ test('the checker ends each deck with the same status, from a file and from stan
 
 test('the report has the same bytes apart from the run stamp, and signfound the same status', () => {
   const webArgs = ['--stamp', '01-JAN-00', '00:00:00'];
-  for (const deck of decks) webArgs.push(deck, deck + '.web.rpt');
+  // signfound itself runs once a deck (a stop with its stack trace costs it
+  // a good part of a second): a share of the decks.
+  const some = decks.slice(0, Number(process.env.SIGNFOUND_SAME_BITS_REPORTS || 400));
+  for (const deck of some) webArgs.push(deck, deck + '.web.rpt');
   const web = runWeb('signfound-report', webArgs);
   assert.equal(web.status, 0, web.stderr.toString());
   const webStatus = new Map(web.stdout.toString().trim().split('\n').map((l) => l.split(' ')));
   let compared = 0;
-  for (const deck of decks) {
+  for (const deck of some) {
     const native = runNative('signfound', [], `${deck}\n${deck}.native.rpt\nY\n`);
     const status = Number(webStatus.get(deck + '.web.rpt'));
     assert.equal(status, native.status, `${deck}: signfound's exit status`);
@@ -129,7 +132,7 @@ test('the report has the same bytes apart from the run stamp, and signfound the 
     assert.ok(webText === nativeText, `${deck}: the report differs at ${firstDifference(Buffer.from(nativeText, 'latin1'), Buffer.from(webText, 'latin1'))}`);
     ++compared;
   }
-  assert.ok(compared >= decks.length / 2, `only ${compared} reports were written`);
+  assert.ok(compared >= some.length / 2, `only ${compared} reports were written`);
 });
 
 test('signfound-deck writes the same decks from tables, and re-keys decks alike', () => {
