@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/decimal_numbers.h"
+
 namespace {
 
 // Writes `digits` with `decimals` of them after the point, and a minus when
@@ -72,12 +74,12 @@ char* shortestFixed(float value, char* out) {
     return writeFixed(out, whole, 0, negative);
   }
   if (!(magnitude >= 0x1p-6f)) return nullptr;
-  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint32_t bits = bitsOf(magnitude);
   const uint32_t fraction = bits & 0x7FFFFFu;
   if (fraction == 0) return nullptr;
   // Half the gap to each neighbour; a decimal exactly on its edge reads
   // back as `value` only when the last bit of `value` is 0.
-  const double half = std::bit_cast<double>(static_cast<uint64_t>((bits >> 23) - 127 - 24 + 1023) << 52);
+  const double half = doubleOfBits(static_cast<uint64_t>((bits >> 23) - 127 - 24 + 1023) << 52);
   const bool edgeReadsBack = (fraction & 1u) == 0;
   const double exact = magnitude;
   static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
@@ -127,7 +129,7 @@ char* writeShortestOf(char* out, Real value) {
   const auto word = [out](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
   if (std::isnan(value)) return word("NaN");
   if (std::isinf(value)) return word(value < 0 ? "-Infinity" : "Infinity");
-  return std::to_chars(out, out + kShortestDecimalRoom, value).ptr;
+  return writeShortest(out, out + kShortestDecimalRoom, value);
 }
 
 }  // namespace

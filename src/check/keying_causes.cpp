@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "deck/card_reads.h"
@@ -40,7 +41,7 @@ std::optional<double> plainNumber(std::string_view text) {
   if (!digit) return std::nullopt;
   const size_t from = text.front() == '+' ? 1 : 0;
   double value = 0;
-  const std::from_chars_result result = std::from_chars(text.data() + from, text.data() + text.size(), value);
+  const std::from_chars_result result = readDecimal(text.data() + from, text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/decimal_numbers.h"
 #include "deck/plain_real_field.h"
 #include "deck/powers_of_ten.h"
 
@@ -62,7 +63,7 @@ std::optional<float> readSpecialWord(Cursor cursor, bool negative) {
   std::string_view text(word, static_cast<size_t>(length));
   if (text == "inf" || text == "infinity")
     return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-  if (text == "nan") return std::bit_cast<float>(std::uint32_t{0xFFC00000u});
+  if (text == "nan") return floatOfBits(0xFFC00000u);
   return std::nullopt;
 }
 

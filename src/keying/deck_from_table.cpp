@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "deck/deck_driver.h"
 #include "keying/written_fields.h"
@@ -60,7 +61,7 @@ size_t shownControlByte(std::string_view text) {
 std::string shown(float value) { return shortestDecimal(value); }
 
 bool sameValue(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+  return bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b));
 }
 
 }  // namespace

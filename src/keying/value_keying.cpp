@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/decimal_numbers.h"
 #include "deck/fixed_field_reader.h"
 
 namespace {
@@ -27,15 +28,15 @@ struct Decimal {
 // The decimal `magnitude` rounded to `precision` significant digits; 0 for
 // the shortest that reads back under correct rounding.
 Decimal decimalOf(float magnitude, int precision) {
-  char text[48];
-  const std::to_chars_result written =
-      precision == 0 ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific)
-                     : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, precision - 1);
+  char text[kDecimalTextRoom];
+  const char* const written =
+      precision == 0 ? writeShortestScientific(text, text + sizeof text, magnitude)
+                     : writeScientific(text, text + sizeof text, magnitude, precision - 1);
   Decimal decimal;
   const char* at = text;
-  for (; at != written.ptr && *at != 'e'; ++at)
+  for (; at != written && *at != 'e'; ++at)
     if (*at != '.') decimal.digits[static_cast<size_t>(decimal.count++)] = *at;
-  if (at != written.ptr) std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), written.ptr, decimal.exponent);
+  if (at != written) std::from_chars(at + 1 + (at[1] == '+' ? 1 : 0), written, decimal.exponent);
   while (decimal.count > 1 && decimal.digits[static_cast<size_t>(decimal.count - 1)] == '0') --decimal.count;
   return decimal;
 }
@@ -100,7 +101,7 @@ FieldText build(bool negative, const Decimal& d, Form form, size_t width) {
 // The reader gives one NaN whatever its text: any NaN is the same value.
 bool sameValue(float read, float wanted) {
   if (std::isnan(wanted)) return std::isnan(read);
-  return std::bit_cast<std::uint32_t>(read) == std::bit_cast<std::uint32_t>(wanted);
+  return bitsOf(read) == bitsOf(wanted);
 }
 
 // The preferred text among the forms of one decimal that read back, or an

@@ -81,8 +81,9 @@ IoStatus openSpoolFile(int& fd) {
   const char* folder = std::getenv("TMPDIR");
   fd = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
+  // (WebAssembly's runtime under Node refuses the flag as EINVAL.)
   std::FILE* fallback = nullptr;
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR) && (fallback = std::tmpfile()) != nullptr)
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) && (fallback = std::tmpfile()) != nullptr)
     fd = ::dup(::fileno(fallback));
   const int error = errno;
   if (fallback != nullptr) std::fclose(fallback);

@@ -1,4 +1,5 @@
 #include "report/fixed_field_writer.h"
+#include "base/decimal_numbers.h"
 
 #include <algorithm>
 #include <bit>
@@ -340,7 +341,7 @@ void checkFixedShape(int width, int decimals) {
 // The edit of editFixedInto for a checked shape, except that it may leave the
 // leading blanks unwritten: returns the first byte written.
 char* editRight(char* field, float value, int width, int decimals) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t bits = bitsOf(value);
   // What fitsSmall accepts (exponent -63 to -1), read off the bits; then a
   // rounded value within 32 bits.
   const std::uint32_t biased = (bits >> 23) & 0xFFu;

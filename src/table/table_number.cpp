@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/decimal_numbers.h"
+
 namespace {
 
 bool sameWord(std::string_view text, std::string_view word) {
@@ -107,14 +109,14 @@ TableNumber readTableNumber(std::string_view text) {
                      digits.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
   float value = 0.0f;
   const std::from_chars_result read =
-      plain ? std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general)
+      plain ? readDecimal(digits.data(), digits.data() + digits.size(), value)
             : std::from_chars_result{digits.data(), std::errc::invalid_argument};
   // One rule below single precision's range: a value it holds (a
   // subnormal one too) is read as the nearest; one that it could hold only
   // as 0 is refused, as is one beyond its range.
   if (read.ec == std::errc::result_out_of_range && read.ptr == digits.data() + digits.size()) {
     double wide = 0.0;
-    const std::from_chars_result again = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    const std::from_chars_result again = readDecimal(digits.data(), digits.data() + digits.size(), wide);
     if (again.ec == std::errc() && std::fabs(wide) < 1.0 && static_cast<float>(wide) != 0.0f) {
       number.ok = true;
       number.value = static_cast<float>(negative ? -wide : wide);

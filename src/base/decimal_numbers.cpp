@@ -1,0 +1,241 @@
+#include "base/decimal_numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A decimal d.ddd x 10^exponent with its digits as text.
+struct Digits {
+  char digits[24] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+// The decimal printf gives with `count` significant digits: the nearest,
+// as printf rounds the exact value correctly.
+Digits roundedTo(double value, int count) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", count - 1, value);
+  Digits d;
+  const char* at = text;
+  for (; *at != 'e'; ++at)
+    if (*at != '.') d.digits[d.count++] = *at;
+  d.exponent = std::atoi(at + 1);
+  return d;
+}
+
+// The same decimal one unit higher in its last digit.
+Digits nextUp(Digits d) {
+  int i = d.count - 1;
+  while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+  if (i >= 0) {
+    ++d.digits[i];
+  } else {
+    d.digits[0] = '1';
+    for (int k = 1; k < d.count; ++k) d.digits[k] = '0';
+    ++d.exponent;
+  }
+  return d;
+}
+
+void textOf(const Digits& d, char* text) {
+  char* out = text;
+  *out++ = d.digits[0];
+  *out++ = '.';
+  for (int i = 1; i < d.count; ++i) *out++ = d.digits[i];
+  std::snprintf(out, 16, "e%d", d.exponent);
+}
+
+bool readsBack(const Digits& d, float value) {
+  char text[64];
+  textOf(d, text);
+  return bitsOf(std::strtof(text, nullptr)) == bitsOf(value);
+}
+
+bool readsBack(const Digits& d, double value) {
+  char text[64];
+  textOf(d, text);
+  return bitsOf(std::strtod(text, nullptr)) == bitsOf(value);
+}
+
+bool isPowerOfTwo(float value) { return (bitsOf(value) & 0x7FFFFFu) == 0; }
+bool isPowerOfTwo(double value) { return (bitsOf(value) & 0xFFFFFFFFFFFFFull) == 0; }
+
+// The fewest digits that read back as `magnitude` (finite, above zero), the
+// nearest of them. The nearest decimal of each length is tried in turn; at a
+// power of two the gap below is half the gap above, so the nearest may miss
+// while the one above it reads back.
+template <class Real>
+Digits shortestDigits(Real magnitude) {
+  constexpr int kMost = sizeof(Real) == 4 ? 9 : 17;
+  Digits found;
+  for (int count = 1; count <= kMost; ++count) {
+    found = roundedTo(static_cast<double>(magnitude), count);
+    if (readsBack(found, magnitude)) break;
+    if (isPowerOfTwo(magnitude)) {
+      const Digits above = nextUp(found);
+      if (readsBack(above, magnitude)) {
+        found = above;
+        break;
+      }
+    }
+  }
+  while (found.count > 1 && found.digits[found.count - 1] == '0') --found.count;
+  return found;
+}
+
+char* writeScientificDigits(char* out, const Digits& d) {
+  *out++ = d.digits[0];
+  if (d.count > 1) {
+    *out++ = '.';
+    for (int i = 1; i < d.count; ++i) *out++ = d.digits[i];
+  }
+  const int length = std::snprintf(out, 16, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  return out + length;
+}
+
+// inf, nan, 0 with their signs, as std::to_chars writes them; nullptr for
+// any other value.
+template <class Real>
+char* writeSpecial(char* out, Real value) {
+  const auto word = [&](const char* text) {
+    if (std::signbit(value)) *out++ = '-';
+    for (; *text; ++text) *out++ = *text;
+    return out;
+  };
+  if (std::isnan(value)) return word("nan");
+  if (std::isinf(value)) return word("inf");
+  if (value == 0) return word("0");
+  return nullptr;
+}
+
+template <class Real>
+char* writeShortestOf(char* out, char* last, Real value) {
+  if (char* end = writeSpecial(out, value)) return end;
+  if (std::signbit(value)) *out++ = '-';
+  const Real magnitude = std::fabs(value);
+  const Digits d = shortestDigits(magnitude);
+  // printf's choice: fixed when it is no longer than scientific.
+  const int scientific = d.count + (d.count > 1 ? 1 : 0) + 2 + (std::abs(d.exponent) >= 100 ? 3 : 2);
+  const int fixed = d.exponent >= d.count - 1 ? d.exponent + 1 : d.exponent >= 0 ? d.count + 1 : d.count + 1 - d.exponent;
+  if (fixed > scientific) return writeScientificDigits(out, d);
+  if (d.exponent >= d.count - 1) {
+    // A whole number: written in full, every digit of its exact value.
+    const int length = std::snprintf(out, static_cast<size_t>(last - out), "%.0f", static_cast<double>(magnitude));
+    return out + length;
+  }
+  if (d.exponent >= 0) {
+    for (int i = 0; i < d.count; ++i) {
+      *out++ = d.digits[i];
+      if (i == d.exponent) *out++ = '.';
+    }
+    return out;
+  }
+  *out++ = '0';
+  *out++ = '.';
+  for (int i = 1; i < -d.exponent; ++i) *out++ = '0';
+  for (int i = 0; i < d.count; ++i) *out++ = d.digits[i];
+  return out;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The length of `word` at the start of [at, last), case aside, or 0.
+size_t wordAt(const char* at, const char* last, const char* word) {
+  size_t n = 0;
+  for (; word[n]; ++n)
+    if (at + n == last || lower(at[n]) != word[n]) return 0;
+  return n;
+}
+
+template <class Real>
+Real readText(const char* text);
+template <>
+float readText<float>(const char* text) {
+  return std::strtof(text, nullptr);
+}
+template <>
+double readText<double>(const char* text) {
+  return std::strtod(text, nullptr);
+}
+
+template <class Real>
+std::from_chars_result readDecimalOf(const char* first, const char* last, Real& value) {
+  const char* at = first;
+  const bool negative = at != last && *at == '-';
+  if (negative) ++at;
+  // The words first: inf, infinity, nan and nan(chars).
+  if (const size_t n = wordAt(at, last, "inf")) {
+    const size_t longer = wordAt(at, last, "infinity");
+    value = negative ? -HUGE_VAL : HUGE_VAL;
+    return {at + (longer ? longer : n), std::errc()};
+  }
+  if (const size_t n = wordAt(at, last, "nan")) {
+    const char* end = at + n;
+    if (end != last && *end == '(') {
+      const char* close = end + 1;
+      while (close != last && (isDigit(*close) || (lower(*close) >= 'a' && lower(*close) <= 'z') || *close == '_')) ++close;
+      if (close != last && *close == ')') end = close + 1;
+    }
+    value = static_cast<Real>(negative ? -NAN : NAN);
+    return {end, std::errc()};
+  }
+  // A decimal: digits, a point and digits, at least one digit, then an
+  // exponent only when it has digits of its own.
+  const char* start = at;
+  bool digit = false, nonZero = false;
+  for (; at != last && isDigit(*at); ++at) digit = true, nonZero |= *at != '0';
+  if (at != last && *at == '.')
+    for (++at; at != last && isDigit(*at); ++at) digit = true, nonZero |= *at != '0';
+  if (!digit) return {first, std::errc::invalid_argument};
+  if (at != last && (*at == 'e' || *at == 'E')) {
+    const char* exponent = at + 1;
+    if (exponent != last && (*exponent == '+' || *exponent == '-')) ++exponent;
+    if (exponent != last && isDigit(*exponent)) {
+      while (exponent != last && isDigit(*exponent)) ++exponent;
+      at = exponent;
+    }
+  }
+  const std::string text(start, at);
+  const Real read = readText<Real>(text.c_str());
+  if (std::isinf(read) || (read == 0 && nonZero)) return {at, std::errc::result_out_of_range};
+  value = negative ? -read : read;
+  return {at, std::errc()};
+}
+
+}  // namespace
+
+char* writeShortest(char* first, char* last, float value) { return writeShortestOf(first, last, value); }
+
+char* writeShortest(char* first, char* last, double value) { return writeShortestOf(first, last, value); }
+
+char* writeShortestScientific(char* first, char*, float value) {
+  if (char* end = writeSpecial(first, value)) {
+    if (value == 0) {
+      // Zero in scientific form keeps its exponent.
+      for (const char* tail = "e+00"; *tail; ++tail) *end++ = *tail;
+    }
+    return end;
+  }
+  char* out = first;
+  if (std::signbit(value)) *out++ = '-';
+  return writeScientificDigits(out, shortestDigits(std::fabs(value)));
+}
+
+char* writeScientific(char* first, char* last, double value, int precision) {
+  if (!std::isfinite(value)) return writeSpecial(first, value);
+  return first + std::snprintf(first, static_cast<size_t>(last - first), "%.*e", precision, value);
+}
+
+std::from_chars_result readDecimal(const char* first, const char* last, float& value) {
+  return readDecimalOf(first, last, value);
+}
+
+std::from_chars_result readDecimal(const char* first, const char* last, double& value) {
+  return readDecimalOf(first, last, value);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Builds signfound.html from its template: the style, the page's script,
+and the worker (its own script followed by the module) put inside it, and the
+Content-Security-Policy given the hashes of the inline style and script, so
+that nothing but those runs and nothing is fetched.
+
+usage: make-page.py TEMPLATE STYLE SCRIPT WORKER MODULE VERSION OUTPUT
+"""
+import base64
+import hashlib
+import sys
+
+
+def digest(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def main():
+    template, style, script, worker, module, version, output = sys.argv[1:8]
+    read = lambda path: open(path, encoding="utf-8").read()
+    page = read(template)
+    style_text, script_text = read(style), read(script)
+    worker_text = read(worker) + "\n" + read(module)
+    # The worker's text sits in a script element of a type that never runs;
+    # it must not close that element early.
+    if "</script" in worker_text.lower() or "</script" in script_text.lower():
+        sys.exit("make-page.py: a script holds </script")
+    policy = ("default-src 'none'; script-src " + digest(script_text) + " 'wasm-unsafe-eval'; "
+              "style-src " + digest(style_text) + "; worker-src blob:; img-src data: blob:; "
+              "connect-src 'none'; form-action 'none'; base-uri 'none'; frame-src blob:")
+    for key, value in (("@POLICY@", policy), ("@VERSION@", version), ("@STYLE@", style_text),
+                       ("@WORKER@", worker_text), ("@SCRIPT@", script_text)):
+        if key not in page:
+            sys.exit("make-page.py: the template lacks " + key)
+        page = page.replace(key, value)
+    with open(output + ".part", "w", encoding="utf-8") as out:
+        out.write(page)
+    import os
+    os.replace(output + ".part", output)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,142 @@
+// The page's worker: runs the checker, signfound-deck and the report on the
+// deck the page hands it, on files in the module's own memory, and answers
+// with their outputs. Nothing here reaches the network; fetch is taken away
+// so that the module reads itself from the script it is in.
+'use strict';
+self.fetch = undefined;
+let modulePromise = null;
+let printed = [];
+let complained = [];
+
+function loadModule() {
+  if (!modulePromise) {
+    modulePromise = createSignfoundModule({
+      print: (line) => printed.push(line),
+      printErr: (line) => complained.push(line),
+    }).then((m) => {
+      m.FS.mkdir('/w');
+      m.FS.chdir('/w');
+      return m;
+    });
+  }
+  return modulePromise;
+}
+
+// Runs one of the programs with `args` (argv[0] first) and returns its
+// status with what it printed.
+function runProgram(m, entry, args) {
+  printed = [];
+  complained = [];
+  const pointers = args.map((arg) => {
+    const size = m.lengthBytesUTF8(arg) + 1;
+    const at = m._malloc(size);
+    m.stringToUTF8(arg, at, size);
+    return at;
+  });
+  const argv = m._malloc(4 * (pointers.length + 1));
+  pointers.forEach((p, i) => m.HEAPU32[(argv >> 2) + i] = p);
+  m.HEAPU32[(argv >> 2) + pointers.length] = 0;
+  let status;
+  try {
+    status = entry(pointers.length, argv);
+  } finally {
+    pointers.forEach((p) => m._free(p));
+    m._free(argv);
+  }
+  return { status, out: printed.join('\n'), err: complained.slice() };
+}
+
+function readFile(m, path) {
+  try {
+    return m.FS.readFile(path);
+  } catch (e) {
+    return new Uint8Array(0);
+  }
+}
+
+function cStrings(m, texts) {
+  return texts.map((t) => {
+    const size = m.lengthBytesUTF8(t) + 1;
+    const at = m._malloc(size);
+    m.stringToUTF8(t, at, size);
+    return at;
+  });
+}
+
+function stamp() {
+  const d = new Date();
+  const months = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
+  const two = (n) => String(n).padStart(2, '0');
+  return [two(d.getDate()) + '-' + months[d.getMonth()] + '-' + two(d.getFullYear() % 100),
+          two(d.getHours()) + ':' + two(d.getMinutes()) + ':' + two(d.getSeconds())];
+}
+
+const handlers = {
+  // A table becomes a deck as signfound-deck writes it.
+  table(m, msg) {
+    const name = /\.(json|jsonl|ndjson)$/i.test(msg.name) ? 'table.jsonl' : 'table.csv';
+    m.FS.writeFile(name, new Uint8Array(msg.bytes));
+    const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '-o', 'table-deck.dat', name]);
+    const deck = readFile(m, 'table-deck.dat');
+    m.FS.unlink(name);
+    return { status: run.status, messages: run.err, deck: deck.buffer };
+  },
+  check(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
+    post({ id: msg.id, progress: 'checking' });
+    const json = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=json', '-o', 'rows.json', 'deck.dat']);
+    const cards = runProgram(m, m._signfoundCheck, ['signfound-check', '--cards', 'deck.dat']);
+    post({ id: msg.id, progress: 'writing the report' });
+    const [date, time] = stamp();
+    const names = cStrings(m, ['deck.dat', 'deck.rpt', date, time]);
+    const reportStatus = m._signfoundReport(names[0], names[1], names[2], names[3]);
+    names.forEach((p) => m._free(p));
+    const result = {
+      status: json.status, diagnostics: json.err, rows: new TextDecoder().decode(readFile(m, 'rows.json')),
+      cards: cards.out, reportStatus, report: readFile(m, 'deck.rpt').buffer,
+    };
+    return result;
+  },
+  // The outputs only saved: made when asked for.
+  csv(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
+    const run = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=csv', '-o', 'rows.csv', 'deck.dat']);
+    return { status: run.status, messages: run.err, file: readFile(m, 'rows.csv').buffer };
+  },
+  sheet(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
+    const title = msg.title || {};
+    const args = ['signfound-check', '--format=html', '-o', 'sheet.html'];
+    for (const key of ['project', 'structure', 'prepared-by', 'checked-by', 'revision']) {
+      if (title[key]) args.push('--' + key + '=' + title[key]);
+    }
+    args.push('deck.dat');
+    const run = runProgram(m, m._signfoundCheck, args);
+    return { status: run.status, messages: run.err, file: readFile(m, 'sheet.html').buffer };
+  },
+  rekey(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
+    const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', 'rekeyed.dat', 'deck.dat']);
+    return { status: run.status, messages: run.err, file: readFile(m, 'rekeyed.dat').buffer };
+  },
+};
+
+function post(message) {
+  self.postMessage(message);
+}
+
+self.onmessage = async (event) => {
+  const msg = event.data;
+  try {
+    const m = await loadModule();
+    if (msg.kind === 'ready') {
+      post({ id: msg.id, done: {} });
+      return;
+    }
+    const done = handlers[msg.kind](m, msg);
+    const transfer = ['deck', 'report', 'file'].filter((k) => done[k]).map((k) => done[k]);
+    self.postMessage({ id: msg.id, done }, transfer);
+  } catch (e) {
+    post({ id: msg.id, failed: String(e && e.message ? e.message : e) });
+  }
+};

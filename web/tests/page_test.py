@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, driven through WebDriver: a deck opened
+through the file input shows the checker's findings; editing the field
+removes its finding; the saved report is signfound's, byte for byte apart
+from the run stamp; hostile deck text and file names stay text; a file that
+is no deck gets a clear message; and no request leaves the page.
+
+usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
+Prints "N passed, N failed"; exits 1 when any check fails.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE, NATIVE, SOURCE = sys.argv[1:4]
+SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
+LIMIT = 60  # seconds for any one thing the page does
+results = {"passed": 0, "failed": 0}
+
+
+def check(name, ok, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print(("ok   " if ok else "FAIL ") + name + ("" if ok else ": " + detail), flush=True)
+
+
+def native_findings(deck, shown_name):
+    out = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--cards", deck], capture_output=True).stdout
+    lines = out.decode("latin1").split("\n")
+    return [shown_name + l[len(deck):] for l in lines if re.match(re.escape(deck) + r":\d+:\d+: (error|warning|note): ", l)]
+
+
+def native_report(deck, folder):
+    report = os.path.join(folder, "native.rpt")
+    subprocess.run([os.path.join(NATIVE, "signfound")], input=(deck + "\n" + report + "\nY\n").encode(), capture_output=True)
+    with open(report, "rb") as f:
+        return f.read()
+
+
+def unstamped(report):
+    text = report.decode("latin1")
+    return re.sub(r"\d\d-[A-Z]{3}-\d\d", "DD-MON-YY", re.sub(r"\d\d:\d\d:\d\d", "HH:MM:SS", text))
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="signfound-page-")
+    profile = os.path.join(work, "profile")
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads)
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + profile, "--window-size=1200,1600",
+                 # Any host name resolves nowhere: a request could not leave even if one were made.
+                 "--host-resolver-rules=MAP * ~NOTFOUND"):
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_page_load_timeout(LIMIT)
+    driver.set_script_timeout(LIMIT)
+    try:
+        driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        run(driver, work, downloads)
+    finally:
+        requests = []
+        for entry in driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                requests.append(message["params"]["request"]["url"])
+        outside = [u for u in requests if not u.startswith(("file:", "data:", "blob:"))]
+        check("no request leaves the page", not outside, ", ".join(outside[:5]))
+        refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+        check("nothing the page does is refused by its own policy", not refused, "; ".join(refused[:3]))
+        driver.quit()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def wait(driver, condition, what):
+    try:
+        WebDriverWait(driver, LIMIT).until(lambda d: condition(d))
+        return True
+    except Exception:
+        check(what, False, "timed out; status: " + driver.find_element(By.ID, "status").text)
+        return False
+
+
+def checked_count(driver):
+    return int(driver.find_element(By.TAG_NAME, "body").get_attribute("data-checked") or 0)
+
+
+def open_file(driver, path):
+    before = checked_count(driver)
+    driver.find_element(By.ID, "file").send_keys(path)
+    return before
+
+
+def shot(driver, name):
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+        driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
+
+
+def run(driver, work, downloads):
+    driver.get_log("performance")  # the browser's own start-up pages before ours
+    driver.get("file://" + os.path.abspath(PAGE))
+    if not wait(driver, lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true", "the page gets ready"):
+        return
+    check("the page gets ready", True)
+
+    # A deck through the file input: the checker's findings, each at its card.
+    deck = os.path.join(work, "mistakes.dat")
+    shutil.copy(os.path.join(SOURCE, "examples", "mistakes.dat"), deck)
+    before = open_file(driver, deck)
+    if not wait(driver, lambda d: checked_count(d) > before, "the deck is checked"):
+        return
+    shown = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+    expected = native_findings(deck, "mistakes.dat")
+    check("the page shows the checker's findings", shown == expected and len(expected) > 3,
+          "\n  page:   %r\n  native: %r" % (shown[:3], expected[:3]))
+    card9 = driver.find_element(By.ID, "card-9")
+    check("the implied decimals finding stands at its card",
+          "Column 1: warning: the friction angle field" in card9.find_element(By.CLASS_NAME, "findings").text)
+    shot(driver, "1-deck-opened")
+
+    # Editing the field in place removes its finding.
+    field = card9.find_element(By.TAG_NAME, "input")
+    before = checked_count(driver)
+    field.clear()
+    field.send_keys("   32.0      0.0   115.0   2.0")
+    if wait(driver, lambda d: checked_count(d) > before and "friction angle" not in
+            d.find_element(By.ID, "card-9").find_element(By.CLASS_NAME, "findings").text, "editing removes the finding"):
+        check("editing removes the finding", True)
+    shot(driver, "2-edited")
+
+    # The saved deck and report: the report is signfound's for the saved deck.
+    driver.find_element(By.ID, "save-deck").click()
+    driver.find_element(By.ID, "save-report").click()
+    saved_deck = os.path.join(downloads, "mistakes.dat")
+    saved_report = os.path.join(downloads, "mistakes.rpt")
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline and not (os.path.exists(saved_deck) and os.path.exists(saved_report)):
+        time.sleep(0.1)
+    if os.path.exists(saved_deck) and os.path.exists(saved_report):
+        with open(saved_deck, "rb") as f:
+            deck_bytes = f.read()
+        with open(deck, "rb") as f:
+            original = f.read().split(b"\n")
+        original[8] = b"   32.0      0.0   115.0   2.0"
+        check("the saved deck is the edited deck, byte for byte", deck_bytes == b"\n".join(original))
+        with open(saved_report, "rb") as f:
+            page_report = f.read()
+        native = native_report(saved_deck, work)
+        check("the saved report is signfound's apart from the run stamp", unstamped(page_report) == unstamped(native) and len(native) > 100,
+              "%d bytes against %d" % (len(page_report), len(native)))
+    else:
+        check("the deck and the report are saved", False, "no download")
+
+    # Hostile text in a deck and in its name stays text.
+    hostile_name = os.path.join(work, '<img src=x onerror="document.body.dataset.pwned=1">.dat')
+    with open(hostile_name, "wb") as f:
+        f.write(b'*K710101<script>document.body.dataset.pwned=2</script>\n'
+                b'   30.0      0.0   115.0   2.0\n'
+                b'"><img src=x onerror="document.body.dataset.pwned=3">\n'
+                b'100.0  20.00   5.00   30.00   3.0   0.00\n99999\n')
+    before = open_file(driver, hostile_name)
+    if wait(driver, lambda d: checked_count(d) > before, "the hostile deck is checked"):
+        body = driver.find_element(By.TAG_NAME, "body")
+        check("hostile text runs nothing", body.get_attribute("data-pwned") is None)
+        check("hostile text makes no element", not driver.find_elements(By.CSS_SELECTOR, "main img, main script"))
+        check("the hostile file name is shown as text",
+              'onerror="document.body.dataset.pwned=1">.dat' in driver.find_element(By.ID, "status").get_attribute("textContent"))
+        check("the hostile card is shown as text", driver.find_element(By.CSS_SELECTOR, "#card-1 input").get_attribute("value").endswith("</script>"))
+        try:
+            driver.switch_to.alert
+            check("no dialog opens", False)
+        except NoAlertPresentException:
+            check("no dialog opens", True)
+        shot(driver, "3-hostile")
+
+    # A file that is no deck: a clear message, nothing shown as cards.
+    binary = os.path.join(work, "drawing.png")
+    with open(binary, "wb") as f:
+        f.write(bytes(range(256)) * 8)
+    driver.find_element(By.ID, "file").send_keys(binary)
+    if wait(driver, lambda d: "is not a deck" in d.find_element(By.ID, "status").text, "a file that is no deck is named so"):
+        check("a file that is no deck is named so", True)
+    shot(driver, "4-not-a-deck")
+
+    # A table becomes a deck as signfound-deck writes it.
+    before = open_file(driver, os.path.join(SOURCE, "examples", "route-9.csv"))
+    if wait(driver, lambda d: checked_count(d) > before, "a table is opened"):
+        rows = driver.find_elements(By.CSS_SELECTOR, "#results tbody tr")
+        native = subprocess.run([os.path.join(NATIVE, "signfound-deck"), os.path.join(SOURCE, "examples", "route-9.csv")], capture_output=True).stdout
+        cards = [c.get_attribute("value") for c in driver.find_elements(By.CSS_SELECTOR, "#cards input")]
+        check("a table becomes signfound-deck's deck", cards == native.decode("latin1").rstrip("\n").split("\n") and len(rows) > 0,
+              "%r against %r" % (cards[:2], native[:100]))
+        shot(driver, "5-table")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    finally:
+        print("%d passed, %d failed" % (results["passed"], results["failed"]))
+    sys.exit(1 if results["failed"] else 0)
