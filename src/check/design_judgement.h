@@ -48,3 +48,7 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
 // Whether a solved sign's design can be built as it stands: its base (or the
 // target the solver took it as meeting) and its depth within what is built.
 bool buildable(const SignInput& sign, const SignResult& result);
+
+// The base a design is judged by: the target where the solver took the base
+// reached as meeting it, else the base reached.
+float judgedBase(const SignInput& sign, const SignResult& result);

@@ -26,14 +26,17 @@ int stepDecimals(double step) {
 
 // Why a solved sign cannot be built, in words, by the checker's own bounds;
 // empty when it can.
-std::string unbuildableWords(const SignResult& r) {
+std::string unbuildableWords(const SignInput& sign, const SignResult& r) {
   if (!(r.depth > 0)) return "the final depth of " + plainNumber(r.depth) + " ft is not below the ground line";
-  if (buildable(r)) return {};
-  if (r.base < boundValue(BoundId::BaseLow))
-    return "the base of " + reportValue(r.base, ReportField::Base) + " ft is narrower than any shaft or footing (about " +
+  if (buildable(sign, r)) return {};
+  // The base judged is the one the checker judges: the target where the
+  // solver took it as met.
+  const float base = judgedBase(sign, r);
+  if (base < boundValue(BoundId::BaseLow))
+    return "the base of " + reportValue(base, ReportField::Base) + " ft is narrower than any shaft or footing (about " +
            shortestDouble(boundValue(BoundId::BaseLow)) + " ft)";
-  if (r.base > boundValue(BoundId::BaseHigh))
-    return "the base of " + reportValue(r.base, ReportField::Base) +
+  if (base > boundValue(BoundId::BaseHigh))
+    return "the base of " + reportValue(base, ReportField::Base) +
            " ft is wider than the widest shafts and footings built for signs (about " +
            shortestDouble(boundValue(BoundId::BaseHigh)) + " ft)";
   if (r.depth > boundValue(BoundId::FinalDepthHigh))
@@ -92,7 +95,7 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
                  : std::string("and the difference is not a number, so the solver took the depth as it stood");
       verdict.reasons.push_back(why);
     }
-    const std::string unbuildable = unbuildableWords(r);
+    const std::string unbuildable = unbuildableWords(design.sign, r);
     verdict.buildable = unbuildable.empty();
     // A trial's result word says it already.
     if (!verdict.buildable) verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
