@@ -30,8 +30,8 @@ std::string unbuildableWords(const SignResult& r) {
   if (!(r.depth > 0)) return "the final depth of " + plainNumber(r.depth) + " ft is not below the ground line";
   if (buildable(r)) return {};
   if (r.base < boundValue(BoundId::BaseLow))
-    return "the base of " + reportValue(r.base, ReportField::Base) + " ft is narrower than any shaft or footing (about " +
-           shortestDouble(boundValue(BoundId::BaseLow)) + " ft)";
+    return "the base of " + reportValue(r.base, ReportField::Base) +
+           " ft is narrower than any shaft or footing (about " + shortestDouble(boundValue(BoundId::BaseLow)) + " ft)";
   if (r.base > boundValue(BoundId::BaseHigh))
     return "the base of " + reportValue(r.base, ReportField::Base) +
            " ft is wider than the widest shafts and footings built for signs (about " +
@@ -95,7 +95,8 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
     const std::string unbuildable = unbuildableWords(r);
     verdict.buildable = unbuildable.empty();
     // A trial's result word says it already.
-    if (!verdict.buildable) verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
+    if (!verdict.buildable)
+      verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
   }
   // Every warning or error at the card, by its number in the sign's block.
   std::string marks;
@@ -129,8 +130,9 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
            " ft";
   out += ": <b class=\"result\">";
   if (verdict.ok) {
-    out += "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
-           "card";
+    out +=
+        "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
+        "card";
   } else {
     out += verdict.design ? "NOT OK" : (verdict.buildable ? "TRIAL ONLY" : "CANNOT BE BUILT");
     out += "</b>: ";
