@@ -11,8 +11,9 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   out += "<figure class=\"plot\">";
   const SignResult& r = design.outcome.result;
   if (!design.solved() || !std::isfinite(r.depth) || !std::isfinite(r.base) || !(r.depth > 0)) {
-    out += "<p class=\"nodraw\">No plot: there is no accepted depth and base below the ground line.</p>"
-           "<figcaption>Base against depth</figcaption></figure>";
+    out +=
+        "<p class=\"nodraw\">No plot: there is no accepted depth and base below the ground line.</p>"
+        "<figcaption>Base against depth</figcaption></figure>";
     return;
   }
   // Both axes from 0; the depth axis half as far again as the accepted
@@ -29,9 +30,10 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   const double x0 = 40, x1 = 290, y0 = 14, y1 = 160;
   const auto sx = [&](double depth) { return x0 + (depth - lo) / (hi - lo) * (x1 - x0); };
   const auto sy = [&](double base) { return y1 - base / top * (y1 - y0); };
-  out += "<svg class=\"baseplot\" viewBox=\"0 0 300 190\" width=\"300\" height=\"190\" role=\"img\" data-depth-from=\"" +
-         shortestDouble(lo) + "\" data-depth-to=\"" + shortestDouble(hi) + "\" data-base-to=\"" + shortestDouble(top) +
-         "\"><title>Base against depth</title>";
+  out +=
+      "<svg class=\"baseplot\" viewBox=\"0 0 300 190\" width=\"300\" height=\"190\" role=\"img\" data-depth-from=\"" +
+      shortestDouble(lo) + "\" data-depth-to=\"" + shortestDouble(hi) + "\" data-base-to=\"" + shortestDouble(top) +
+      "\"><title>Base against depth</title>";
   out += "<rect x=\"" + px(x0) + "\" y=\"" + px(y0) + "\" width=\"" + px(x1 - x0) + "\" height=\"" + px(y1 - y0) +
          "\" class=\"frame\"/>";
   // The curve: one path, broken where the solver has no base at a depth
@@ -65,15 +67,16 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
   appendSvgText(out, (x0 + x1) / 2, y1 + 26, "axis", "middle", "depth D (ft)");
   appendSvgText(out, x0 - 3, y1 + 3, "tick", "end", "0");
   appendSvgText(out, x0 - 3, y0 + 4, "tick", "end", plainNumber(std::round(top * 100) / 100));
-  out += "<text x=\"10\" y=\"" + px((y0 + y1) / 2) + "\" class=\"axis\" text-anchor=\"middle\" transform=\"rotate(-90 10 " +
-         px((y0 + y1) / 2) + ")\">base b (ft)</text>";
+  out += "<text x=\"10\" y=\"" + px((y0 + y1) / 2) +
+         "\" class=\"axis\" text-anchor=\"middle\" transform=\"rotate(-90 10 " + px((y0 + y1) / 2) +
+         ")\">base b (ft)</text>";
   // The accepted point: the solver's result. A base off the plot (above
   // its top) stands at its edge.
   const double shownBase = std::clamp(double{r.base}, 0.0, top);
   out += "<circle cx=\"" + px(sx(d)) + "\" cy=\"" + px(sy(shownBase)) + "\" r=\"4\" class=\"accepted\" data-depth=\"" +
          shortestDecimal(r.depth) + "\" data-base=\"" + shortestDecimal(r.base) +
-         "\"><title>accepted: D = " + reportValue(r.depth, ReportField::Depth) + " ft, b = " +
-         reportValue(r.base, ReportField::Base) + " ft</title></circle>";
+         "\"><title>accepted: D = " + reportValue(r.depth, ReportField::Depth) +
+         " ft, b = " + reportValue(r.base, ReportField::Base) + " ft</title></circle>";
   const bool right = sx(d) < x1 - 80;
   appendSvgText(out, sx(d) + (right ? 6 : -6), sy(shownBase) + 14, "note", right ? "" : "end",
                 "D " + reportValue(r.depth, ReportField::Depth) + ", b " + reportValue(r.base, ReportField::Base));

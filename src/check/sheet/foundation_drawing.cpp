@@ -25,8 +25,7 @@ void appendLabel(std::string& out, double x, double y, std::string_view anchor, 
 // Why the values cannot be drawn; empty when they can.
 std::string notDrawn(const SignDesign& design, const SignVerdict& verdict) {
   if (!design.solved()) return "no design: the sign was missed (" + design.missWords + ")";
-  if (!design.isDesign() && !verdict.buildable)
-    return "a trial whose base cannot be built is no foundation to draw";
+  if (!design.isDesign() && !verdict.buildable) return "a trial whose base cannot be built is no foundation to draw";
   const SignResult& r = design.outcome.result;
   const float h = design.sign.height;
   if (!std::isfinite(h) || !std::isfinite(r.depth) || !std::isfinite(r.flange) || !std::isfinite(r.base))
@@ -38,8 +37,10 @@ std::string notDrawn(const SignDesign& design, const SignVerdict& verdict) {
   const double overall = double{h} + r.depth;
   if (r.base > 10 * overall) return "the base is more than ten times the height and depth together";
   if (r.base * 1000 < overall) return "the base is less than a thousandth of the height and depth together";
-  const std::pair<float, ReportField> printed[] = {
-      {h, ReportField::Height}, {r.depth, ReportField::Depth}, {r.flange, ReportField::Flange}, {r.base, ReportField::Base}};
+  const std::pair<float, ReportField> printed[] = {{h, ReportField::Height},
+                                                   {r.depth, ReportField::Depth},
+                                                   {r.flange, ReportField::Flange},
+                                                   {r.base, ReportField::Base}};
   for (const auto& [value, field] : printed)
     if (reportValue(value, field).find('*') != std::string::npos) return "a value is too wide for the report's field";
   return {};
@@ -128,8 +129,9 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
     return;
   }
   out += "</svg><figcaption>";
-  out += "the load F at height H above the ground line and the foundation of base b embedded to D, turning about "
-         "the point x (FLANGE)";
+  out +=
+      "the load F at height H above the ground line and the foundation of base b embedded to D, turning about "
+      "the point x (FLANGE)";
   out += toScale ? "; to scale" : "";
   out += ". The cards give no shape of panel or structure; none is drawn.</figcaption></figure>";
 }

@@ -98,7 +98,8 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
     const std::string unbuildable = unbuildableWords(design.sign, r);
     verdict.buildable = unbuildable.empty();
     // A trial's result word says it already.
-    if (!verdict.buildable) verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
+    if (!verdict.buildable)
+      verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
   }
   // Every warning or error at the card, by its number in the sign's block.
   std::string marks;
@@ -132,8 +133,9 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
            " ft";
   out += ": <b class=\"result\">";
   if (verdict.ok) {
-    out += "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
-           "card";
+    out +=
+        "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
+        "card";
   } else {
     out += verdict.design ? "NOT OK" : (verdict.buildable ? "TRIAL ONLY" : "CANNOT BE BUILT");
     out += "</b>: ";

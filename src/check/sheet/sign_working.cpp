@@ -49,8 +49,10 @@ std::string pathWords(const SignDesign& design, const SolveTrace& trace) {
   for (size_t i = 0; i < trace.trials.size(); ++i) {
     const DepthTrial& t = trace.trials[i];
     const bool based = t.bracketed && t.converged && t.resisted;
-    if (!t.bracketed) ++noBracket;
-    else if (t.converged && !t.resisted) ++noResistance;
+    if (!t.bracketed)
+      ++noBracket;
+    else if (t.converged && !t.resisted)
+      ++noResistance;
     if (based && i + 1 < trace.trials.size()) (trace.trials[i + 1].depth < t.depth ? shallower : deeper) += 1;
   }
   std::string words = "The depth started at the card's D = " + plainNumber(design.sign.depth) + " ft";
@@ -104,8 +106,9 @@ void appendWorking(std::string& out, const SignDesign& design) {
   const std::string a = in(s.cohesionTerm), b = in(s.frictionTerm), k = in(sign.k), d = in(t.depth), w = in(t.w);
   const std::string third = in(single::kThird.value()), sixth = in(single::kSixth.value()),
                     twoThirds = in(single::kTwoThirds.value());
-  out += "<table class=\"work\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
-         "<th>unit</th></tr></thead><tbody>";
+  out +=
+      "<table class=\"work\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
+      "<th>unit</th></tr></thead><tbody>";
   appendLine(out, "a", "A", "4c &#247; cos &#966;",
              "4" + std::string(kTimes) + in(soil.cohesion) + std::string(kOver) + in(angle.cosine),
              plainNumber(s.cohesionTerm), "psf");
@@ -156,10 +159,11 @@ void appendWorking(std::string& out, const SignDesign& design) {
                "|" + plainNumber(o.result.base) + std::string(kMinus) + in(sign.targetBase) + "|",
                met ? "met" : "not met", "");
   }
-  out += "</tbody></table><p class=\"note\">Each value as the solver stores it (single precision; F in double, "
-         "never stored); 0.333333, 0.166667 and 0.666667 are the program's constants for 1/3, 1/6 and 2/3. R(x) is "
-         "evaluated afresh in double for b, so F &#247; R(x) may differ from b in its last digit. The report rounds: "
-         "D " + reportValue(o.result.depth, ReportField::Depth) + ", x " +
-         reportValue(o.result.flange, ReportField::Flange) + ", b " + reportValue(o.result.base, ReportField::Base) +
-         ".</p></div>";
+  out +=
+      "</tbody></table><p class=\"note\">Each value as the solver stores it (single precision; F in double, "
+      "never stored); 0.333333, 0.166667 and 0.666667 are the program's constants for 1/3, 1/6 and 2/3. R(x) is "
+      "evaluated afresh in double for b, so F &#247; R(x) may differ from b in its last digit. The report rounds: "
+      "D " +
+      reportValue(o.result.depth, ReportField::Depth) + ", x " + reportValue(o.result.flange, ReportField::Flange) +
+      ", b " + reportValue(o.result.base, ReportField::Base) + ".</p></div>";
 }

@@ -820,6 +820,19 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
     EXPECT_LT(heading, first) << "no table heading above line " << row.at("line");
   }
 
+  // No heading stands alone at the foot of a page, and no number prints as -0.
+  for (size_t p = 0; p < count; ++p) {
+    const auto& lines = printed.pages[p].lines;
+    const std::string& last = lines.at(lines.size() - 3);  // above the footer's two lines
+    for (const char* heading : {"Summary", "Words and letters on this sheet", "Method", "Problems", "Signs"})
+      EXPECT_NE(last, heading) << "alone at the foot of page " << p + 1;
+    EXPECT_NE(last.rfind("Soil (line", 0), 0u) << "alone at the foot of page " << p + 1;
+    for (const std::string& line : lines) {
+      const std::string padded = " " + line + " ";
+      EXPECT_EQ(padded.find(" -0 "), std::string::npos) << line;
+    }
+  }
+
   // Every finding of a sign prints in its own block: after its values and
   // before the next sign's, with its line and column.
   std::vector<std::string> all;

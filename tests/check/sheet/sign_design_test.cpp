@@ -13,10 +13,19 @@ TEST(SignDesign, DimensionsToBuildAreRoundedUpToTheStep) {
     const char* built;
   };
   const Case cases[] = {
-      {44.499897f, 0.5, "44.5"}, {6.3999977f, 0.5, "6.5"},   {8.0f, 0.5, "8.0"},   {8.0000005f, 0.5, "8.5"},
-      {3.0899189f, 0.25, "3.25"}, {3.0899189f, 1.0, "4"},    {0.04f, 0.5, "0.5"},  {7.7999954f, 0.1, "7.8"},
-      {2.001f, 0.01, "2.01"},     {0.0f, 0.5, ""},           {-3.0f, 0.5, ""},
-      {std::numeric_limits<float>::quiet_NaN(), 0.5, ""},    {std::numeric_limits<float>::infinity(), 0.5, ""},
+      {44.499897f, 0.5, "44.5"},
+      {6.3999977f, 0.5, "6.5"},
+      {8.0f, 0.5, "8.0"},
+      {8.0000005f, 0.5, "8.5"},
+      {3.0899189f, 0.25, "3.25"},
+      {3.0899189f, 1.0, "4"},
+      {0.04f, 0.5, "0.5"},
+      {7.7999954f, 0.1, "7.8"},
+      {2.001f, 0.01, "2.01"},
+      {0.0f, 0.5, ""},
+      {-3.0f, 0.5, ""},
+      {std::numeric_limits<float>::quiet_NaN(), 0.5, ""},
+      {std::numeric_limits<float>::infinity(), 0.5, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(buildDimension(c.value, c.step), c.built) << c.value << " by " << c.step;
 }
