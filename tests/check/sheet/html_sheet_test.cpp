@@ -99,11 +99,11 @@ TEST(HtmlSheet, TheSummarySaysHowManyDesignsCannotBeBuilt) {
             "Every sign designed for a target base can be built as it stands; 4 of the 5 trials without a target "
             "base give a base that cannot be built: a trial shows the base at its depth, not a design (see the "
             "findings).");
-  // A design with a target base of half a foot gets a base no shaft has.
+  // A design with a target base of 0.3 ft gets a base no post hole has.
   TempFolder folder;
   const std::string path = folder.write("narrow.dat",
                                         "*K710001NARROW\n   30.0      0.0   120.0   2.0\n"
-                                        "100.0  20.00   5.00   30.00   3.0   0.50\n99999\n");
+                                        "100.0  20.00   5.00   30.00   3.0   0.30\n99999\n");
   const auto narrowSheet = sheetOf({path});
   const DomNode* narrow = narrowSheet->first("p", "designs");
   ASSERT_NE(narrow, nullptr);
