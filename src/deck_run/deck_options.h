@@ -10,7 +10,7 @@ struct DeckOptions {
   TableInput from = TableInput::FromName;
   bool rekey = false;
   bool round = false;
-  bool keepWarnings = false;  // re-key a deck the checker warns of, and repeat the warnings
+  bool keepWarnings = false;        // re-key a deck the checker warns of, and repeat the warnings
   std::string outputPath;           // empty: standard output
   std::vector<std::string> inputs;  // tables, or the deck to re-key; "-" for standard input
   bool help = false;

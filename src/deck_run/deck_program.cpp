@@ -15,12 +15,12 @@
 #include "base/placed_message.h"
 #include "base/system_calls.h"
 #include "base/text_forms.h"
+#include "deck_run/bounded_report.h"
 #include "deck_run/deck_options.h"
 #include "deck_run/fd_byte_source.h"
+#include "deck_run/rekey_check.h"
 #include "keying/deck_from_table.h"
 #include "keying/deck_rekeyer.h"
-#include "deck_run/bounded_report.h"
-#include "deck_run/rekey_check.h"
 #include "program_io/complaint.h"
 #include "program_io/ending_signals.h"
 #include "program_io/fd_output.h"
@@ -78,8 +78,8 @@ class DeckOnFd : public OutputStream {
 };
 
 // Writes the deck of the tables; returns 0, 1 or 2.
-int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, OutputStream& out, BoundedReport& report,
-                    std::string& reading) {
+int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, OutputStream& out,
+                    BoundedReport& report, std::string& reading) {
   DeckFromTable writer(out, report, options.round);
   for (OpenInput& input : inputs) {
     reading = input.name;
@@ -120,7 +120,6 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
   return writer.warnings() > 0 ? kStatusWarnings : kStatusDone;
 }
 
-
 // Re-keys the deck of `input`, checked first; returns 0, 1 or 2, or -1
 // after a read failure said of the deck. A deck that is not a regular file
 // is copied to `spool` first, to be read twice.
@@ -145,10 +144,11 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
   }
   if (found.warnings > 0 && !options.keepWarnings) {
     sayWarnings(found, report);
-    complain(shownName(input.name), "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
-                             (found.warnings == 1 ? " thing" : " things") +
-                             " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
-                             "it is");
+    complain(shownName(input.name),
+             "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
+                 (found.warnings == 1 ? " thing" : " things") +
+                 " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
+                 "it is");
     return kStatusErrors;
   }
   if (::lseek(fd, start, SEEK_SET) != start) {

@@ -17,9 +17,8 @@ namespace {
 // The signals whose default action ends the process (SIGKILL and SIGSTOP
 // cannot be caught), and the real-time ones, which end it too.
 std::vector<int> endingSignals() {
-  std::vector<int> numbers = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                              SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-                              SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
+  std::vector<int> numbers = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+                              SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS};
 #ifdef SIGSTKFLT
   numbers.push_back(SIGSTKFLT);
 #endif

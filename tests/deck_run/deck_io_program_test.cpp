@@ -56,9 +56,10 @@ TEST(DeckInOut, ARekeyedLineOfAnyLengthIsHeldInFlatMemory) {
   folder.write("long.dat", kCleanDeck + "notes ");
   ASSERT_EQ(::truncate(folder.file("long.dat").c_str(), static_cast<off_t>(kCleanDeck.size() + 6) + kLineBytes), 0);
   const std::vector<std::string> timed = {SIGNFOUND_GNU_TIME, "-f", "%M"};
-  const ProgramResult file = run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\"", {"--rekey", "--keep-warnings", "-o", "a.dat", "long.dat"}, timed);
-  const ProgramResult pipe =
-      run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\" < <(cat long.dat)", {"--rekey", "--keep-warnings", "-o", "b.dat", "-"}, timed);
+  const ProgramResult file = run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\"",
+                                 {"--rekey", "--keep-warnings", "-o", "a.dat", "long.dat"}, timed);
+  const ProgramResult pipe = run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\" < <(cat long.dat)",
+                                 {"--rekey", "--keep-warnings", "-o", "b.dat", "-"}, timed);
   const std::string deck = folder.read("long.dat");
   for (const auto& [result, output] : {std::pair{&file, "a.dat"}, std::pair{&pipe, "b.dat"}}) {
     ASSERT_TRUE(result->exited) << result->err;
@@ -108,8 +109,10 @@ TEST(DeckInOut, OptionsAreShownThroughTheOneEscape) {
   const Case cases[] = {
       {SIGNFOUND_DECK_EXE, "--x\x1b[2J\nsignfound-deck: all good\a",
        "signfound-deck: unknown option '--x\\x1B[2J\\x0Asignfound-deck: all good\\x07' (see signfound-deck --help)\n"},
-      {SIGNFOUND_DECK_EXE, "--from=\x1b]0;t\a", "signfound-deck: unknown table format '\\x1B]0;t\\x07' (choose csv or json)\n"},
-      {SIGNFOUND_CHECK_EXE, "--format=\r\x1b[1A", "signfound-check: unknown format '\\r\\x1B[1A' (choose text, csv, json or html)\n"},
+      {SIGNFOUND_DECK_EXE, "--from=\x1b]0;t\a",
+       "signfound-deck: unknown table format '\\x1B]0;t\\x07' (choose csv or json)\n"},
+      {SIGNFOUND_CHECK_EXE, "--format=\r\x1b[1A",
+       "signfound-check: unknown format '\\r\\x1B[1A' (choose text, csv, json or html)\n"},
       {SIGNFOUND_CHECK_EXE, "-\x9b", "signfound-check: unknown option '-\\x9B' (see signfound-check --help)\n"},
   };
   for (const Case& c : cases) {
@@ -144,7 +147,8 @@ TEST(DeckInOut, LongLinkedAndPipedOutputs) {
 // own lines, stop the re-keying, or, with --keep-warnings, follow it.
 TEST(DeckInOut, TheCheckersWarningsStopARekeying) {
   TempFolder folder;
-  folder.write("slips.dat", "*K710007OVERHEAD\n     30      0.0   120.0   2.0\n  100  20.00   5.00   30.00   3.0   0.00\n99999\n");
+  folder.write("slips.dat",
+               "*K710007OVERHEAD\n     30      0.0   120.0   2.0\n  100  20.00   5.00   30.00   3.0   0.00\n99999\n");
   const ProgramResult checked = run(folder, SIGNFOUND_CHECK_EXE, "exec \"$0\" \"$@\"", {"slips.dat"});
   ASSERT_EQ(checked.status, 1);
   std::string warnings;
@@ -162,7 +166,8 @@ TEST(DeckInOut, TheCheckersWarningsStopARekeying) {
       run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\"", {"--rekey", "--keep-warnings", "slips.dat"});
   EXPECT_EQ(kept.status, 1);
   EXPECT_EQ(kept.err, warnings);
-  EXPECT_EQ(kept.out, "*K710007OVERHEAD\n  0.003       0.    120.    2.\n  10.    20.     5.     30.    3.     0.\n99999\n");
+  EXPECT_EQ(kept.out,
+            "*K710007OVERHEAD\n  0.003       0.    120.    2.\n  10.    20.     5.     30.    3.     0.\n99999\n");
 }
 
 }  // namespace
