@@ -14,6 +14,10 @@
   let endings = [];     // each line's own ending
   let pending = null;   // the timer of a re-check after an edit
   let lastReport = null;
+  let lastResult = null;
+  let firstShown = 0;   // the first card of the window shown
+  const kWindow = 200;  // cards shown at once: a deck of 10 000 stays quick
+  const kRowsShown = 500;
 
   function startWorker() {
     const source = $('worker-source').textContent;
@@ -135,6 +139,8 @@
       deckName = file.name.replace(/\.[^.]*$/, '') + '.dat';
     }
     splitDeck(bytes);
+    lastResult = null;
+    firstShown = 0;
     renderCards();
     await check();
   }
@@ -159,10 +165,23 @@
     return top + '\n' + bottom;
   })();
 
+  // Shows the cards from `first` on, kWindow of them, with their findings.
+  function showWindow(first) {
+    firstShown = Math.max(0, Math.min(first, Math.max(0, lines.length - 1)));
+    firstShown -= firstShown % kWindow;
+    renderCards();
+    if (lastResult) showCheck(lastResult);
+  }
+
   function renderCards() {
     const holder = $('cards');
     holder.replaceChildren();
-    lines.forEach((line, index) => {
+    const last = Math.min(lines.length, firstShown + kWindow);
+    $('window').textContent = lines.length ? 'Lines ' + (firstShown + 1) + '-' + last + ' of ' + lines.length : '';
+    $('earlier').disabled = firstShown === 0;
+    $('later').disabled = last >= lines.length;
+    lines.slice(firstShown, last).forEach((line, offset) => {
+      const index = firstShown + offset;
       const card = document.createElement('div');
       card.className = 'card';
       card.id = 'card-' + (index + 1);
@@ -185,7 +204,7 @@
       input.addEventListener('input', () => {
         lines[index] = input.value;
         clearTimeout(pending);
-        pending = setTimeout(check, 120);
+        pending = setTimeout(check, 30);
       });
       const findings = document.createElement('div');
       findings.className = 'findings';
@@ -203,8 +222,11 @@
   const kField = /^    (.+?)\s{2,}(\d+)-(\d+)\s/;
 
   function showCheck(result) {
-    const cards = $('cards').children;
-    for (const card of cards) {
+    lastResult = result;
+    // The card elements by line number, for the lines of the window.
+    const cards = [];
+    for (const card of $('cards').children) cards[Number(card.id.slice(5)) - 1] = card;
+    for (const card of $('cards').children) {
       card.querySelector('.findings').replaceChildren();
       card.querySelector('.boxes').replaceChildren();
       card.classList.remove('has-error', 'has-warning');
@@ -239,6 +261,10 @@
       list.append(item);
       const m = kFinding.exec(text);
       if (!m) continue;
+      // A finding leads to its card: Enter or a click shows it.
+      item.tabIndex = 0;
+      item.addEventListener('click', () => goToCard(Number(m[1])));
+      item.addEventListener('keydown', (e) => { if (e.key === 'Enter') goToCard(Number(m[1])); });
       if (m[3] === 'error') ++errors; else if (m[3] === 'warning') ++warnings; else ++notes;
       const card = cards[Number(m[1]) - 1];
       if (!card) continue;
@@ -262,7 +288,9 @@
         head.append(th);
       }
       const body = table.createTBody();
-      for (const row of rows) {
+      $('results-note').textContent = rows.length > kRowsShown ? 'The first ' + kRowsShown + ' of ' + rows.length +
+          ' signs; save the results as CSV for all.' : '';
+      for (const row of rows.slice(0, kRowsShown)) {
         const tr = body.insertRow();
         for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
       }
@@ -275,9 +303,19 @@
     document.body.dataset.checked = String(Number(document.body.dataset.checked || 0) + 1);
   }
 
+  // The time of the last check, from the deck handed over to the page
+  // showing every result, for the benchmarks.
+  function goToCard(line) {
+    if (line - 1 < firstShown || line - 1 >= firstShown + kWindow) showWindow(line - 1);
+    const input = document.querySelector('#card-' + line + ' input');
+    if (input) input.focus();
+  }
+
   async function check() {
     try {
+      const started = performance.now();
       showCheck(await ask('check', { bytes: deckBytes().buffer }));
+      document.body.dataset.lastCheckMs = (performance.now() - started).toFixed(1);
     } catch (e) {
       if (e.message !== 'cancelled') setStatus('The check failed: ' + e.message, true);
     }
@@ -326,6 +364,8 @@
       if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('file').click(); }
     });
     $('cancel').addEventListener('click', cancel);
+    $('earlier').addEventListener('click', () => showWindow(firstShown - kWindow));
+    $('later').addEventListener('click', () => showWindow(firstShown + kWindow));
     $('save-deck').addEventListener('click', () => save(deckBytes(), baseName() + '.dat', 'text/plain'));
     $('save-report').addEventListener('click', () => save(lastReport, baseName() + '.rpt', 'application/octet-stream'));
     $('save-rekeyed').addEventListener('click', async () => {
@@ -356,5 +396,6 @@
   ask('ready', {}).then(() => {
     setStatus('Ready: open a deck or a table.');
     document.body.dataset.ready = 'true';
+    document.body.dataset.readyMs = performance.now().toFixed(1);
   }, (e) => setStatus('The module did not start: ' + e.message, true));
 })();

@@ -23,7 +23,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-PAGE, NATIVE, SOURCE = sys.argv[1:4]
+PAGE, NATIVE, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
 LIMIT = 60  # seconds for any one thing the page does
 results = {"passed": 0, "failed": 0}

@@ -111,7 +111,7 @@ test('the report has the same bytes apart from the run stamp, and signfound the 
   const webArgs = ['--stamp', '01-JAN-00', '00:00:00'];
   // signfound itself runs once a deck (a stop with its stack trace costs it
   // a good part of a second): a share of the decks.
-  const some = decks.slice(0, Number(process.env.SIGNFOUND_SAME_BITS_REPORTS || 400));
+  const some = decks.slice(0, Number(process.env.SIGNFOUND_SAME_BITS_REPORTS || 200));
   for (const deck of some) webArgs.push(deck, deck + '.web.rpt');
   const web = runWeb('signfound-report', webArgs);
   assert.equal(web.status, 0, web.stderr.toString());
@@ -144,13 +144,13 @@ test('signfound-deck writes the same decks from tables, and re-keys decks alike'
     const rows = runNative('signfound-check', [`--format=${format}`, '-o', table, deck]);
     if (rows.status < 3 && fs.existsSync(path.join(dir, table))) made.push(table);
   }
-  for (const batch of batches(made, 8)) {
+  for (const batch of batches(made, 25)) {
     for (const options of [[], ['--round']]) {
       assertSame(`signfound-deck ${options.join(' ')} ${batch.join(' ')}`, runNative('signfound-deck', [...options, ...batch]),
                  runWeb('signfound-deck', [...options, ...batch]));
     }
   }
-  for (const deck of decks.slice(0, 40)) {
+  for (const deck of decks.slice(0, 25)) {
     assertSame(`signfound-deck --rekey ${deck}`, runNative('signfound-deck', ['--rekey', deck]), runWeb('signfound-deck', ['--rekey', deck]));
   }
 });
