@@ -4,8 +4,8 @@
 
 #include <optional>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "check/card_view.h"
 

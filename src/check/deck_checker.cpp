@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "base/run_error.h"
+#include "base/text_forms.h"
 #include "check/advised_keying.h"
 #include "check/card_fields.h"
 #include "check/design_judgement.h"
 #include "check/judgement_bounds.h"
 #include "check/keying_causes.h"
-#include "base/text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 #include "design/depth_evaluation.h"
@@ -88,8 +88,7 @@ std::optional<double> plainNumber(std::string_view word) {
 bool wholeInRange(const CardView& view, size_t i) {
   const std::string whole = keyedWithPoint(view.fields[i].text);
   const std::optional<double> value = plainNumber(whole);
-  const PlausibleRange& range =
-      view.role == CardRole::Soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
+  const PlausibleRange& range = view.role == CardRole::Soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
   return value && whole.size() <= static_cast<size_t>(view.fields[i].lastColumn - view.fields[i].firstColumn + 1) &&
          inRange(range, *value);
 }
@@ -97,7 +96,8 @@ bool wholeInRange(const CardView& view, size_t i) {
 // Whether `text` holds a letter (not an exponent's digits).
 bool holdsLetters(std::string_view text) {
   for (char c : text)
-    if ((c >= 'A' && c <= 'Z' && c != 'E' && c != 'D' && c != 'Q') || (c >= 'a' && c <= 'z' && c != 'e' && c != 'd' && c != 'q'))
+    if ((c >= 'A' && c <= 'Z' && c != 'E' && c != 'D' && c != 'Q') ||
+        (c >= 'a' && c <= 'z' && c != 'e' && c != 'd' && c != 'q'))
       return true;
   return false;
 }
@@ -316,9 +316,10 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
               " hold the numbers of another sign card (area " + shortestDecimal(read.card.area) + ", height " +
               shortestDecimal(read.card.height) + ", depth " + shortestDecimal(read.card.depth) + ", intensity " +
               shortestDecimal(read.card.intensity) + ", K " + shortestDecimal(read.card.k) + ", target base " +
-              shortestDecimal(read.card.targetBase) + "): a line break lost? signfound reads a sign card only to "
-              "column " + std::to_string(end) + " and never designs that sign; break the line after column " +
-              std::to_string(end));
+              shortestDecimal(read.card.targetBase) +
+              "): a line break lost? signfound reads a sign card only to "
+              "column " +
+              std::to_string(end) + " and never designs that sign; break the line after column " + std::to_string(end));
       return;
     }
   }
@@ -721,9 +722,8 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
               std::to_string(view.fields[1].firstColumn) + "-" + std::to_string(kSignCardEnd) +
               " stops the run; key the note past column " + std::to_string(kSignCardEnd) +
               ", or on a line of its own after this one";
-    }
-    else if (text.find_first_of("0123456789") != std::string_view::npos &&
-             text.find_first_of("OoIl") != std::string_view::npos)
+    } else if (text.find_first_of("0123456789") != std::string_view::npos &&
+               text.find_first_of("OoIl") != std::string_view::npos)
       cause = "; a letter O, I or l keyed for a digit 0 or 1?";
     else if (text.find_first_of("ABCFGHIJKLMNOPRSTUVWXYZabcfghijklmnoprstuvwxyz") != std::string_view::npos)
       cause = "; letters in a number field: is this a title or comment card where a " +

@@ -75,9 +75,9 @@ std::string roundedText(double value) { return valueText(keyableValue(value)); }
 // One way a value reads as a slip.
 struct Reading {
   FindingKind kind = FindingKind::UnitSlip;
-  std::string question;  // "keyed in kPa? 57.5 kPa is 1200.89 psf"
-  std::string advice;    // "key \"1200.89\""; empty when it cannot be keyed
-  size_t otherField = 6; // a swap's other field
+  std::string question;   // "keyed in kPa? 57.5 kPa is 1200.89 psf"
+  std::string advice;     // "key \"1200.89\""; empty when it cannot be keyed
+  size_t otherField = 6;  // a swap's other field
 };
 
 // The value field `i` meant when keyed in another unit, and the words of
@@ -159,11 +159,14 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       };
       reading.question = "are the " + std::string(a.name) + " and the " + std::string(b.name) +
                          " swapped? that gives " + shown(a, swapped[first]) + " and " + shown(b, swapped[second]);
-      const auto exact = [](double value) { return static_cast<float>(keyableValue(value)) == static_cast<float>(value); };
+      const auto exact = [](double value) {
+        return static_cast<float>(keyableValue(value)) == static_cast<float>(value);
+      };
       if (exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
           advisedField(role, second, swapped[second]))
-        reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) + " field and " +
-                         quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) + " field";
+        reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) +
+                         " field and " + quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) +
+                         " field";
       readings.push_back(std::move(reading));
     }
   }
@@ -214,8 +217,7 @@ FindingKind nameRangeSlip(const CardView& view, size_t field, std::array<bool, 6
     if (j != field && flagged[j]) return FindingKind::OutOfRange;
   const std::vector<Reading> readings = readingsOf(view.role, field, values);
   const Reading* advised = sayReadings(readings, message);
-  if (readings.size() == 1 && readings.front().otherField < flagged.size())
-    flagged[readings.front().otherField] = true;
+  if (readings.size() == 1 && readings.front().otherField < flagged.size()) flagged[readings.front().otherField] = true;
   return advised != nullptr && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange;
 }
 
@@ -227,9 +229,8 @@ void judgeSoil(const CardView& view, const SoilParameters& soil, std::array<bool
   const double cohesion = soil.cohesion;
   // A soil without cohesion and with little friction is no soil.
   if (!flagged[0] && !flagged[1] && sandTooLoose(angle, cohesion)) {
-    std::string message = "the friction angle reads " + valueText(angle) +
-                          " deg with no cohesion, below the " + boundText(BoundId::SandFrictionLow) +
-                          " of the loosest sand or gravel";
+    std::string message = "the friction angle reads " + valueText(angle) + " deg with no cohesion, below the " +
+                          boundText(BoundId::SandFrictionLow) + " of the loosest sand or gravel";
     const std::vector<Reading> readings = readingsOf(CardRole::Soil, 0, values);
     const Reading* advised = sayReadings(readings, message);
     if (readings.empty()) message += "; is a cohesion missing, or a digit of the angle?";
@@ -280,16 +281,16 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
   if (!flagged[3] && windVeryHigh(intensity)) {
     // A hurricane pressure is possible; a wind speed keyed for it is asked
     // about, for the pressure on a sign depends on more than the speed.
-    const double psf = intensity * intensity * valueOf(BoundId::VelocityPressurePerMph2) *
-                       valueOf(BoundId::SignDragCoefficient);
+    const double psf =
+        intensity * intensity * valueOf(BoundId::VelocityPressurePerMph2) * valueOf(BoundId::SignDragCoefficient);
     std::string message = "the intensity reads " + valueText(intensity) + " psf, above the " +
                           boundText(BoundId::WindPressureHigh) + " of signs in hurricane zones; is " +
                           valueText(intensity) + " the basic wind speed in mph? at " + valueText(intensity) +
                           " mph a sign takes about " + roundedText(psf) +
                           " psf (the velocity pressure times a panel's drag coefficient): key the design pressure";
     flagged[3] = true;
-    out.push_back(at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3],
-                     std::move(message)));
+    out.push_back(
+        at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3], std::move(message)));
   }
   if (!flagged[1] && !flagged[2] && depthTooDeep(height, depth)) {
     std::string message = "the starting depth " + valueText(depth) + " ft is more than " +
@@ -313,8 +314,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
       const std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
       const Reading* advised = sayReadings(readings, message);
       flagged[1] = true;
-      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::PanelTooLow,
-                       view.fields[1], std::move(message)));
+      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::PanelTooLow, view.fields[1],
+                       std::move(message)));
     } else if (height < lowestLoad(area)) {
       // Possible on a slope; noted only where metres read as a right height.
       std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
@@ -335,8 +336,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
                             boundText(BoundId::BaseHigh) + " of the widest base built";
       const Reading* advised = sayReadings(readings, message);
       flagged[5] = true;
-      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::Unbuildable,
-                       view.fields[5], std::move(message)));
+      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::Unbuildable, view.fields[5],
+                       std::move(message)));
     }
   }
 }

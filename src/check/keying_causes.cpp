@@ -195,7 +195,8 @@ std::optional<CardCause> thousandsComma(const CardView& view) {
     std::string message = "a comma between thousands in " + quoted(keyed) + " (" +
                           columnsText(static_cast<long>(from) + 1, static_cast<long>(to)) +
                           "): signfound ends a field at a comma and starts the next field right after it, so this "
-                          "card reads as " + readAs(view) + "; key the number without the comma, " + quoted(meant);
+                          "card reads as " +
+                          readAs(view) + "; key the number without the comma, " + quoted(meant);
     // The whole card, as its numbers stand once the commas are out.
     std::string plain(record);
     std::erase(plain, ',');
@@ -254,9 +255,11 @@ std::optional<CardCause> soilCardAgain(const CardView& view, std::string_view so
   return CardCause{FindingKind::SoilCardAgain, 1,
                    std::string(again ? "the soil card keyed again" : "a soil card") +
                        " where a sign card is due (its four numbers stand in the soil card's columns): signfound "
-                       "reads it as a sign (" + readAs(view) + ") and designs it; " +
-                       (again ? "delete this card" : "is a sign card meant here, or does a problem's control card "
-                                                     "belong before it?")};
+                       "reads it as a sign (" +
+                       readAs(view) + ") and designs it; " +
+                       (again ? "delete this card"
+                              : "is a sign card meant here, or does a problem's control card "
+                                "belong before it?")};
 }
 
 std::optional<CardCause> commaDecimal(const CardView& view) {

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "check/finding.h"
 #include "check/judgement_bounds.h"
-#include "base/text_forms.h"
 
 namespace {
 
