@@ -70,7 +70,9 @@ TEST(DeckInOut, ARekeyedLineOfAnyLengthIsHeldInFlatMemory) {
     ASSERT_GE(rekeyed.size(), tail) << output;
     EXPECT_TRUE(rekeyed.compare(rekeyed.size() - tail, tail, deck, deck.size() - tail, tail) == 0) << output;
     EXPECT_EQ(rekeyed.rfind("99999\nnotes ", rekeyed.size() - tail), rekeyed.size() - tail - 6) << output;
-    EXPECT_LT(residentKilobytes(*result), 24 * 1024) << result->err;
+    // Holding the line would take its 64 MB at least; the bound leaves room
+    // for a sanitizer build's shadow memory (about 27 MB in all there).
+    EXPECT_LT(residentKilobytes(*result), 48 * 1024) << result->err;
   }
 }
 
