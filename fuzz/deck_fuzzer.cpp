@@ -338,7 +338,13 @@ void checkOutputs(const MemoryDeck& deck, std::string_view bytes, size_t rows) {
     walkInto(deck, preview);
     // The deck's first line stands for hostile option text too.
     const std::string_view first = bytes.substr(0, bytes.find('\n'));
-    TitleBlock title{std::string(first), std::string(first), std::string(first), std::nullopt, std::string(first)};
+    const std::string text(first);
+    TitleBlock title{.agency = text,
+                     .project = text,
+                     .structure = text,
+                     .preparedBy = std::nullopt,
+                     .checkedBy = text,
+                     .revision = text};
     HtmlSink sheet(html, SheetStamp{"fuzz", "2008-03-14 09:41:27 +0000"}, true, title);
     const std::string names[] = {kDeckName};
     sheet.runStarted(names);
