@@ -283,10 +283,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::set<std::string> expected = kNames;
   if (parsed.error.empty() && !parsed.options.help && !parsed.options.version && status < 3) {
     const std::string& output = parsed.options.outputPath;
+    std::string name;
     if (output.starts_with(folder() + "/") && output.find('/', folder().size() + 1) == std::string::npos)
-      expected.insert(output.substr(folder().size() + 1));
+      name = output.substr(folder().size() + 1);
     else if (!output.empty() && output != "-" && output.find('/') == std::string::npos)
-      expected.insert(output);  // a name in the working folder, the scratch folder
+      name = output;  // a name in the working folder, the scratch folder
+    // An output onto the dangling link is written where the link points: the
+    // link stays a link.
+    if (!name.empty()) expected.insert(name == "dangling" ? "gone.dat" : name);
   }
   if (std::set<std::string> names = namesInFolder(); names != expected) {
     std::string listed;

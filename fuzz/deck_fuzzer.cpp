@@ -279,7 +279,7 @@ void walkInto(const MemoryDeck& deck, CheckSink& sink) {
 // other would be markup let through.
 bool isSheetElement(std::string_view name) {
   static constexpr std::string_view kElements[] = {
-      "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "section", "h1", "h2", "h3", "p", "b", "i",
+      "!DOCTYPE", "html", "head", "meta", "title", "style", "body", "section", "h1", "h2", "h3", "h4", "p", "b", "i",
       "span", "a", "table", "thead", "tbody", "tr", "th", "td", "small", "code", "div", "nav", "figure",
       "figcaption", "ol", "li", "details", "summary", "dl", "dt", "dd", "svg", "rect", "line", "path", "circle",
       "text", "tspan", "sup"};
