@@ -70,3 +70,12 @@ inline KeepingSink checkDeck(std::string_view deck) {
   checkDeckInto(deck, sink);
   return sink;
 }
+
+// Every finding the sink kept, one a line, for a failing test's message.
+inline std::string describe(const KeepingSink& sink) {
+  std::string text;
+  for (const Finding& finding : sink.findings)
+    text += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
+            std::string(kindEntry(finding.kind).name) + ": " + finding.message + "\n";
+  return text;
+}

@@ -37,14 +37,6 @@ std::vector<Place> placesOf(const KeepingSink& sink) {
   return places;
 }
 
-std::string describe(const KeepingSink& sink) {
-  std::string text;
-  for (const Finding& finding : sink.findings)
-    text += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
-            std::string(kindEntry(finding.kind).name) + ": " + finding.message + "\n";
-  return text;
-}
-
 TEST(DeckChecker, CleanDeckHasNoFinding) {
   const KeepingSink sink = checkDeck(deckOf({"ROUTE 9 SIGNS", "", kControl, kSoil, kSign,
                                              "120.0  18.00   4.00   25.00   3.0   6.00", kSentinel, "NEXT PROBLEM",

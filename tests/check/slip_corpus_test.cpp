@@ -72,14 +72,6 @@ struct Slip {
   double otherMeant = 0;
 };
 
-std::string describe(const KeepingSink& sink) {
-  std::string text;
-  for (const Finding& finding : sink.findings)
-    text += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
-            std::string(kindEntry(finding.kind).name) + ": " + finding.message + "\n";
-  return text;
-}
-
 // The text of the last `key "..."` of a message.
 std::optional<std::string> advisedText(const std::string& message, std::string_view lead) {
   const size_t at = message.rfind(lead);
