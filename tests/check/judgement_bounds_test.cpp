@@ -66,6 +66,12 @@ std::vector<BoundCase> cases() {
   using K = FindingKind;
   using B = BoundId;
   const auto at = [](B id) { return boundValue(id); };
+  // The pressure the message gives for a speed of v mph on a sign.
+  const auto pressureAtMph = [](double v) {
+    return "about " +
+           number(keyableValue(v * v * boundValue(B::VelocityPressurePerMph2) * boundValue(B::SignDragCoefficient))) +
+           " psf";
+  };
   const auto soilDeck = [](std::function<std::string(double)> card) {
     return [card](double v) { return deckOf(card(v), kSign); };
   };
@@ -245,24 +251,14 @@ std::vector<BoundCase> cases() {
        30,
        110,
        {K::OtherReading},
-       [](double v) {
-         return "about " +
-                number(
-                    keyableValue(v * v * boundValue(B::VelocityPressurePerMph2) * boundValue(B::SignDragCoefficient))) +
-                " psf";
-       }},
+       pressureAtMph},
       {B::SignDragCoefficient,
        signDeck([](double v) { return sign(100, 20, 5, v, 3, 0); }),
        3,
        30,
        130,
        {K::OtherReading},
-       [](double v) {
-         return "about " +
-                number(
-                    keyableValue(v * v * boundValue(B::VelocityPressurePerMph2) * boundValue(B::SignDragCoefficient))) +
-                " psf";
-       }},
+       pressureAtMph},
       {B::PanelBottomLow,
        signDeck([](double v) { return sign(400, v, 5, 30, 3, 6); }),
        3,
