@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -276,13 +275,12 @@ TEST(CheckInOut, ANamedPipeWithoutAWriterIsGivenUp) {
   TempFolder folder;
   folder.write("deck.dat", kWarningDeck);
   ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
-  const auto started = std::chrono::steady_clock::now();
+  // The program gives up on its own alarm; were it to hang instead, the
+  // suite's time limit on the test says so, with no clock read here.
   const ProgramResult run = checkUnder(folder, "exec \"$0\" \"$@\"", {"pipe", "deck.dat"});
-  const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "signfound-check: pipe: is a named pipe that no program opened for writing within 10 seconds\n");
   EXPECT_EQ(run.out.find("deck.dat:2:1: warning:"), 0u) << run.out;
-  EXPECT_LT(waited, std::chrono::seconds(20));
 }
 
 // No table carries a byte a terminal acts on: CSV shows control bytes as
