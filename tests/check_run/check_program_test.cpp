@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check_run/check_formats.h"
 #include "program_runner.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(CheckProgram, WhatCannotBeReadOrIsCalledWronglyEndsWithThree) {
       {{"."}, "signfound-check: .: is a folder, not a deck\n"},
       {{}, "signfound-check: no deck named (see signfound-check --help)\n"},
       {{"--colour", "clean.dat"}, "signfound-check: unknown option '--colour' (see signfound-check --help)\n"},
-      {{"--format=xml", "clean.dat"}, "signfound-check: unknown format 'xml' (choose text, csv, json or html)\n"},
+      {{"--format=xml", "clean.dat"}, "signfound-check: unknown format 'xml' (choose " + checkFormatNames() + ")\n"},
       {{"-o"}, "signfound-check: option '-o' needs a value\n"},
       {{"clean.dat", "--checked-by"}, "signfound-check: option '--checked-by' needs a value\n"},
       {{"--projects=X", "clean.dat"}, "signfound-check: unknown option '--projects=X' (see signfound-check --help)\n"},

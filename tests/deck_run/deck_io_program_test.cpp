@@ -113,8 +113,8 @@ TEST(DeckInOut, OptionsAreShownThroughTheOneEscape) {
        "signfound-deck: unknown option '--x\\x1B[2J\\x0Asignfound-deck: all good\\x07' (see signfound-deck --help)\n"},
       {SIGNFOUND_DECK_EXE, "--from=\x1b]0;t\a",
        "signfound-deck: unknown table format '\\x1B]0;t\\x07' (choose csv or json)\n"},
-      {SIGNFOUND_CHECK_EXE, "--format=\r\x1b[1A",
-       "signfound-check: unknown format '\\r\\x1B[1A' (choose text, csv, json or html)\n"},
+      {SIGNFOUND_CHECK_EXE, "--build-step=\r\x1b[1A",
+       "signfound-check: --build-step '\\r\\x1B[1A' is not a step in feet from 0.01 to 10\n"},
       {SIGNFOUND_CHECK_EXE, "-\x9b", "signfound-check: unknown option '-\\x9B' (see signfound-check --help)\n"},
   };
   for (const Case& c : cases) {

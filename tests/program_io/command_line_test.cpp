@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check_run/check_formats.h"
 #include "check_run/check_options.h"
 #include "deck_run/deck_options.h"
 
@@ -67,7 +68,7 @@ TEST(CommandLine, EachToolsOwnOptionsWithTheirValues) {
   EXPECT_EQ(check.options.titleBlock.project, "Route 9");
   EXPECT_EQ(check.options.titleBlock.checkedBy, "-o");
   EXPECT_EQ(check.options.decks, std::vector<std::string>{"a"});
-  EXPECT_EQ(parseCheckOptions({"--format=xml", "a"}).error, "unknown format 'xml' (choose text, csv, json or html)");
+  EXPECT_EQ(parseCheckOptions({"--format=xml", "a"}).error, "unknown format 'xml' (choose " + checkFormatNames() + ")");
   EXPECT_EQ(parseCheckOptions({"--format"}).error, "option '--format' needs a value");
 
   const ParsedDeckOptions deck = parseDeckOptions({"--from", "json", "--round", "t"});
