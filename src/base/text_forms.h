@@ -41,6 +41,9 @@ void appendPrintable(std::string& out, std::string_view text);
 // `text` shown as above, between double quotes.
 std::string quoted(std::string_view text);
 
+// Appends the code point `code` (at most 0x10FFFF) in UTF-8.
+void appendUtf8(std::string& out, uint32_t code);
+
 // The bytes a writer of text treats apart; the others it copies as they are.
 using ByteClass = std::array<bool, 256>;
 

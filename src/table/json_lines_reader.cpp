@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/text_forms.h"
+
 namespace {
 
 // The nesting a passed-over value may have; deeper is refused rather than
@@ -76,23 +78,7 @@ class ObjectParser {
     at_ += word.size();
     return true;
   }
-  static void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+
   bool readHex4(std::uint32_t& code) {
     if (text_.size() - at_ < 4) return false;
     code = 0;

@@ -6,29 +6,14 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/text_forms.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 13> kVoidElements{"area", "base", "br",    "col",   "embed", "hr",   "img",
                                                           "input", "link", "meta", "source", "track", "wbr"};
 constexpr std::array<std::string_view, 4> kRawTextElements{"script", "style", "noscript", "xmp"};
 
-void appendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The entities a serializer writes: the five of markup, a no-break space and
 // numbered characters.
