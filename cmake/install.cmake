@@ -50,9 +50,9 @@ install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route
 # this build takes the page from the web build's folder when it has been made
 # there, and goes without it otherwise (tools/check-package requires it).
 if(NOT EMSCRIPTEN)
-  set(SIGNFOUND_WEB_BUILD "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH
+  set(SIGNFOUND_PAGE_BUILD "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH
       "The web build whose signfound.html is installed beside the guide, when it has been built")
-  install(FILES ${SIGNFOUND_WEB_BUILD}/signfound.html DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+  install(FILES ${SIGNFOUND_PAGE_BUILD}/signfound.html DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 endif()
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "*.csv" PATTERN "README.md")

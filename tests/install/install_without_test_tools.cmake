@@ -69,7 +69,7 @@ endfunction()
 # The web build that would make the page is a folder of this test's own, so
 # that a page made in the checkout's build/web does not reach this install.
 step(configure ${CMAKE_COMMAND} --preset release -B ${build} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} ${hidden_packages}
-     -DSIGNFOUND_WEB_BUILD=${WORK_DIR}/web)
+     -DSIGNFOUND_PAGE_BUILD=${WORK_DIR}/web)
 string(REGEX MATCHALL "Tests left out" said "${step_output}")
 string(REGEX MATCH "[^\n]*Tests left out[^\n]*" left_out "${step_output}")
 list(LENGTH said lines)
