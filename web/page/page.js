@@ -341,7 +341,7 @@
   }
 
   async function fileOf(kind, extra) {
-    const made = await ask(kind, Object.assign({ bytes: deckBytes().buffer }, extra || {}));
+    const made = await ask(kind, Object.assign({ bytes: deckBytes().buffer, name: deckName }, extra || {}));
     if (made.status >= 2 && kind === 'rekey') {
       showMessages(made.messages);
       setStatus('The deck could not be re-keyed: see the messages.', true);

@@ -215,8 +215,9 @@ def run(driver, work, downloads):
 def open_sheet_to_print(driver, work):
     """"Open sheet to print" opens the checker's sheet of the deck shown in a
     tab of its own, styled: the sheet's style element and style attributes
-    are applied, not refused by the policy the tab takes from the page."""
-    deck = os.path.join(work, "sheet-deck.dat")
+    are applied, not refused by the policy the tab takes from the page. The
+    sheet names the deck as its file is named, even a name like an option."""
+    deck = os.path.join(work, "--cards sheet-deck.dat")
     shutil.copy(os.path.join(SOURCE, "examples", "mistakes.dat"), deck)
     before = open_file(driver, deck)
     if not wait(driver, lambda d: checked_count(d) > before, "the deck of the sheet is checked"):
@@ -238,9 +239,9 @@ def open_sheet_to_print(driver, work):
             return {generator: generator && generator.content, title: document.title,
                     sheets: document.styleSheets.length, maxWidth: body.maxWidth, fontSize: body.fontSize,
                     attributes: styled.length, applied: styled.filter((e) => e.style.length > 0).length};""")
-        check("the tab shows the checker's sheet of the deck",
-              (seen["generator"] or "").startswith("signfound-check ") and seen["title"].startswith("Calculation sheet: "),
-              repr(seen))
+        check("the tab shows the checker's sheet of the deck, named as its file",
+              (seen["generator"] or "").startswith("signfound-check ") and
+              seen["title"] == "Calculation sheet: --cards sheet-deck.dat", repr(seen))
         # The sheet's own rules (body at most 1000px wide, 14px type) against
         # the browser's (no width limit, 16px).
         check("the sheet's style element is applied", seen["sheets"] >= 1 and seen["maxWidth"] == "1000px" and
