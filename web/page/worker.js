@@ -71,10 +71,11 @@ function stamp() {
           two(d.getHours()) + ':' + two(d.getMinutes()) + ':' + two(d.getSeconds())];
 }
 
-// The saved table and sheet name the deck as the user's file is named: the
-// deck is written under that name, alone in a folder of its own, and named
-// after "--" so that no name is read as an option. A name that no file here
-// can have stays deck.dat. `run(name)` returns the run's answer.
+// The saved table and sheet, and the messages of a re-keying, name the deck
+// as the user's file is named: the deck is written under that name, alone in
+// a folder of its own, and named after "--" so that no name is read as an
+// option. A name that no file here can have stays deck.dat. `run(name)`
+// returns the run's answer.
 function asNamedDeck(m, msg, run) {
   const name = typeof msg.name === 'string' && msg.name !== '.' && msg.name !== '..' &&
       /^[^\/\0]{1,200}$/.test(msg.name) ? msg.name : 'deck.dat';
@@ -142,9 +143,11 @@ const handlers = {
     });
   },
   rekey(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
-    const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', 'rekeyed.dat', 'deck.dat']);
-    return { status: run.status, messages: run.err, file: readFile(m, 'rekeyed.dat').buffer };
+    removeOutput(m, '/w/rekeyed.dat');
+    return asNamedDeck(m, msg, (name) => {
+      const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', '/w/rekeyed.dat', '--', name]);
+      return { status: run.status, messages: run.err, file: readFile(m, '/w/rekeyed.dat').buffer };
+    });
   },
 };
 

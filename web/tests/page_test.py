@@ -216,7 +216,8 @@ def open_sheet_to_print(driver, work):
     """"Open sheet to print" opens the checker's sheet of the deck shown in a
     tab of its own, styled: the sheet's style element and style attributes
     are applied, not refused by the policy the tab takes from the page. The
-    sheet names the deck as its file is named, even a name like an option."""
+    sheet and the re-keying's messages name the deck as its file is named,
+    even a name like an option."""
     deck = os.path.join(work, "--cards sheet-deck.dat")
     shutil.copy(os.path.join(SOURCE, "examples", "mistakes.dat"), deck)
     before = open_file(driver, deck)
@@ -256,6 +257,14 @@ def open_sheet_to_print(driver, work):
     finally:
         driver.close()
         driver.switch_to.window(page)
+
+    # The re-keying's messages name the deck as its file is named too.
+    driver.find_element(By.ID, "save-rekeyed").click()
+    if wait(driver, lambda d: "could not be re-keyed" in d.find_element(By.ID, "status").text, "a deck warned of is not re-keyed"):
+        said = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+        check("the re-keying's messages name the deck as its file", len(said) > 1 and
+              all(line.startswith("--cards sheet-deck.dat:") or line.startswith("signfound-deck: ") for line in said) and
+              said[-1].startswith("signfound-deck: "), repr(said[:2] + said[-2:]))
 
 
 if __name__ == "__main__":
