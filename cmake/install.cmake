@@ -1,11 +1,12 @@
 # Installation and the Debian package.
 #
-#   cmake --install <build> [--prefix <dir>]   program, manual page, guide, examples
+#   cmake --install <build> [--prefix <dir>]   programs, manual pages, guide, page, examples
 #   cpack -G DEB  (in <build>)                  signfound_<version>_<arch>.deb
 #
 # Layout under the prefix: bin/signfound, bin/signfound-check and bin/signfound-deck,
 # share/man/man1/ (their manual pages), share/doc/signfound/ (user guide and
-# its figures, copyright, changelog), share/doc/signfound/examples/ (the
+# its figures, copyright, changelog, the offline page signfound.html when the
+# web build has made it), share/doc/signfound/examples/ (the
 # example decks, their reports and the example table). The package's programs are stripped, their
 # debug data in lib/debug/.build-id/; an install keeps it in the programs.
 
@@ -44,6 +45,15 @@ install(FILES packaging/deb/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 signfound_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/packaging/deb/changelog changelog ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES docs/user-guide.md docs/sign-foundation.svg docs/check-sheet-route-9.png docs/check-sheet-route-9-page.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The offline page is made by the web build (em++), never by this one, so that
+# the programs still need only a compiler and CMake: an install or package of
+# this build takes the page from the web build's folder when it has been made
+# there, and goes without it otherwise (tools/check-package requires it).
+if(NOT EMSCRIPTEN)
+  set(SIGNFOUND_PAGE_BUILD "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH
+      "The web build whose signfound.html is installed beside the guide, when it has been built")
+  install(FILES ${SIGNFOUND_PAGE_BUILD}/signfound.html DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+endif()
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.dat" PATTERN "*.rpt" PATTERN "*.check" PATTERN "*.csv" PATTERN "README.md")
 

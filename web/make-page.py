@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds signfound.html from its template: the style, the page's script,
 and the worker (its own script followed by the module) put inside it, and the
-Content-Security-Policy given the hashes of the inline style and script, so
-that nothing but those runs and nothing is fetched.
+Content-Security-Policy given the hash of the inline script, so that nothing
+but it runs and nothing is fetched.
 
 usage: make-page.py TEMPLATE STYLE SCRIPT WORKER MODULE VERSION OUTPUT
 """
@@ -25,8 +25,12 @@ def main():
     # it must not close that element early.
     if "</script" in worker_text.lower() or "</script" in script_text.lower():
         sys.exit("make-page.py: a script holds </script")
+    # Styles are allowed inline, not by the page style's hash: the sheet that
+    # "Open sheet to print" opens is a blob document and so takes this policy,
+    # and its style element and style attributes vary with the deck. No style
+    # can fetch anything under the rest of the policy.
     policy = ("default-src 'none'; script-src " + digest(script_text) + " 'wasm-unsafe-eval'; "
-              "style-src " + digest(style_text) + "; worker-src blob:; img-src data: blob:; "
+              "style-src 'unsafe-inline'; worker-src blob:; img-src data: blob:; "
               "connect-src 'none'; form-action 'none'; base-uri 'none'; frame-src blob:")
     for key, value in (("@POLICY@", policy), ("@VERSION@", version), ("@STYLE@", style_text),
                        ("@WORKER@", worker_text), ("@SCRIPT@", script_text)):

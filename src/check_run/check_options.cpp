@@ -108,6 +108,7 @@ std::string checkUsageText() {
       "Exit status: 0 nothing found; 1 warnings; 2 an error where signfound would stop;\n"
       "3 a deck could not be read, the output could not be written, or the command line\n"
       "is wrong.\n"
+      "The same in a browser, offline: signfound.html, installed beside the user guide.\n"
       "See signfound-check(1) and the user guide's chapter \"Checking a deck before the run\".\n";
   return usage;
 }

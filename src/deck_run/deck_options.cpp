@@ -100,5 +100,6 @@ std::string deckUsageText() {
          "Exit status: 0 done, 1 done with warnings, 2 errors or, for --rekey, warnings of the\n"
          "checker (nothing written),\n"
          "3 a table or deck that cannot be read, an output that cannot be written, or a wrong\n"
-         "command line.\n";
+         "command line.\n"
+         "The same in a browser, offline: signfound.html, installed beside the user guide.\n";
 }

@@ -104,11 +104,13 @@ TEST(CheckProgram, HelpAndVersion) {
   const ProgramResult help = check(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("Usage: signfound-check [OPTION]... DECK..."), 0u);
-  // Every format and every option of the sheet's title block is listed.
-  for (const char* line : {"\n  --format=text   diagnostics", "\n  --format=csv    one row", "\n  --format=json   one JSON",
-                           "\n  --format=html   a calculation sheet", "\n  --project=TEXT ", "\n  --structure=TEXT ",
-                           "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT ", "\n  --agency=TEXT ",
-                           "\n  --build-step=FEET "})
+  // Every format and every option of the sheet's title block is listed, and
+  // the page that does the same in a browser is named.
+  for (const char* line :
+       {"\n  --format=text   diagnostics", "\n  --format=csv    one row", "\n  --format=json   one JSON",
+        "\n  --format=html   a calculation sheet", "\n  --project=TEXT ", "\n  --structure=TEXT ",
+        "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT ", "\n  --agency=TEXT ",
+        "\n  --build-step=FEET ", "\nThe same in a browser, offline: signfound.html, installed"})
     EXPECT_NE(help.out.find(line), std::string::npos) << line;
   const ProgramResult version = check(folder, {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -265,6 +265,8 @@ TEST(DeckProgram, HelpAndVersion) {
   const ProgramResult help = deckTool(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: signfound-deck [OPTION]... TABLE...\n", 0), 0u);
+  // The page that writes and re-keys decks in a browser is named.
+  EXPECT_NE(help.out.find("\nThe same in a browser, offline: signfound.html, installed"), std::string::npos) << help.out;
   const ProgramResult version = deckTool(folder, {"--version"});
   EXPECT_EQ(version.out, std::string("signfound-deck ") + SIGNFOUND_VERSION + "\n");
   // An answer that cannot be written is a failure, said as the checker says it.

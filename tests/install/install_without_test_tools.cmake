@@ -5,6 +5,8 @@
 #   - configuring succeeds and says in one line which tests are left out;
 #   - the same configure step with SIGNFOUND_REQUIRE_TEST_TOOLS (the test
 #     presets) fails and names the missing tools;
+#   - the install goes without the offline page while no web build has made
+#     it, and puts the web build's page beside the guide once it has;
 #   - the installed program tells its version and writes the report of the
 #     installed example deck: byte for byte with the clock fixed when this
 #     machine has faketime, otherwise with the date and time masked.
@@ -64,7 +66,10 @@ function(step name)
   set(step_output "${out}${err}" PARENT_SCOPE)
 endfunction()
 
-step(configure ${CMAKE_COMMAND} --preset release -B ${build} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} ${hidden_packages})
+# The web build that would make the page is a folder of this test's own, so
+# that a page made in the checkout's build/web does not reach this install.
+step(configure ${CMAKE_COMMAND} --preset release -B ${build} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} ${hidden_packages}
+     -DSIGNFOUND_PAGE_BUILD=${WORK_DIR}/web)
 string(REGEX MATCHALL "Tests left out" said "${step_output}")
 string(REGEX MATCH "[^\n]*Tests left out[^\n]*" left_out "${step_output}")
 list(LENGTH said lines)
@@ -102,6 +107,19 @@ foreach(file bin/signfound bin/signfound-check bin/signfound-deck share/man/man1
     message(FATAL_ERROR "not installed: ${prefix}/${file}")
   endif()
 endforeach()
+
+# Without a web build the install goes without the page; once the web build
+# has made it, an install puts it beside the guide as it is.
+set(page ${prefix}/share/doc/signfound/signfound.html)
+if(EXISTS ${page})
+  message(FATAL_ERROR "installed a page that no web build made: ${page}")
+endif()
+file(WRITE ${WORK_DIR}/web/signfound.html "<!DOCTYPE html>\n<title>the web build's page</title>\n")
+step(install ${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/web/signfound.html ${page} RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+  message(FATAL_ERROR "the install did not put the web build's page at ${page}")
+endif()
 
 execute_process(COMMAND ${prefix}/bin/signfound --version
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

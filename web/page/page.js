@@ -341,7 +341,7 @@
   }
 
   async function fileOf(kind, extra) {
-    const made = await ask(kind, Object.assign({ bytes: deckBytes().buffer }, extra || {}));
+    const made = await ask(kind, Object.assign({ bytes: deckBytes().buffer, name: deckName }, extra || {}));
     if (made.status >= 2 && kind === 'rekey') {
       showMessages(made.messages);
       setStatus('The deck could not be re-keyed: see the messages.', true);
@@ -375,10 +375,23 @@
     $('save-csv').addEventListener('click', async () => save(await fileOf('csv'), baseName() + '.csv', 'text/csv'));
     $('save-sheet').addEventListener('click', async () =>
       save(await fileOf('sheet', { title: titleBlock() }), baseName() + '-sheet.html', 'text/html'));
+    // The sheet's tab is opened at the click, while the click still allows a
+    // new window (a browser blocks one opened after seconds of work), and is
+    // shown the sheet once it is made.
     $('open-sheet').addEventListener('click', async () => {
-      const bytes = await fileOf('sheet', { title: titleBlock() });
-      const url = URL.createObjectURL(new Blob([bytes], { type: 'text/html' }));
-      window.open(url, '_blank', 'noopener');
+      const shown = window.open('', '_blank');
+      if (!shown) {
+        setStatus('The browser opened no new tab: allow this page pop-ups, or save the calculation sheet.', true);
+        return;
+      }
+      shown.opener = null;
+      try {
+        const bytes = await fileOf('sheet', { title: titleBlock() });
+        shown.location.replace(URL.createObjectURL(new Blob([bytes], { type: 'text/html' })));
+      } catch (e) {
+        shown.close();
+        if (e.message !== 'cancelled') setStatus('The calculation sheet could not be made: ' + e.message, true);
+      }
     });
     // The title block, and nothing else, is kept between visits.
     let kept = {};

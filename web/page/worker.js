@@ -71,6 +71,31 @@ function stamp() {
           two(d.getHours()) + ':' + two(d.getMinutes()) + ':' + two(d.getSeconds())];
 }
 
+// The saved table and sheet, and the messages of a re-keying, name the deck
+// as the user's file is named: the deck is written under that name, alone in
+// a folder of its own, and named after "--" so that no name is read as an
+// option. A name that no file here can have stays deck.dat. `run(name)`
+// returns the run's answer.
+function asNamedDeck(m, msg, run) {
+  const name = typeof msg.name === 'string' && msg.name !== '.' && msg.name !== '..' &&
+      /^[^\/\0]{1,200}$/.test(msg.name) ? msg.name : 'deck.dat';
+  try { m.FS.mkdir('/w/named'); } catch (e) { /* made by an earlier run */ }
+  m.FS.chdir('/w/named');
+  m.FS.writeFile(name, new Uint8Array(msg.bytes));
+  try {
+    return run(name);
+  } finally {
+    m.FS.unlink(name);
+    m.FS.chdir('/w');
+  }
+}
+
+// An output of an earlier run is removed first, so that a run that writes
+// none is not answered with it.
+function removeOutput(m, path) {
+  try { m.FS.unlink(path); } catch (e) { /* none yet */ }
+}
+
 const handlers = {
   // A table becomes a deck as signfound-deck writes it.
   table(m, msg) {
@@ -99,25 +124,30 @@ const handlers = {
   },
   // The outputs only saved: made when asked for.
   csv(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
-    const run = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=csv', '-o', 'rows.csv', 'deck.dat']);
-    return { status: run.status, messages: run.err, file: readFile(m, 'rows.csv').buffer };
+    removeOutput(m, '/w/rows.csv');
+    return asNamedDeck(m, msg, (name) => {
+      const run = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=csv', '-o', '/w/rows.csv', '--', name]);
+      return { status: run.status, messages: run.err, file: readFile(m, '/w/rows.csv').buffer };
+    });
   },
   sheet(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
+    removeOutput(m, '/w/sheet.html');
     const title = msg.title || {};
-    const args = ['signfound-check', '--format=html', '-o', 'sheet.html'];
+    const args = ['signfound-check', '--format=html', '-o', '/w/sheet.html'];
     for (const key of ['project', 'structure', 'prepared-by', 'checked-by', 'revision']) {
       if (title[key]) args.push('--' + key + '=' + title[key]);
     }
-    args.push('deck.dat');
-    const run = runProgram(m, m._signfoundCheck, args);
-    return { status: run.status, messages: run.err, file: readFile(m, 'sheet.html').buffer };
+    return asNamedDeck(m, msg, (name) => {
+      const run = runProgram(m, m._signfoundCheck, args.concat(['--', name]));
+      return { status: run.status, messages: run.err, file: readFile(m, '/w/sheet.html').buffer };
+    });
   },
   rekey(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
-    const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', 'rekeyed.dat', 'deck.dat']);
-    return { status: run.status, messages: run.err, file: readFile(m, 'rekeyed.dat').buffer };
+    removeOutput(m, '/w/rekeyed.dat');
+    return asNamedDeck(m, msg, (name) => {
+      const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', '/w/rekeyed.dat', '--', name]);
+      return { status: run.status, messages: run.err, file: readFile(m, '/w/rekeyed.dat').buffer };
+    });
   },
 };
 

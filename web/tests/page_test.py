@@ -3,7 +3,8 @@
 through the file input shows the checker's findings; editing the field
 removes its finding; the saved report is signfound's, byte for byte apart
 from the run stamp; hostile deck text and file names stay text; a file that
-is no deck gets a clear message; and no request leaves the page.
+is no deck gets a clear message; "Open sheet to print" shows the styled
+sheet in a tab of its own; and no request leaves the page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
 Prints "N passed, N failed"; exits 1 when any check fails.
@@ -64,6 +65,8 @@ def main():
                  # Any host name resolves nowhere: a request could not leave even if one were made.
                  "--host-resolver-rules=MAP * ~NOTFOUND"):
         options.add_argument(flag)
+    # Pop-ups are blocked as in a user's browser: a tab opens only where a click allows it.
+    options.add_experimental_option("excludeSwitches", ["disable-popup-blocking"])
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_page_load_timeout(LIMIT)
@@ -205,6 +208,63 @@ def run(driver, work, downloads):
         check("a table becomes signfound-deck's deck", cards == native.decode("latin1").rstrip("\n").split("\n") and len(rows) > 0,
               "%r against %r" % (cards[:2], native[:100]))
         shot(driver, "5-table")
+
+    open_sheet_to_print(driver, work)
+
+
+def open_sheet_to_print(driver, work):
+    """"Open sheet to print" opens the checker's sheet of the deck shown in a
+    tab of its own, styled: the sheet's style element and style attributes
+    are applied, not refused by the policy the tab takes from the page. The
+    sheet and the re-keying's messages name the deck as its file is named,
+    even a name like an option."""
+    deck = os.path.join(work, "--cards sheet-deck.dat")
+    shutil.copy(os.path.join(SOURCE, "examples", "mistakes.dat"), deck)
+    before = open_file(driver, deck)
+    if not wait(driver, lambda d: checked_count(d) > before, "the deck of the sheet is checked"):
+        return
+    page = driver.current_window_handle
+    driver.get_log("browser")  # only what the sheet's tab says below
+    driver.find_element(By.ID, "open-sheet").click()
+    if not wait(driver, lambda d: len(d.window_handles) > 1, "the sheet opens in a tab of its own"):
+        return
+    driver.switch_to.window([h for h in driver.window_handles if h != page][0])
+    try:
+        if not wait(driver, lambda d: d.current_url.startswith("blob:") and
+                    d.execute_script("return document.readyState") == "complete", "the sheet is shown in its tab"):
+            return
+        seen = driver.execute_script("""
+            const generator = document.querySelector('meta[name=generator]');
+            const body = getComputedStyle(document.body);
+            const styled = [...document.querySelectorAll('[style]')];
+            return {generator: generator && generator.content, title: document.title,
+                    sheets: document.styleSheets.length, maxWidth: body.maxWidth, fontSize: body.fontSize,
+                    attributes: styled.length, applied: styled.filter((e) => e.style.length > 0).length};""")
+        check("the tab shows the checker's sheet of the deck, named as its file",
+              (seen["generator"] or "").startswith("signfound-check ") and
+              seen["title"] == "Calculation sheet: --cards sheet-deck.dat", repr(seen))
+        # The sheet's own rules (body at most 1000px wide, 14px type) against
+        # the browser's (no width limit, 16px).
+        check("the sheet's style element is applied", seen["sheets"] >= 1 and seen["maxWidth"] == "1000px" and
+              seen["fontSize"] == "14px", repr(seen))
+        # The field boxes of the card images are placed by style attributes;
+        # a refused attribute leaves its element no declaration.
+        check("the sheet's style attributes are applied", seen["attributes"] > 0 and
+              seen["applied"] == seen["attributes"], repr(seen))
+        refused = [e["message"] for e in driver.get_log("browser") if "Content Security Policy" in e["message"]]
+        check("nothing in the sheet's tab is refused by the policy", not refused, "; ".join(refused[:2]))
+        shot(driver, "6-sheet")
+    finally:
+        driver.close()
+        driver.switch_to.window(page)
+
+    # The re-keying's messages name the deck as its file is named too.
+    driver.find_element(By.ID, "save-rekeyed").click()
+    if wait(driver, lambda d: "could not be re-keyed" in d.find_element(By.ID, "status").text, "a deck warned of is not re-keyed"):
+        said = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+        check("the re-keying's messages name the deck as its file", len(said) > 1 and
+              all(line.startswith("--cards sheet-deck.dat:") or line.startswith("signfound-deck: ") for line in said) and
+              said[-1].startswith("signfound-deck: "), repr(said[:2] + said[-2:]))
 
 
 if __name__ == "__main__":
