@@ -21,7 +21,8 @@ CommandResult runBrowser(const std::vector<std::string>& arguments, const std::s
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   argv.push_back("file://" + htmlPath);
   CommandOptions options;
-  options.timeLimit = std::chrono::seconds(90);
+  // A printed sheet of many pages on a loaded two-core machine: minutes.
+  options.timeLimit = std::chrono::seconds(300);
   const CommandResult result = runCommand(argv, options);
   EXPECT_FALSE(result.timedOut) << "the browser did not finish in time on " << htmlPath;
   EXPECT_TRUE(result.exited && result.status == 0) << "the browser failed on " << htmlPath << ":\n" << result.err;
