@@ -1,12 +1,13 @@
-// The page's worker: runs the checker, signfound-deck and the report on the
-// deck the page hands it, on files in the module's own memory, and answers
-// with their outputs. Nothing here reaches the network; fetch is taken away
+// The page's worker: checks the deck the page hands it and writes its report,
+// and runs the checker and signfound-deck for the files the page saves, on
+// files in the module's own memory, and answers with what they made. Nothing here reaches the network; fetch is taken away
 // so that the module reads itself from the script it is in.
 'use strict';
 self.fetch = undefined;
 let modulePromise = null;
 let printed = [];
 let complained = [];
+const decoder = new TextDecoder();
 
 function loadModule() {
   if (!modulePromise) {
@@ -81,21 +82,25 @@ const handlers = {
     m.FS.unlink(name);
     return { status: run.status, messages: run.err, deck: deck.buffer };
   },
+  // One walk of the checker gives the findings, the cards' fields and the
+  // first rows; the report is signfound's own, from the report layer.
   check(m, msg) {
     m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     post({ id: msg.id, progress: 'checking' });
-    const json = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=json', '-o', 'rows.json', 'deck.dat']);
-    const cards = runProgram(m, m._signfoundCheck, ['signfound-check', '--cards', 'deck.dat']);
+    const path = cStrings(m, ['deck.dat']);
+    const status = m._signfoundPageCheck(path[0], msg.rowsKept || 0);
+    m._free(path[0]);
+    const part = (n) => decoder.decode(m.HEAPU8.subarray(m._signfoundPagePart(n),
+                                                         m._signfoundPagePart(n) + m._signfoundPagePartSize(n)));
     post({ id: msg.id, progress: 'writing the report' });
     const [date, time] = stamp();
     const names = cStrings(m, ['deck.dat', 'deck.rpt', date, time]);
     const reportStatus = m._signfoundReport(names[0], names[1], names[2], names[3]);
     names.forEach((p) => m._free(p));
-    const result = {
-      status: json.status, diagnostics: json.err, rows: new TextDecoder().decode(readFile(m, 'rows.json')),
-      cards: cards.out, reportStatus, report: readFile(m, 'deck.rpt').buffer,
+    return {
+      status, findings: part(0), cards: part(1), rows: part(2), rowCount: m._signfoundPageRowCount(),
+      reportStatus, report: readFile(m, 'deck.rpt').buffer,
     };
-    return result;
   },
   // The outputs only saved: made when asked for.
   csv(m, msg) {
