@@ -20,7 +20,9 @@
   let checking = false; // a check is with the worker
   let again = false;    // the deck changed while it was
   const kWindow = 200;  // cards shown at once: a deck of 10 000 stays quick
-  const kRowsShown = 500;
+  const kRowsShown = 200;
+  const kFindingsListed = 500;
+  let listAll = false;  // the user asked for every finding listed
 
   function startWorker() {
     const source = $('worker-source').textContent;
@@ -145,6 +147,7 @@
     }
     splitDeck(bytes);
     deckOpen = true;
+    listAll = false;
     lastResult = null;
     firstShown = 0;
     renderCards();
@@ -374,43 +377,47 @@
     }
   }
 
-  function showCheck(result) {
-    lastResult = result;
-    cardInfo = [];
-    for (const text of result.cards.split('\n')) {
-      const tab = text.indexOf('\t');
-      if (tab > 0) cardInfo[Number(text.slice(0, tab)) - 1] = text;
-    }
-    findingsByLine = new Map();
-    const list = $('findings');
+  const decoder = new TextDecoder();
+
+  // The checker's findings as its text format says them, one a line; a long
+  // list is cut, as each card shows its own.
+  function showFindings(texts) {
     const items = document.createDocumentFragment();
-    let errors = 0, warnings = 0, notes = 0;
-    // The checker's findings as its text format says them, one a line.
-    for (const text of result.findings.split('\n')) {
-      if (!text) continue;
+    const listed = listAll ? texts.length : Math.min(texts.length, kFindingsListed);
+    for (const text of texts.slice(0, listed)) {
       const item = document.createElement('li');
       item.textContent = text.replace(/^deck\.dat/, deckName);
-      items.append(item);
-      const m = kFinding.exec(text);
-      if (!m) continue;
       // A finding leads to its card: Enter or a click shows it.
-      item.tabIndex = 0;
-      item.dataset.line = m[1];
-      if (m[3] === 'error') ++errors; else if (m[3] === 'warning') ++warnings; else ++notes;
-      const line = Number(m[1]);
-      if (!findingsByLine.has(line)) findingsByLine.set(line, []);
-      findingsByLine.get(line).push({ text, column: m[2], severity: m[3], message: m[4] });
+      const m = kFinding.exec(text);
+      if (m) {
+        item.tabIndex = 0;
+        item.dataset.line = m[1];
+      }
+      items.append(item);
     }
-    list.replaceChildren(items);
-    showCards();
-    // The results table: the checker's JSON rows, its columns in its order.
-    const rows = result.rows.split('\n').filter((l) => l).map((l) => JSON.parse(l));
-    const table = $('results');
-    table.replaceChildren();
-    $('results-note').textContent = result.rowCount > rows.length ? 'The first ' + rows.length + ' of ' +
+    $('findings').replaceChildren(items);
+    $('findings-note').hidden = listed >= texts.length;
+    $('findings-cut').textContent = 'The first ' + listed + ' of ' + texts.length + ' findings are listed here; ' +
+        'each card shows its own.';
+  }
+
+  // The results table: the checker's JSON rows, its columns in its order; a
+  // row whose text is as shown is left alone.
+  function showRows(result) {
+    const texts = result.rows.split('\n').filter((l) => l);
+    $('results-note').textContent = result.rowCount > texts.length ? 'The first ' + texts.length + ' of ' +
         result.rowCount + ' signs; save the results as CSV for all.' : '';
-    if (rows.length) {
-      const columns = Object.keys(rows[0]).filter((k) => k !== 'findings');
+    const table = $('results');
+    if (!texts.length) {
+      table.replaceChildren();
+      rowsShown = [];
+      return;
+    }
+    const first = JSON.parse(texts[0]);
+    const columns = Object.keys(first).filter((k) => k !== 'findings');
+    if (!table.tHead || table.tHead.rows[0].cells.length !== columns.length) {
+      table.replaceChildren();
+      rowsShown = [];
       const head = table.createTHead().insertRow();
       for (const c of columns) {
         const th = document.createElement('th');
@@ -418,14 +425,57 @@
         th.textContent = c;
         head.append(th);
       }
-      const body = table.createTBody();
-      for (const row of rows) {
-        const tr = body.insertRow();
-        for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
-      }
+      table.createTBody();
     }
-    lastReport = new Uint8Array(result.report);
-    reportDrawn = false;
+    const body = table.tBodies[0];
+    texts.forEach((text, i) => {
+      if (rowsShown[i] === text) return;
+      const row = i === 0 ? first : JSON.parse(text);
+      const tr = document.createElement('tr');
+      for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
+      if (i < body.rows.length) body.rows[i].replaceWith(tr);
+      else body.append(tr);
+    });
+    while (body.rows.length > texts.length) body.rows[body.rows.length - 1].remove();
+    rowsShown = texts;
+  }
+
+  // What the findings list and the results table show now, so that a check
+  // after an edit redraws only what the edit changed.
+  let listedFor = null;
+  let rowsShown = [];
+
+  function showCheck(answer) {
+    // The parts come as bytes, UTF-8 as the checker's text and JSON are.
+    const result = lastResult && lastResult.answer === answer ? lastResult : {
+      answer, rowCount: answer.rowCount, findings: decoder.decode(answer.findings),
+      cards: decoder.decode(answer.cards), rows: decoder.decode(answer.rows),
+    };
+    lastResult = result;
+    cardInfo = [];
+    for (const text of result.cards.split('\n')) {
+      const tab = text.indexOf('\t');
+      if (tab > 0) cardInfo[Number(text.slice(0, tab)) - 1] = text;
+    }
+    findingsByLine = new Map();
+    let errors = 0, warnings = 0, notes = 0;
+    const texts = result.findings.split('\n').filter((text) => text);
+    for (const text of texts) {
+      const m = kFinding.exec(text);
+      if (!m) continue;
+      if (m[3] === 'error') ++errors; else if (m[3] === 'warning') ++warnings; else ++notes;
+      const line = Number(m[1]);
+      if (!findingsByLine.has(line)) findingsByLine.set(line, []);
+      findingsByLine.get(line).push({ text, column: m[2], severity: m[3], message: m[4] });
+    }
+    const listing = result.findings + (listAll ? '\u0001' : '') + deckName;
+    if (listing !== listedFor) {
+      listedFor = listing;
+      showFindings(texts);
+    }
+    showCards();
+    showRows(result);
+    lastReport = null;
     if (reportInView) drawReport();
     for (const id of ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet']) $(id).disabled = false;
     setStatus(deckName + ': ' + lines.length + ' cards, ' + result.rowCount + ' signs; ' + errors + ' errors, ' +
@@ -433,18 +483,35 @@
     document.body.dataset.checked = String(Number(document.body.dataset.checked || 0) + 1);
   }
 
-  // The report, hundreds of kilobytes for a large deck, is laid out only
-  // when its section comes into view.
-  let reportDrawn = false;
+  // The report, hundreds of kilobytes for a large deck, is made and laid
+  // out only when its section comes into view, and when it is saved.
   let reportInView = false;
-  function drawReport() {
-    if (reportDrawn || !lastReport) return;
-    reportDrawn = true;
-    $('report').textContent = bytesToText(lastReport).replace(/\r/g, '');
+  let reportAsked = false;
+  async function drawReport() {
+    if (lastReport || reportAsked || !lastResult) return;
+    reportAsked = true;
+    const checked = lastResult;
+    try {
+      const made = await ask('report', { bytes: deckBytes().buffer });
+      // The report of a deck edited meanwhile is not kept: the check of the
+      // edit has come or is on its way, and the report is asked again.
+      if (checked === lastResult) {
+        lastReport = new Uint8Array(made.file);
+        $('report').textContent = bytesToText(lastReport).replace(/\r/g, '');
+      }
+    } catch (e) {
+      if (e.message !== 'cancelled') setStatus('The report could not be written: ' + e.message, true);
+    } finally {
+      reportAsked = false;
+    }
+    if (checked !== lastResult && reportInView) drawReport();
   }
 
-  // The time of the last check, from the deck handed over to the page
-  // showing every result, for the benchmarks.
+  async function reportBytes() {
+    const made = await ask('report', { bytes: deckBytes().buffer });
+    return new Uint8Array(made.file);
+  }
+
   // Edits made while a check runs are checked together once it ends.
   async function check() {
     if (checking) {
@@ -455,8 +522,14 @@
     again = false;
     try {
       const started = performance.now();
-      showCheck(await ask('check', { bytes: deckBytes().buffer, rowsKept: kRowsShown }));
-      document.body.dataset.lastCheckMs = (performance.now() - started).toFixed(1);
+      const result = await ask('check', { bytes: deckBytes().buffer, rowsKept: kRowsShown });
+      const answered = performance.now();
+      showCheck(result);
+      const body = document.body.dataset;
+      body.lastCheckMs = (performance.now() - started).toFixed(1);
+      // Where the time went: the worker's own work, the page's drawing.
+      body.lastWorkMs = result.workMs.toFixed(1);
+      body.lastDrawMs = (performance.now() - answered).toFixed(1);
     } catch (e) {
       if (e.message !== 'cancelled') setStatus('The check failed: ' + e.message, true);
     } finally {
@@ -510,17 +583,22 @@
     $('cancel').addEventListener('click', cancel);
     // The cards' own events, one listener each for every card shown.
     const cardIndex = (element) => Number(element.closest('.card').id.slice(5)) - 1;
+    // Caught on the way down, so that an event that does not bubble is seen too.
     $('cards').addEventListener('input', (e) => {
       if (e.target.tagName === 'INPUT') cardEdited(e.target, cardIndex(e.target));
-    });
+    }, true);
     $('cards').addEventListener('keydown', (e) => {
       if (e.target.tagName === 'INPUT') cardKey(e, cardIndex(e.target));
-    });
+    }, true);
     $('cards').addEventListener('click', (e) => {
       if (e.target.classList.contains('add')) insertCard(cardIndex(e.target));
       else if (e.target.classList.contains('delete')) deleteCard(cardIndex(e.target));
     });
     $('add-first').addEventListener('click', () => insertCard(-1));
+    $('list-all').addEventListener('click', () => {
+      listAll = true;
+      if (lastResult) showCheck(lastResult.answer);
+    });
     // A finding leads to its card: Enter or a click shows it.
     const toCard = (e) => {
       if (e.target.dataset.line && (e.type === 'click' || e.key === 'Enter')) focusCard(Number(e.target.dataset.line));
@@ -534,7 +612,8 @@
     $('earlier').addEventListener('click', () => showWindow(firstShown - kWindow));
     $('later').addEventListener('click', () => showWindow(firstShown + kWindow));
     $('save-deck').addEventListener('click', () => save(deckBytes(), baseName() + '.dat', 'text/plain'));
-    $('save-report').addEventListener('click', () => save(lastReport, baseName() + '.rpt', 'application/octet-stream'));
+    $('save-report').addEventListener('click', async () =>
+      save(await reportBytes(), baseName() + '.rpt', 'application/octet-stream'));
     $('save-rekeyed').addEventListener('click', async () => {
       const bytes = await fileOf('rekey');
       if (bytes) save(bytes, baseName() + '-rekeyed.dat', 'text/plain');

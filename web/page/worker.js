@@ -7,7 +7,6 @@ self.fetch = undefined;
 let modulePromise = null;
 let printed = [];
 let complained = [];
-const decoder = new TextDecoder();
 
 function loadModule() {
   if (!modulePromise) {
@@ -83,24 +82,25 @@ const handlers = {
     return { status: run.status, messages: run.err, deck: deck.buffer };
   },
   // One walk of the checker gives the findings, the cards' fields and the
-  // first rows; the report is signfound's own, from the report layer.
+  // first rows.
   check(m, msg) {
     m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     post({ id: msg.id, progress: 'checking' });
     const path = cStrings(m, ['deck.dat']);
     const status = m._signfoundPageCheck(path[0], msg.rowsKept || 0);
     m._free(path[0]);
-    const part = (n) => decoder.decode(m.HEAPU8.subarray(m._signfoundPagePart(n),
-                                                         m._signfoundPagePart(n) + m._signfoundPagePartSize(n)));
-    post({ id: msg.id, progress: 'writing the report' });
+    // Each part copied out of the module's memory and handed over, not cloned.
+    const part = (n) => m.HEAPU8.slice(m._signfoundPagePart(n), m._signfoundPagePart(n) + m._signfoundPagePartSize(n)).buffer;
+    return { status, findings: part(0), cards: part(1), rows: part(2), rowCount: m._signfoundPageRowCount() };
+  },
+  // signfound's report, from the report layer: made when it is shown or saved.
+  report(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     const [date, time] = stamp();
     const names = cStrings(m, ['deck.dat', 'deck.rpt', date, time]);
-    const reportStatus = m._signfoundReport(names[0], names[1], names[2], names[3]);
+    const status = m._signfoundReport(names[0], names[1], names[2], names[3]);
     names.forEach((p) => m._free(p));
-    return {
-      status, findings: part(0), cards: part(1), rows: part(2), rowCount: m._signfoundPageRowCount(),
-      reportStatus, report: readFile(m, 'deck.rpt').buffer,
-    };
+    return { status, file: readFile(m, 'deck.rpt').buffer };
   },
   // The outputs only saved: made when asked for.
   csv(m, msg) {
@@ -138,8 +138,10 @@ self.onmessage = async (event) => {
       post({ id: msg.id, done: {} });
       return;
     }
+    const started = performance.now();
     const done = handlers[msg.kind](m, msg);
-    const transfer = ['deck', 'report', 'file'].filter((k) => done[k]).map((k) => done[k]);
+    done.workMs = performance.now() - started;
+    const transfer = ['deck', 'file', 'findings', 'cards', 'rows'].filter((k) => done[k]).map((k) => done[k]);
     self.postMessage({ id: msg.id, done }, transfer);
   } catch (e) {
     post({ id: msg.id, failed: String(e && e.message ? e.message : e) });

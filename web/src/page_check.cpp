@@ -1,6 +1,5 @@
 #include "page_check.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -25,26 +24,26 @@ class StringStream : public OutputStream {
   std::string& into_;
 };
 
-// Keeps the first `kept` lines written and counts them all: a deck of
-// 10 000 signs hands the page a screenful of rows, not megabytes.
-class FirstLines : public OutputStream {
+// Hands the table sink the cards up to the last of the rows the page shows,
+// and counts the rest: a deck of 10 000 signs makes a screenful of rows, not
+// megabytes of them. The rows kept are whole: a row is written at its card,
+// from what the cards before it held.
+class FirstRows : public CheckSink {
  public:
-  FirstLines(std::string& into, long kept) : into_(into), kept_(kept) {}
-  void write(std::string_view bytes) override {
-    for (size_t from = 0; from < bytes.size();) {
-      const size_t end = bytes.find('\n', from);
-      const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-      if (lines_ < kept_) into_.append(bytes.substr(from, next - from));
-      if (end != std::string_view::npos) ++lines_;
-      from = next;
-    }
+  FirstRows(CheckSink& table, long kept) : table_(table), kept_(kept) {}
+  void deckStarted(const DeckInfo& deck) override { table_.deckStarted(deck); }
+  void cardChecked(const CheckedCard& card) override {
+    if (rows_ < kept_) table_.cardChecked(card);
+    if (card.row != nullptr && card.problem != nullptr) ++rows_;
   }
-  long lines() const { return lines_; }
+  void deckFinding(const Finding& finding) override { table_.deckFinding(finding); }
+  void deckFinished(const DeckSummary& summary) override { table_.deckFinished(summary); }
+  long rows() const { return rows_; }
 
  private:
-  std::string& into_;
+  CheckSink& table_;
   long kept_;
-  long lines_ = 0;
+  long rows_ = 0;
 };
 
 // What the page draws over each card: its role and its fields' columns,
@@ -108,15 +107,16 @@ class EverySink : public CheckSink {
 PageCheck checkDeckForPage(int deckFd, std::string_view name, long rowsKept) {
   PageCheck page;
   StringStream findings(page.findings);
-  FirstLines rows(page.rows, rowsKept);
+  StringStream rowText(page.rows);
   DiagnosticsSink diagnostics(findings, false);
-  TableSink table(rows, TableFormat::Json);
+  TableSink table(rowText, TableFormat::Json);
+  FirstRows rows(table, rowsKept);
   CardFieldsSink cards(page.cards);
-  EverySink every{&diagnostics, &table, &cards};
+  EverySink every{&diagnostics, &rows, &cards};
   DeckReader reader(deckFd, DeckSource::File, unit::kDeck, std::string(name));
   reader.keepAtMost(kCheckedLineBytes);
   const DeckSummary summary = walkDeckInto(reader, DeckInfo{name, -1, {}}, every);
-  page.rowCount = rows.lines();
+  page.rowCount = rows.rows();
   if (summary.errorNumber == err::kReadError || summary.errorNumber == err::kBufferOutOfMemory ||
       reader.readErrorNumber() != 0)
     page.status = 3;
