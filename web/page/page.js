@@ -432,6 +432,8 @@
       if (rowsShown[i] === text) return;
       const row = i === 0 ? first : JSON.parse(text);
       const tr = document.createElement('tr');
+      // The deck is checked as "deck.dat": its rows name it as the user does.
+      row.deck = deckName;
       for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
       if (i < body.rows.length) body.rows[i].replaceWith(tr);
       else body.append(tr);
@@ -444,6 +446,7 @@
   // after an edit redraws only what the edit changed.
   let listedFor = null;
   let rowsShown = [];
+  let rowsNamed = '';
 
   function showCheck(answer) {
     // The parts come as bytes, UTF-8 as the checker's text and JSON are.
@@ -469,6 +472,8 @@
       findingsByLine.get(line).push({ text, column: m[2], severity: m[3], message: m[4] });
     }
     const listing = result.findings + (listAll ? '\u0001' : '') + deckName;
+    if (deckName !== rowsNamed) rowsShown = [];
+    rowsNamed = deckName;
     if (listing !== listedFor) {
       listedFor = listing;
       showFindings(texts);
@@ -478,8 +483,9 @@
     lastReport = null;
     if (reportInView) drawReport();
     for (const id of ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet']) $(id).disabled = false;
-    setStatus(deckName + ': ' + lines.length + ' cards, ' + result.rowCount + ' signs; ' + errors + ' errors, ' +
-              warnings + ' warnings, ' + notes + ' notes.');
+    const count = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
+    setStatus(deckName + ': ' + count(lines.length, 'card') + ', ' + count(result.rowCount, 'sign') + '; ' +
+              count(errors, 'error') + ', ' + count(warnings, 'warning') + ', ' + count(notes, 'note') + '.');
     document.body.dataset.checked = String(Number(document.body.dataset.checked || 0) + 1);
   }
 
