@@ -19,9 +19,12 @@ PageCheck lastCheck;
 
 const std::string& partOf(int part) {
   switch (part) {
-    case 0: return lastCheck.findings;
-    case 1: return lastCheck.cards;
-    default: return lastCheck.rows;
+    case 0:
+      return lastCheck.findings;
+    case 1:
+      return lastCheck.cards;
+    default:
+      return lastCheck.rows;
   }
 }
 
@@ -42,9 +45,10 @@ EMSCRIPTEN_KEEPALIVE int signfoundReport(const char* deckPath, const char* repor
 // checker's status for it, or -1 when it cannot be opened. Its parts, by
 // number (0 findings, 1 cards, 2 rows), then stay at signfoundPagePart.
 EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, int rowsKept) {
+  // A deck that cannot be opened leaves no earlier deck's parts behind.
+  lastCheck = PageCheck{};
   const int fd = ::open(deckPath, O_RDONLY);
   if (fd < 0) return -1;
-  lastCheck = PageCheck{};
   lastCheck = checkDeckForPage(fd, "deck.dat", rowsKept);
   ::close(fd);
   return lastCheck.status;
