@@ -266,7 +266,9 @@
     } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
       const caret = input.selectionStart;
-      focusCard(index + 1 + (event.key === 'ArrowDown' ? 1 : -1));
+      const line = index + 1 + (event.key === 'ArrowDown' ? 1 : -1);
+      if (line < 1 || line > lines.length) return;
+      focusCard(line);
       const next = document.activeElement;
       if (next !== input && next.tagName === 'INPUT') next.setSelectionRange(caret, caret);
     }
