@@ -16,8 +16,13 @@
   let lastReport = null;
   let lastResult = null;
   let firstShown = 0;   // the first card of the window shown
+  let deckOpen = false;
+  let checking = false; // a check is with the worker
+  let again = false;    // the deck changed while it was
   const kWindow = 200;  // cards shown at once: a deck of 10 000 stays quick
-  const kRowsShown = 500;
+  const kRowsShown = 200;
+  const kFindingsListed = 500;
+  let listAll = false;  // the user asked for every finding listed
 
   function startWorker() {
     const source = $('worker-source').textContent;
@@ -77,7 +82,9 @@
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) {
       const c = text.charCodeAt(i);
-      bytes[i] = c < 256 ? c : 63;  // a character no card can hold becomes '?'
+      // Never met: cards refuse such characters where they are typed.
+      if (c > 255) throw new Error('a card holds a character past Latin-1');
+      bytes[i] = c;
     }
     return bytes;
   };
@@ -139,6 +146,8 @@
       deckName = file.name.replace(/\.[^.]*$/, '') + '.dat';
     }
     splitDeck(bytes);
+    deckOpen = true;
+    listAll = false;
     lastResult = null;
     firstShown = 0;
     renderCards();
@@ -170,7 +179,99 @@
     firstShown = Math.max(0, Math.min(first, Math.max(0, lines.length - 1)));
     firstShown -= firstShown % kWindow;
     renderCards();
-    if (lastResult) showCheck(lastResult);
+    if (lastResult) showCards();
+  }
+
+  // A card holds bytes: a character past Latin-1 has none, so it is refused
+  // where it is typed or pasted, and the user told so, rather than changed.
+  const kNotLatin1 = /[^\u0000-\u00ff]/u;
+
+  function refuse(input, index, typed) {
+    const caret = Math.max(0, (input.selectionStart || 0) - (input.value.length - lines[index].length));
+    input.value = lines[index];
+    input.setSelectionRange(caret, caret);
+    const odd = [...typed].find((c) => kNotLatin1.test(c));
+    const message = '"' + odd + '" (U+' + odd.codePointAt(0).toString(16).toUpperCase().padStart(4, '0') +
+        ') cannot be keyed on a card: a card holds only the characters of Latin-1. The card is left as it was.';
+    setStatus('Line ' + (index + 1) + ': ' + message, true);
+    const note = input.parentElement.querySelector('.refused');
+    note.textContent = message;
+    note.hidden = false;
+  }
+
+  function cardEdited(input, index) {
+    const note = input.parentElement.querySelector('.refused');
+    if (kNotLatin1.test(input.value)) {
+      refuse(input, index, input.value);
+      return;
+    }
+    note.hidden = true;
+    lines[index] = input.value;
+    scheduleCheck();
+  }
+
+  function scheduleCheck() {
+    clearTimeout(pending);
+    pending = setTimeout(check, 30);
+  }
+
+  // A new blank card after line `index` (-1: before the first), then the
+  // check; the deck's own line ending is kept for it.
+  function insertCard(index) {
+    const ending = endings.find((e) => e !== '') || '\n';
+    const atEnd = index + 1 >= lines.length;
+    lines.splice(index + 1, 0, '');
+    // After a last line without an end, that line gets one and the new card
+    // is the deck's last, without.
+    if (atEnd && index >= 0 && endings[index] === '') {
+      endings[index] = ending;
+      endings.splice(index + 1, 0, '');
+    } else {
+      endings.splice(index + 1, 0, ending);
+    }
+    focusCard(index + 2, true);
+    setStatus('A card added at line ' + (index + 2) + '.');
+    scheduleCheck();
+  }
+
+  function deleteCard(index) {
+    if (index < 0 || index >= lines.length) return;
+    const ending = endings[index];
+    lines.splice(index, 1);
+    endings.splice(index, 1);
+    // The deck's last line keeps the end the deleted one had (none, maybe).
+    if (index === lines.length && index > 0) endings[index - 1] = ending;
+    focusCard(Math.min(index + 1, lines.length), true);
+    setStatus('Line ' + (index + 1) + ' deleted.');
+    scheduleCheck();
+  }
+
+  // Focuses the card at `line`, moving the window to it; `redraw` after
+  // cards were added or deleted, when every card below has a new number.
+  function focusCard(line, redraw) {
+    if (line - 1 < firstShown || line - 1 >= firstShown + kWindow) showWindow(line - 1);
+    else if (redraw) showWindow(firstShown);
+    const input = document.querySelector('#card-' + line + ' input');
+    if (input) input.focus();
+  }
+
+  function cardKey(event, index) {
+    const input = event.target;
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      insertCard(index);
+    } else if (event.key === 'Delete' && event.ctrlKey) {
+      event.preventDefault();
+      deleteCard(index);
+    } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const caret = input.selectionStart;
+      const line = index + 1 + (event.key === 'ArrowDown' ? 1 : -1);
+      if (line < 1 || line > lines.length) return;
+      focusCard(line);
+      const next = document.activeElement;
+      if (next !== input && next.tagName === 'INPUT') next.setSelectionRange(caret, caret);
+    }
   }
 
   function renderCards() {
@@ -180,14 +281,28 @@
     $('window').textContent = lines.length ? 'Lines ' + (firstShown + 1) + '-' + last + ' of ' + lines.length : '';
     $('earlier').disabled = firstShown === 0;
     $('later').disabled = last >= lines.length;
-    lines.slice(firstShown, last).forEach((line, offset) => {
-      const index = firstShown + offset;
+    $('add-first').hidden = !deckOpen;
+    const made = document.createDocumentFragment();
+    for (let index = firstShown; index < last; ++index) {
       const card = document.createElement('div');
       card.className = 'card';
       card.id = 'card-' + (index + 1);
       const head = document.createElement('div');
       head.className = 'head';
-      head.textContent = 'Line ' + (index + 1);
+      const caption = document.createElement('span');
+      caption.className = 'caption';
+      caption.textContent = 'Line ' + (index + 1);
+      const add = document.createElement('button');
+      add.type = 'button';
+      add.className = 'add';
+      add.textContent = 'Add card after';
+      add.setAttribute('aria-label', 'Add a card after line ' + (index + 1));
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'delete';
+      remove.textContent = 'Delete card';
+      remove.setAttribute('aria-label', 'Delete the card at line ' + (index + 1));
+      head.append(caption, add, remove);
       const rule = document.createElement('div');
       rule.className = 'ruler';
       rule.setAttribute('aria-hidden', 'true');
@@ -197,89 +312,114 @@
       boxes.setAttribute('aria-hidden', 'true');
       const input = document.createElement('input');
       input.type = 'text';
-      input.value = line;
+      input.value = lines[index];
       input.spellcheck = false;
       input.setAttribute('aria-label', 'Card at line ' + (index + 1));
+      input.setAttribute('aria-keyshortcuts', 'Enter Control+Delete');
       input.dataset.line = String(index);
-      input.addEventListener('input', () => {
-        lines[index] = input.value;
-        clearTimeout(pending);
-        pending = setTimeout(check, 30);
-      });
+      const refused = document.createElement('p');
+      refused.className = 'refused';
+      refused.setAttribute('role', 'alert');
+      refused.hidden = true;
       const findings = document.createElement('div');
       findings.className = 'findings';
       findings.setAttribute('aria-live', 'polite');
       input.setAttribute('aria-describedby', 'findings-' + (index + 1));
       findings.id = 'findings-' + (index + 1);
-      card.append(head, rule, input, boxes, findings);
-      holder.append(card);
-    });
+      card.append(head, rule, input, boxes, refused, findings);
+      made.append(card);
+    }
+    holder.append(made);
   }
 
-  // "deck.dat:9:1: warning: message [tag]" and "deck.dat:9: control card ..."
+  // "deck.dat:9:1: warning: message [tag]"
   const kFinding = /^deck\.dat:(\d+):(\d+): (error|warning|note): (.*)$/;
-  const kCardLine = /^deck\.dat:(\d+): (.*)$/;
-  const kField = /^    (.+?)\s{2,}(\d+)-(\d+)\s/;
 
-  function showCheck(result) {
-    lastResult = result;
-    // The card elements by line number, for the lines of the window.
-    const cards = [];
-    for (const card of $('cards').children) cards[Number(card.id.slice(5)) - 1] = card;
+  // The findings by line, each { column, severity, message }.
+  let findingsByLine = new Map();
+  // The card listing by line: "LINE\tCAPTION\tNAME|FIRST|LAST...".
+  let cardInfo = [];
+
+  // Draws the window's cards as the last check saw them; a card whose
+  // listing and findings are as drawn is left alone, so an edit redraws only
+  // the cards it changed.
+  function showCards() {
     for (const card of $('cards').children) {
-      card.querySelector('.findings').replaceChildren();
-      card.querySelector('.boxes').replaceChildren();
-      card.classList.remove('has-error', 'has-warning');
-      card.querySelector('.head').textContent = card.querySelector('.head').textContent.replace(/:.*$/, '');
-    }
-    // The field boxes and what each card is, from the checker's card listing.
-    let current = null;
-    for (const text of result.cards.split('\n')) {
-      let m;
-      if ((m = kCardLine.exec(text))) {
-        current = cards[Number(m[1]) - 1] || null;
-        if (current) current.querySelector('.head').textContent = 'Line ' + m[1] + ': ' + m[2];
-      } else if (current && (m = kField.exec(text))) {
+      const line = Number(card.id.slice(5));
+      const info = cardInfo[line - 1] || '';
+      const found = findingsByLine.get(line) || [];
+      const drawn = info + '\n' + found.map((f) => f.text).join('\n');
+      if (card.drawn === drawn) continue;
+      card.drawn = drawn;
+      const parts = info.split('\t');
+      card.querySelector('.caption').textContent = 'Line ' + line + (info ? ': ' + parts[1] : '');
+      const boxes = card.querySelector('.boxes');
+      boxes.replaceChildren();
+      for (const field of parts.slice(2)) {
+        const [name, from, to] = field.split('|');
+        const first = Number(from), last = Number(to);
         const box = document.createElement('span');
         box.className = 'box';
-        const first = Number(m[2]), last = Number(m[3]);
         box.style.left = (first - 1) + 'ch';
         box.style.width = (last - first + 1) + 'ch';
-        box.textContent = m[1].trim();
-        box.title = m[1].trim() + ', columns ' + first + '-' + last;
-        current.querySelector('.boxes').append(box);
+        box.textContent = name;
+        box.title = name + ', columns ' + first + '-' + last;
+        boxes.append(box);
+      }
+      const list = card.querySelector('.findings');
+      list.replaceChildren();
+      card.classList.remove('has-error', 'has-warning');
+      for (const f of found) {
+        const finding = document.createElement('p');
+        finding.className = 'finding ' + f.severity;
+        finding.textContent = 'Column ' + f.column + ': ' + f.severity + ': ' + f.message;
+        list.append(finding);
+        card.classList.add(f.severity === 'error' ? 'has-error' : 'has-warning');
       }
     }
-    const list = $('findings');
-    list.replaceChildren();
-    let errors = 0, warnings = 0, notes = 0;
-    // The checker's findings as its text format says them, one a line.
-    const diagnostics = result.cards.split('\n').filter((l) => kFinding.test(l));
-    for (const text of diagnostics) {
+  }
+
+  const decoder = new TextDecoder();
+
+  // The checker's findings as its text format says them, one a line; a long
+  // list is cut, as each card shows its own.
+  function showFindings(texts) {
+    const items = document.createDocumentFragment();
+    const listed = listAll ? texts.length : Math.min(texts.length, kFindingsListed);
+    for (const text of texts.slice(0, listed)) {
       const item = document.createElement('li');
       item.textContent = text.replace(/^deck\.dat/, deckName);
-      list.append(item);
-      const m = kFinding.exec(text);
-      if (!m) continue;
       // A finding leads to its card: Enter or a click shows it.
-      item.tabIndex = 0;
-      item.addEventListener('click', () => goToCard(Number(m[1])));
-      item.addEventListener('keydown', (e) => { if (e.key === 'Enter') goToCard(Number(m[1])); });
-      if (m[3] === 'error') ++errors; else if (m[3] === 'warning') ++warnings; else ++notes;
-      const card = cards[Number(m[1]) - 1];
-      if (!card) continue;
-      const finding = document.createElement('p');
-      finding.className = 'finding ' + m[3];
-      finding.textContent = 'Column ' + m[2] + ': ' + m[3] + ': ' + m[4];
-      card.querySelector('.findings').append(finding);
-      card.classList.add(m[3] === 'error' ? 'has-error' : 'has-warning');
+      const m = kFinding.exec(text);
+      if (m) {
+        item.tabIndex = 0;
+        item.dataset.line = m[1];
+      }
+      items.append(item);
     }
-    // The results table: the checker's JSON rows, its columns in its order.
-    const rows = result.rows.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    $('findings').replaceChildren(items);
+    $('findings-note').hidden = listed >= texts.length;
+    $('findings-cut').textContent = 'The first ' + listed + ' of ' + texts.length + ' findings are listed here; ' +
+        'each card shows its own.';
+  }
+
+  // The results table: the checker's JSON rows, its columns in its order; a
+  // row whose text is as shown is left alone.
+  function showRows(result) {
+    const texts = result.rows.split('\n').filter((l) => l);
+    $('results-note').textContent = result.rowCount > texts.length ? 'The first ' + texts.length + ' of ' +
+        result.rowCount + ' signs; save the results as CSV for all.' : '';
     const table = $('results');
-    table.replaceChildren();
-    if (rows.length) {
-      const columns = Object.keys(rows[0]).filter((k) => k !== 'findings');
+    if (!texts.length) {
+      table.replaceChildren();
+      rowsShown = [];
+      return;
+    }
+    const first = JSON.parse(texts[0]);
+    const columns = Object.keys(first).filter((k) => k !== 'findings');
+    if (!table.tHead || table.tHead.rows[0].cells.length !== columns.length) {
+      table.replaceChildren();
+      rowsShown = [];
       const head = table.createTHead().insertRow();
       for (const c of columns) {
         const th = document.createElement('th');
@@ -287,38 +427,123 @@
         th.textContent = c;
         head.append(th);
       }
-      const body = table.createTBody();
-      $('results-note').textContent = rows.length > kRowsShown ? 'The first ' + kRowsShown + ' of ' + rows.length +
-          ' signs; save the results as CSV for all.' : '';
-      for (const row of rows.slice(0, kRowsShown)) {
-        const tr = body.insertRow();
-        for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
-      }
+      table.createTBody();
     }
-    lastReport = new Uint8Array(result.report);
-    $('report').textContent = bytesToText(lastReport).replace(/\r/g, '');
+    const body = table.tBodies[0];
+    texts.forEach((text, i) => {
+      if (rowsShown[i] === text) return;
+      const row = i === 0 ? first : JSON.parse(text);
+      const tr = document.createElement('tr');
+      // The deck is checked as "deck.dat": its rows name it as the user does.
+      row.deck = deckName;
+      for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
+      if (i < body.rows.length) body.rows[i].replaceWith(tr);
+      else body.append(tr);
+    });
+    while (body.rows.length > texts.length) body.rows[body.rows.length - 1].remove();
+    rowsShown = texts;
+  }
+
+  // What the findings list and the results table show now, so that a check
+  // after an edit redraws only what the edit changed.
+  let listedFor = null;
+  let rowsShown = [];
+  let rowsNamed = '';
+
+  function showCheck(answer) {
+    // The parts come as bytes, UTF-8 as the checker's text and JSON are.
+    const result = lastResult && lastResult.answer === answer ? lastResult : {
+      answer, rowCount: answer.rowCount, findings: decoder.decode(answer.findings),
+      cards: decoder.decode(answer.cards), rows: decoder.decode(answer.rows),
+    };
+    lastResult = result;
+    cardInfo = [];
+    for (const text of result.cards.split('\n')) {
+      const tab = text.indexOf('\t');
+      if (tab > 0) cardInfo[Number(text.slice(0, tab)) - 1] = text;
+    }
+    findingsByLine = new Map();
+    let errors = 0, warnings = 0, notes = 0;
+    const texts = result.findings.split('\n').filter((text) => text);
+    for (const text of texts) {
+      const m = kFinding.exec(text);
+      if (!m) continue;
+      if (m[3] === 'error') ++errors; else if (m[3] === 'warning') ++warnings; else ++notes;
+      const line = Number(m[1]);
+      if (!findingsByLine.has(line)) findingsByLine.set(line, []);
+      findingsByLine.get(line).push({ text, column: m[2], severity: m[3], message: m[4] });
+    }
+    const listing = result.findings + (listAll ? '\u0001' : '') + deckName;
+    if (deckName !== rowsNamed) rowsShown = [];
+    rowsNamed = deckName;
+    if (listing !== listedFor) {
+      listedFor = listing;
+      showFindings(texts);
+    }
+    showCards();
+    showRows(result);
+    lastReport = null;
+    if (reportInView) drawReport();
     for (const id of ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet']) $(id).disabled = false;
-    setStatus(deckName + ': ' + lines.length + ' cards, ' + rows.length + ' signs; ' + errors + ' errors, ' +
-              warnings + ' warnings, ' + notes + ' notes.');
+    const count = (n, word) => n + ' ' + word + (n === 1 ? '' : 's');
+    setStatus(deckName + ': ' + count(lines.length, 'card') + ', ' + count(result.rowCount, 'sign') + '; ' +
+              count(errors, 'error') + ', ' + count(warnings, 'warning') + ', ' + count(notes, 'note') + '.');
     document.body.dataset.checked = String(Number(document.body.dataset.checked || 0) + 1);
   }
 
-  // The time of the last check, from the deck handed over to the page
-  // showing every result, for the benchmarks.
-  function goToCard(line) {
-    if (line - 1 < firstShown || line - 1 >= firstShown + kWindow) showWindow(line - 1);
-    const input = document.querySelector('#card-' + line + ' input');
-    if (input) input.focus();
+  // The report, hundreds of kilobytes for a large deck, is made and laid
+  // out only when its section comes into view, and when it is saved.
+  let reportInView = false;
+  let reportAsked = false;
+  async function drawReport() {
+    if (lastReport || reportAsked || !lastResult) return;
+    reportAsked = true;
+    const checked = lastResult;
+    try {
+      const made = await ask('report', { bytes: deckBytes().buffer });
+      // The report of a deck edited meanwhile is not kept: the check of the
+      // edit has come or is on its way, and the report is asked again.
+      if (checked === lastResult) {
+        lastReport = new Uint8Array(made.file);
+        $('report').textContent = bytesToText(lastReport).replace(/\r/g, '');
+      }
+    } catch (e) {
+      if (e.message !== 'cancelled') setStatus('The report could not be written: ' + e.message, true);
+    } finally {
+      reportAsked = false;
+    }
+    if (checked !== lastResult && reportInView) drawReport();
   }
 
+  async function reportBytes() {
+    const made = await ask('report', { bytes: deckBytes().buffer });
+    return new Uint8Array(made.file);
+  }
+
+  // Edits made while a check runs are checked together once it ends.
   async function check() {
+    if (checking) {
+      again = true;
+      return;
+    }
+    checking = true;
+    again = false;
     try {
       const started = performance.now();
-      showCheck(await ask('check', { bytes: deckBytes().buffer }));
-      document.body.dataset.lastCheckMs = (performance.now() - started).toFixed(1);
+      const result = await ask('check', { bytes: deckBytes().buffer, rowsKept: kRowsShown });
+      const answered = performance.now();
+      showCheck(result);
+      const body = document.body.dataset;
+      body.lastCheckMs = (performance.now() - started).toFixed(1);
+      // Where the time went: the worker's own work, the page's drawing.
+      body.lastWorkMs = result.workMs.toFixed(1);
+      body.lastDrawMs = (performance.now() - answered).toFixed(1);
     } catch (e) {
       if (e.message !== 'cancelled') setStatus('The check failed: ' + e.message, true);
+    } finally {
+      checking = false;
     }
+    if (again) check();
   }
 
   function save(bytes, name, type) {
@@ -364,10 +589,39 @@
       if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); $('file').click(); }
     });
     $('cancel').addEventListener('click', cancel);
+    // The cards' own events, one listener each for every card shown.
+    const cardIndex = (element) => Number(element.closest('.card').id.slice(5)) - 1;
+    // Caught on the way down, so that an event that does not bubble is seen too.
+    $('cards').addEventListener('input', (e) => {
+      if (e.target.tagName === 'INPUT') cardEdited(e.target, cardIndex(e.target));
+    }, true);
+    $('cards').addEventListener('keydown', (e) => {
+      if (e.target.tagName === 'INPUT') cardKey(e, cardIndex(e.target));
+    }, true);
+    $('cards').addEventListener('click', (e) => {
+      if (e.target.classList.contains('add')) insertCard(cardIndex(e.target));
+      else if (e.target.classList.contains('delete')) deleteCard(cardIndex(e.target));
+    });
+    $('add-first').addEventListener('click', () => insertCard(-1));
+    $('list-all').addEventListener('click', () => {
+      listAll = true;
+      if (lastResult) showCheck(lastResult.answer);
+    });
+    // A finding leads to its card: Enter or a click shows it.
+    const toCard = (e) => {
+      if (e.target.dataset.line && (e.type === 'click' || e.key === 'Enter')) focusCard(Number(e.target.dataset.line));
+    };
+    $('findings').addEventListener('click', toCard);
+    $('findings').addEventListener('keydown', toCard);
+    new IntersectionObserver((seen) => {
+      reportInView = seen.some((entry) => entry.isIntersecting);
+      if (reportInView) drawReport();
+    }, { rootMargin: '200px' }).observe($('report'));
     $('earlier').addEventListener('click', () => showWindow(firstShown - kWindow));
     $('later').addEventListener('click', () => showWindow(firstShown + kWindow));
     $('save-deck').addEventListener('click', () => save(deckBytes(), baseName() + '.dat', 'text/plain'));
-    $('save-report').addEventListener('click', () => save(lastReport, baseName() + '.rpt', 'application/octet-stream'));
+    $('save-report').addEventListener('click', async () =>
+      save(await reportBytes(), baseName() + '.rpt', 'application/octet-stream'));
     $('save-rekeyed').addEventListener('click', async () => {
       const bytes = await fileOf('rekey');
       if (bytes) save(bytes, baseName() + '-rekeyed.dat', 'text/plain');

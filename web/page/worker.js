@@ -1,7 +1,8 @@
-// The page's worker: runs the checker, signfound-deck and the report on the
-// deck the page hands it, on files in the module's own memory, and answers
-// with their outputs. Nothing here reaches the network; fetch is taken away
-// so that the module reads itself from the script it is in.
+// The page's worker: checks the deck the page hands it and writes its report,
+// and runs the checker and signfound-deck for the files the page saves, on
+// files in the module's own memory, and answers with what they made. Nothing
+// here reaches the network; fetch is taken away so that the module reads
+// itself from the script it is in.
 'use strict';
 self.fetch = undefined;
 let modulePromise = null;
@@ -106,21 +107,26 @@ const handlers = {
     m.FS.unlink(name);
     return { status: run.status, messages: run.err, deck: deck.buffer };
   },
+  // One walk of the checker gives the findings, the cards' fields and the
+  // first rows.
   check(m, msg) {
     m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     post({ id: msg.id, progress: 'checking' });
-    const json = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=json', '-o', 'rows.json', 'deck.dat']);
-    const cards = runProgram(m, m._signfoundCheck, ['signfound-check', '--cards', 'deck.dat']);
-    post({ id: msg.id, progress: 'writing the report' });
+    const path = cStrings(m, ['deck.dat']);
+    const status = m._signfoundPageCheck(path[0], msg.rowsKept || 0);
+    m._free(path[0]);
+    // Each part copied out of the module's memory and handed over, not cloned.
+    const part = (n) => m.HEAPU8.slice(m._signfoundPagePart(n), m._signfoundPagePart(n) + m._signfoundPagePartSize(n)).buffer;
+    return { status, findings: part(0), cards: part(1), rows: part(2), rowCount: m._signfoundPageRowCount() };
+  },
+  // signfound's report, from the report layer: made when it is shown or saved.
+  report(m, msg) {
+    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     const [date, time] = stamp();
     const names = cStrings(m, ['deck.dat', 'deck.rpt', date, time]);
-    const reportStatus = m._signfoundReport(names[0], names[1], names[2], names[3]);
+    const status = m._signfoundReport(names[0], names[1], names[2], names[3]);
     names.forEach((p) => m._free(p));
-    const result = {
-      status: json.status, diagnostics: json.err, rows: new TextDecoder().decode(readFile(m, 'rows.json')),
-      cards: cards.out, reportStatus, report: readFile(m, 'deck.rpt').buffer,
-    };
-    return result;
+    return { status, file: readFile(m, 'deck.rpt').buffer };
   },
   // The outputs only saved: made when asked for.
   csv(m, msg) {
@@ -163,8 +169,10 @@ self.onmessage = async (event) => {
       post({ id: msg.id, done: {} });
       return;
     }
+    const started = performance.now();
     const done = handlers[msg.kind](m, msg);
-    const transfer = ['deck', 'report', 'file'].filter((k) => done[k]).map((k) => done[k]);
+    done.workMs = performance.now() - started;
+    const transfer = ['deck', 'file', 'findings', 'cards', 'rows'].filter((k) => done[k]).map((k) => done[k]);
     self.postMessage({ id: msg.id, done }, transfer);
   } catch (e) {
     post({ id: msg.id, failed: String(e && e.message ? e.message : e) });

@@ -2,9 +2,11 @@
 """The page in headless Chromium, driven through WebDriver: a deck opened
 through the file input shows the checker's findings; editing the field
 removes its finding; the saved report is signfound's, byte for byte apart
-from the run stamp; hostile deck text and file names stay text; a file that
-is no deck gets a clear message; "Open sheet to print" shows the styled
-sheet in a tab of its own; and no request leaves the page.
+from the run stamp; cards added and deleted, and a character no card holds
+refused, leave the page showing what a fresh open of the edited deck shows;
+hostile deck text and file names stay text; a file that is no deck gets a
+clear message; "Open sheet to print" shows the styled sheet in a tab of its
+own; and no request leaves the page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
 Prints "N passed, N failed"; exits 1 when any check fails.
@@ -22,6 +24,7 @@ from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE, NATIVE, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -67,6 +70,8 @@ def main():
         options.add_argument(flag)
     # Pop-ups are blocked as in a user's browser: a tab opens only where a click allows it.
     options.add_experimental_option("excludeSwitches", ["disable-popup-blocking"])
+    # Every save is a download of its own: none is held back as one too many.
+    options.add_experimental_option("prefs", {"profile.default_content_setting_values.automatic_downloads": 1})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_page_load_timeout(LIMIT)
@@ -168,6 +173,8 @@ def run(driver, work, downloads):
     else:
         check("the deck and the report are saved", False, "no download")
 
+    edit_cards(driver, work, downloads, deck)
+
     # Hostile text in a deck and in its name stays text.
     hostile_name = os.path.join(work, '<img src=x onerror="document.body.dataset.pwned=1">.dat')
     with open(hostile_name, "wb") as f:
@@ -265,6 +272,91 @@ def open_sheet_to_print(driver, work):
         check("the re-keying's messages name the deck as its file", len(said) > 1 and
               all(line.startswith("--cards sheet-deck.dat:") or line.startswith("signfound-deck: ") for line in said) and
               said[-1].startswith("signfound-deck: "), repr(said[:2] + said[-2:]))
+
+
+def card_input(driver, line):
+    return driver.find_element(By.CSS_SELECTOR, "#card-%d input" % line)
+
+
+def page_state(driver):
+    """What the page shows of a deck: its findings, each card's caption,
+    fields and findings, and the results table."""
+    return driver.execute_script("""
+        const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
+        return [text('#findings li'), text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
+                [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr')];""")
+
+
+def downloaded(downloads, name, known):
+    """The file saved as `name`, or as the browser renames it, that is not
+    among `known`, once it is whole."""
+    stem, dot, ext = name.rpartition(".")
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        new = [f for f in os.listdir(downloads) if f not in known and f.startswith(stem) and f.endswith(dot + ext)
+               and not any(g.endswith(".crdownload") for g in os.listdir(downloads))]
+        if new:
+            return os.path.join(downloads, new[0])
+        time.sleep(0.1)
+    return None
+
+
+def edit_cards(driver, work, downloads, deck):
+    # The deck as the page holds it (card 9 edited above), edited as below.
+    with open(deck, "rb") as f:
+        expected = f.read().split(b"\n")[:-1]
+    expected[8] = b"   32.0      0.0   115.0   2.0"
+    sign = "100.0  20.00   5.00   30.00   3.0   0.00"
+
+    # Enter adds a blank card after the card and moves to it.
+    card_input(driver, 10).send_keys(Keys.END, Keys.ENTER)
+    active = driver.switch_to.active_element
+    check("Enter adds a card and moves to it", active.get_attribute("aria-label") == "Card at line 11" and
+          active.get_attribute("value") == "", active.get_attribute("aria-label") or "")
+    active.send_keys(sign)
+    expected.insert(10, sign.encode())
+    # A character past Latin-1 is refused and said; one of Latin-1 is kept.
+    active.send_keys(Keys.HOME, "\u20ac")
+    refused = driver.find_element(By.CSS_SELECTOR, "#card-11 .refused")
+    check("a character no card holds is refused, not changed", card_input(driver, 11).get_attribute("value") == sign
+          and refused.is_displayed() and "cannot be keyed" in refused.text and "U+20AC" in refused.text,
+          "%r; %r" % (card_input(driver, 11).get_attribute("value"), refused.text))
+    card_input(driver, 6).send_keys(Keys.END, " \u00e9")
+    expected[5] += b" \xe9"
+    # Ctrl+Delete deletes the card; a button does too; another adds one at the end.
+    card_input(driver, 12).send_keys(Keys.CONTROL, Keys.DELETE)
+    del expected[11]
+    driver.find_element(By.CSS_SELECTOR, "#card-1 button.delete").click()
+    del expected[0]
+    driver.find_element(By.CSS_SELECTOR, "#card-%d button.add" % len(expected)).click()
+    expected.append(b"")
+    edited = os.path.join(work, "edited")
+    os.makedirs(edited)
+    fresh = os.path.join(edited, "mistakes.dat")
+    with open(fresh, "wb") as f:
+        f.write(b"\n".join(expected) + b"\n")
+    native = native_findings(fresh, "mistakes.dat")
+    if not wait(driver, lambda d: [li.get_attribute("textContent") for li in d.find_elements(By.CSS_SELECTOR, "#findings li")]
+                == native, "after cards are added and deleted the page shows the checker's findings"):
+        return
+    check("after cards are added and deleted the page shows the checker's findings", True)
+    shot(driver, "2b-cards-added-and-deleted")
+    # The deck saved before is moved out of the way of this one's name.
+    os.replace(os.path.join(downloads, "mistakes.dat"), os.path.join(work, "first-save.dat"))
+    known = set(os.listdir(downloads))
+    driver.find_element(By.ID, "save-deck").click()
+    saved = downloaded(downloads, "mistakes.dat", known)
+    with open(saved, "rb") if saved else open(os.devnull, "rb") as f:
+        got = f.read()
+        check("the saved deck holds the cards added and deleted, byte for byte", got == b"\n".join(expected) + b"\n",
+              "%s: %r" % (saved, got[-300:]))
+    edited_state = page_state(driver)
+    before = open_file(driver, fresh)
+    if wait(driver, lambda d: checked_count(d) > before, "the edited deck is opened afresh"):
+        fresh_state = page_state(driver)
+        check("the page after edits shows what a fresh open of the edited deck shows",
+              edited_state == fresh_state and len(fresh_state[1]) == len(expected),
+              "\n  ".join("%r\n  %r" % (a, b) for a, b in zip(edited_state, fresh_state) if a != b)[:2000])
 
 
 if __name__ == "__main__":
