@@ -476,6 +476,11 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     appendVerdict(buffer_, *design, verdict);
     buffer_ += "</td></tr>\n";
+  } else {
+    // The card signfound stops at: no result, and a line that says so.
+    buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    appendNoResultVerdict(buffer_, view.line, view.line);
+    buffer_ += "</td></tr>\n";
   }
   for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
   if (drawn(card)) {
@@ -554,6 +559,9 @@ void HtmlSink::writeFigure(const CheckedCard& card, bool withFindings) {
   // A sign card's findings and id belong to its rows of the signs table.
   if (withFindings) buffer_ += " id=\"" + deckId_ + "-L" + line + "\"";
   buffer_ += "><figcaption><b>Line " + line + "</b>, " + std::string(cardRoleCaption(card)) + "</figcaption>";
+  // A sign card after the stop is a sign nobody designed, and says so.
+  if (card.view.role == CardRole::Sign && card.problem != nullptr && card.problem->notDesignedAfter > 0)
+    appendNoResultVerdict(buffer_, view.line, card.problem->notDesignedAfter);
   appendCardImage(buffer_, view, card.findings);
   if (withFindings && !card.findings.empty()) {
     buffer_ += "<ol class=\"findings\">\n";

@@ -156,3 +156,13 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
   }
   out += "</p>";
 }
+
+void appendNoResultVerdict(std::string& out, long line, long stopLine) {
+  out += "<p class=\"verdict noresult notok\"><b class=\"kind\">SIGN</b> line " + std::to_string(line) +
+         ": <b class=\"result\">NOT DESIGNED</b>: ";
+  if (stopLine == line)
+    out += "its card could not be read, so signfound stops here and gives no result for it; see the findings below.";
+  else
+    out += "signfound stops at line " + std::to_string(stopLine) + ", before this card, and gives no result for it.";
+  out += "</p>";
+}

@@ -284,9 +284,9 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
     const std::string at = shown[0]->first("span", "at")->textContent();
     EXPECT_EQ(at.rfind("line " + std::to_string(d.line) + ", column " + std::to_string(d.column), 0), 0u) << at;
     // A sign's finding stands in its own block, under its verdict and
-    // before its card, drawing and working.
-    // (A card signfound stops at is not read: it has no verdict.)
-    if (card->tag == "tbody" && !card->hasClass("notread")) {
+    // before its card, drawing and working; a card signfound stops at has
+    // its verdict too, that it is not designed.
+    if (card->tag == "tbody") {
       const DomNode* row = shown[0];
       const auto& rows = card->children;
       const auto index = [&](const DomNode* node) {
