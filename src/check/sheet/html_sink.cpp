@@ -81,8 +81,11 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
   // take the place of the browser's own header and footer.
   std::string made = "signfound-check ";
   appendCssString(made, stamp_.version);
-  made += "\\A made ";
+  // On the first line only, beside "Calculation sheet": the title block's
+  // line under it runs the page's width, and on A4 would run into it.
+  made += ", made ";
   appendCssString(made, stamp_.madeAt);
+  made += "\\A \\A0 ";  // a second line, a no-break space, that pre keeps
   // The title block runs along the top and bottom of every page.
   std::string titleTop, titleBottom;
   appendTitleMargin(titleTop, titleBlock_, date_, true);

@@ -137,7 +137,11 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
         "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
         "card";
   } else {
-    out += verdict.design ? "NOT OK" : (verdict.buildable ? "TRIAL ONLY" : "CANNOT BE BUILT");
+    // A missed trial has no base to build or not: it is missed.
+    out += verdict.design        ? "NOT OK"
+           : !design.solved()    ? "MISSED"
+           : verdict.buildable   ? "TRIAL ONLY"
+                                 : "CANNOT BE BUILT";
     out += "</b>: ";
     if (!verdict.design && verdict.buildable && verdict.reasons.empty())
       out += "a target base in columns 34-40 makes it a design";

@@ -419,6 +419,9 @@ TEST(SignDesignInBrowser, OkOnlyForADesignMetAndFreeOfWarningsAndNeverBesideOne)
         EXPECT_EQ(result, "NOT OK");
       } else {
         ++trials;
+        if (row.at("outcome") != "solved") {
+          EXPECT_EQ(result, "MISSED");
+        }
       }
     }
     // Never OK in a block that holds a warning or an error.
