@@ -81,21 +81,17 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
   // take the place of the browser's own header and footer.
   std::string made = "signfound-check ";
   appendCssString(made, stamp_.version);
-  // On the first line only, beside "Calculation sheet": the title block's
-  // line under it runs the page's width, and on A4 would run into it.
   made += ", made ";
   appendCssString(made, stamp_.madeAt);
-  made += "\\A \\A0 ";  // a second line, a no-break space, that pre keeps
   // The title block runs along the top and bottom of every page.
   std::string titleTop, titleBottom;
   appendTitleMargin(titleTop, titleBlock_, date_, true);
   appendTitleMargin(titleBottom, titleBlock_, date_, false);
   for (size_t i = 0; i < deckNames.size(); ++i) {
-    buffer_ += "@page deck" + std::to_string(i + 1) +
-               " { @top-left { content: \"Calculation sheet\\A " + titleTop +
-               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
-               "@top-right { content: \"" +
-               made + "\"; white-space: pre; text-align: right; font: 8pt sans-serif; color: #444; } "
+    // One box across the top: two boxes side by side share the width by
+    // their text, and on A4 a long title block ran into the stamp.
+    buffer_ += "@page deck" + std::to_string(i + 1) + " { @top-left { content: \"Calculation sheet    " + made +
+               "\\A " + titleTop + "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
                "@bottom-left { content: \"" + titleBottom + "\\A ";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
     buffer_ += "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "

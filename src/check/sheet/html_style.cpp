@@ -194,6 +194,8 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   tr.design { break-inside: auto; }
   .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
   tr.verdict, tr.finding { break-before: avoid; }
+  /* Nor does its verdict stand at a page's foot with its drawing overleaf. */
+  tr.verdict, tr.finding, tr.cardrow { break-after: avoid; }
   svg.drawing, svg.baseplot { width: 250px; height: auto; }
   figure.foundation.trial svg.drawing { width: 200px; }
 }
