@@ -872,6 +872,36 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
   }
 }
 
+// Printing lays out every sign, though the screen lays out only those in
+// sight: each sign's values and each design's working are in the PDF.
+TEST(PrintedSheetWhole, PrintsEverySignAndEveryDesignsWorking) {
+  TempFolder folder;
+  const std::string html = folder.file("sheet.html");
+  checkOutput({"--format=html", "-o", html, kRoute9, kVerdicts});
+  printToPdf(html, folder.file("sheet.pdf"));
+  const Printed printed = readPdf(folder.file("sheet.pdf"));
+  // A design has its working, and so has a missed sign, the path it took.
+  size_t worked = 0;
+  for (const std::string& deck : {kRoute9, kVerdicts}) {
+    for (const auto& row : parseCsv(checkOutput({"--format=csv", deck}))) {
+      std::string values = row.at("line");
+      for (const char* name : {"area", "height", "start_depth", "intensity", "k", "target_base"})
+        values += " " + row.at(name);
+      EXPECT_EQ(pagesHolding(printed, values, true).size(), 1u) << deck << ": " << values;
+      if (std::stof(row.at("target_base")) > 0 || row.at("outcome") != "solved") {
+        ++worked;
+        EXPECT_FALSE(pagesHolding(printed, "The working, line " + row.at("line"), true).empty())
+            << deck << ": line " << row.at("line");
+      }
+    }
+  }
+  size_t printedWorkings = 0;
+  for (const PrintedPage& page : printed.pages)
+    for (const std::string& line : page.lines) printedWorkings += line.rfind("The working, line ", 0) == 0;
+  EXPECT_EQ(printedWorkings, worked);
+  EXPECT_GE(worked, 9u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paper, PrintedSheet, testing::Values("A4", "letter"),
                          [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
 
