@@ -77,7 +77,10 @@ void appendBasePlot(std::string& out, const SignDesign& design) {
          shortestDecimal(r.depth) + "\" data-base=\"" + shortestDecimal(r.base) +
          "\"><title>accepted: D = " + reportValue(r.depth, ReportField::Depth) +
          " ft, b = " + reportValue(r.base, ReportField::Base) + " ft</title></circle>";
-  const bool right = sx(d) < x1 - 80;
+  // Below and to the left, where the curve (the base falls as the depth
+  // grows) and the target line above it leave room; to the right only when
+  // the point is too near the base axis.
+  const bool right = sx(d) < x0 + 100;
   appendSvgText(out, sx(d) + (right ? 6 : -6), sy(shownBase) + 14, "note", right ? "" : "end",
                 "D " + reportValue(r.depth, ReportField::Depth) + ", b " + reportValue(r.base, ReportField::Base));
   out += "</svg><figcaption>Base against depth, from the solver's own steps at each depth";

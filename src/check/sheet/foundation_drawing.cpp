@@ -101,7 +101,8 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   // The wind load F at height H, blowing from the left onto the axis.
   appendSvgLine(out, 10, loadY, cx - 2, loadY, "load");
   out += "<path d=\"M" + px(cx - 2) + "," + px(loadY) + " l-8,-4 l0,8 z\" class=\"loadhead\"/>";
-  appendSvgText(out, 10, loadY - 5, "note", "", trial ? "F" : "F, the factored wind load");
+  // Clear of the arrow: its comma's tail reaches below the baseline.
+  appendSvgText(out, 10, loadY - 7, "note", "", trial ? "F" : "F, the factored wind load");
   // H: ground to the load; D: the embedment; x: the point of rotation; b.
   const double dimX = 212;
   appendSvgLine(out, dimX, loadY, dimX, ground, "dimline");
@@ -119,6 +120,8 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   appendLabel(out, 18, std::max(rotY - 3, ground + 14), "", "flange", "x", reportValue(r.flange, ReportField::Flange));
   const double baseY = ground + depthPx + 10;
   appendSvgLine(out, cx - basePx / 2, baseY, cx + basePx / 2, baseY, "dimline");
+  // Ticks at its ends, so that a narrow base reads as a width, not a stroke over its label.
+  for (double end : {cx - basePx / 2, cx + basePx / 2}) appendSvgLine(out, end, baseY - 4, end, baseY + 4, "dimline");
   appendLabel(out, cx, baseY + 13, "middle", "base", "b", reportValue(r.base, ReportField::Base));
   if (!toScale) appendSvgText(out, 298, 236, "note", "end", "not to scale");
   if (trial) appendSvgText(out, 298, 16, "mark trial", "end", "TRIAL");

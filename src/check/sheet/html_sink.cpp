@@ -81,18 +81,17 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
   // take the place of the browser's own header and footer.
   std::string made = "signfound-check ";
   appendCssString(made, stamp_.version);
-  made += "\\A made ";
+  made += ", made ";
   appendCssString(made, stamp_.madeAt);
   // The title block runs along the top and bottom of every page.
   std::string titleTop, titleBottom;
   appendTitleMargin(titleTop, titleBlock_, date_, true);
   appendTitleMargin(titleBottom, titleBlock_, date_, false);
   for (size_t i = 0; i < deckNames.size(); ++i) {
-    buffer_ += "@page deck" + std::to_string(i + 1) +
-               " { @top-left { content: \"Calculation sheet\\A " + titleTop +
-               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
-               "@top-right { content: \"" +
-               made + "\"; white-space: pre; text-align: right; font: 8pt sans-serif; color: #444; } "
+    // One box across the top: two boxes side by side share the width by
+    // their text, and on A4 a long title block ran into the stamp.
+    buffer_ += "@page deck" + std::to_string(i + 1) + " { @top-left { content: \"Calculation sheet    " + made +
+               "\\A " + titleTop + "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
                "@bottom-left { content: \"" + titleBottom + "\\A ";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
     buffer_ += "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
@@ -476,6 +475,11 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     appendVerdict(buffer_, *design, verdict);
     buffer_ += "</td></tr>\n";
+  } else {
+    // The card signfound stops at: no result, and a line that says so.
+    buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    appendNoResultVerdict(buffer_, view.line, view.line);
+    buffer_ += "</td></tr>\n";
   }
   for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
   if (drawn(card)) {
@@ -554,6 +558,9 @@ void HtmlSink::writeFigure(const CheckedCard& card, bool withFindings) {
   // A sign card's findings and id belong to its rows of the signs table.
   if (withFindings) buffer_ += " id=\"" + deckId_ + "-L" + line + "\"";
   buffer_ += "><figcaption><b>Line " + line + "</b>, " + std::string(cardRoleCaption(card)) + "</figcaption>";
+  // A sign card after the stop is a sign nobody designed, and says so.
+  if (card.view.role == CardRole::Sign && card.problem != nullptr && card.problem->notDesignedAfter > 0)
+    appendNoResultVerdict(buffer_, view.line, card.problem->notDesignedAfter);
   appendCardImage(buffer_, view, card.findings);
   if (withFindings && !card.findings.empty()) {
     buffer_ += "<ol class=\"findings\">\n";

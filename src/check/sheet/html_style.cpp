@@ -135,7 +135,7 @@ p.verdict.ok { border-color: #2e7d32; background: #eef7ee; }
 p.verdict.notok { border-color: var(--err); background: #fdecea; }
 p.verdict.trial { border-color: #888; background: #f4f4f4; }
 p.verdict .kind { letter-spacing: 0.05em; margin-right: 4px; }
-p.verdict .result { padding: 0 4px; border-radius: 2px; color: #fff; background: var(--err); }
+p.verdict .result { white-space: nowrap; padding: 0 4px; border-radius: 2px; color: #fff; background: var(--err); }
 p.verdict.ok .result { background: #2e7d32; }
 p.verdict.trial .result { background: #666; }
 p.verdict .build { display: block; color: #222; }
@@ -194,6 +194,8 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   tr.design { break-inside: auto; }
   .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
   tr.verdict, tr.finding { break-before: avoid; }
+  /* Nor does its verdict stand at a page's foot with its drawing overleaf. */
+  tr.verdict, tr.finding, tr.cardrow { break-after: avoid; }
   svg.drawing, svg.baseplot { width: 250px; height: auto; }
   figure.foundation.trial svg.drawing { width: 200px; }
 }

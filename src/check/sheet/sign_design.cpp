@@ -137,7 +137,11 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
         "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
         "card";
   } else {
-    out += verdict.design ? "NOT OK" : (verdict.buildable ? "TRIAL ONLY" : "CANNOT BE BUILT");
+    // A missed trial has no base to build or not: it is missed.
+    out += verdict.design        ? "NOT OK"
+           : !design.solved()    ? "MISSED"
+           : verdict.buildable   ? "TRIAL ONLY"
+                                 : "CANNOT BE BUILT";
     out += "</b>: ";
     if (!verdict.design && verdict.buildable && verdict.reasons.empty())
       out += "a target base in columns 34-40 makes it a design";
@@ -154,5 +158,15 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
            buildDimension(r.base, design.buildStep) + "</b> ft (exact " + plainNumber(r.depth) + " and " +
            plainNumber(r.base) + ").</span>";
   }
+  out += "</p>";
+}
+
+void appendNoResultVerdict(std::string& out, long line, long stopLine) {
+  out += "<p class=\"verdict noresult notok\"><b class=\"kind\">SIGN</b> line " + std::to_string(line) +
+         ": <b class=\"result\">NOT DESIGNED</b>: ";
+  if (stopLine == line)
+    out += "its card could not be read, so signfound stops here and gives no result for it; see the findings below.";
+  else
+    out += "signfound stops at line " + std::to_string(stopLine) + ", before this card, and gives no result for it.";
   out += "</p>";
 }

@@ -47,6 +47,12 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
 // The verdict line of a sign, its findings' numbers named.
 void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict& verdict);
 
+// The verdict line of a sign card that has no result: signfound stops at
+// `stopLine`, which is the card's own `line` when the card could not be read.
+// It is never OK, and names neither DESIGN nor TRIAL: the card that would
+// say which was not read.
+void appendNoResultVerdict(std::string& out, long line, long stopLine);
+
 // A value as the report prints it in the result line's field for it:
 // "6.40", or the asterisks of a value too wide for its field.
 enum class ReportField { Area, Height, Depth, Intensity, K, Flange, Base };

@@ -284,9 +284,9 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
     const std::string at = shown[0]->first("span", "at")->textContent();
     EXPECT_EQ(at.rfind("line " + std::to_string(d.line) + ", column " + std::to_string(d.column), 0), 0u) << at;
     // A sign's finding stands in its own block, under its verdict and
-    // before its card, drawing and working.
-    // (A card signfound stops at is not read: it has no verdict.)
-    if (card->tag == "tbody" && !card->hasClass("notread")) {
+    // before its card, drawing and working; a card signfound stops at has
+    // its verdict too, that it is not designed.
+    if (card->tag == "tbody") {
       const DomNode* row = shown[0];
       const auto& rows = card->children;
       const auto index = [&](const DomNode* node) {
@@ -419,6 +419,9 @@ TEST(SignDesignInBrowser, OkOnlyForADesignMetAndFreeOfWarningsAndNeverBesideOne)
         EXPECT_EQ(result, "NOT OK");
       } else {
         ++trials;
+        if (row.at("outcome") != "solved") {
+          EXPECT_EQ(result, "MISSED");
+        }
       }
     }
     // Never OK in a block that holds a warning or an error.
@@ -867,6 +870,36 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
     EXPECT_GE(box[0], margin - 2.0);
     EXPECT_LE(box[2], printed.width - margin + 2.0);
   }
+}
+
+// Printing lays out every sign, though the screen lays out only those in
+// sight: each sign's values and each design's working are in the PDF.
+TEST(PrintedSheetWhole, PrintsEverySignAndEveryDesignsWorking) {
+  TempFolder folder;
+  const std::string html = folder.file("sheet.html");
+  checkOutput({"--format=html", "-o", html, kRoute9, kVerdicts});
+  printToPdf(html, folder.file("sheet.pdf"));
+  const Printed printed = readPdf(folder.file("sheet.pdf"));
+  // A design has its working, and so has a missed sign, the path it took.
+  size_t worked = 0;
+  for (const std::string& deck : {kRoute9, kVerdicts}) {
+    for (const auto& row : parseCsv(checkOutput({"--format=csv", deck}))) {
+      std::string values = row.at("line");
+      for (const char* name : {"area", "height", "start_depth", "intensity", "k", "target_base"})
+        values += " " + row.at(name);
+      EXPECT_EQ(pagesHolding(printed, values, true).size(), 1u) << deck << ": " << values;
+      if (std::stof(row.at("target_base")) > 0 || row.at("outcome") != "solved") {
+        ++worked;
+        EXPECT_FALSE(pagesHolding(printed, "The working, line " + row.at("line"), true).empty())
+            << deck << ": line " << row.at("line");
+      }
+    }
+  }
+  size_t printedWorkings = 0;
+  for (const PrintedPage& page : printed.pages)
+    for (const std::string& line : page.lines) printedWorkings += line.rfind("The working, line ", 0) == 0;
+  EXPECT_EQ(printedWorkings, worked);
+  EXPECT_GE(worked, 9u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, PrintedSheet, testing::Values("A4", "letter"),

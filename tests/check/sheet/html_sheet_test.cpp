@@ -228,17 +228,19 @@ TEST(HtmlSheet, CardsAfterTheStopStandAsNeverReached) {
     std::string deck;
     size_t notDesigned;            // problems after the stop
     std::vector<long> neverRead;   // lines of the stopped problem's cards after the stop
+    long stop;                     // the line signfound stops at
+    std::vector<long> noResult;    // lines of the sign cards it gives no result for
   };
   const std::string soil = "   34.0      0.0   115.0   2.0\n";
   const std::string sign = "100.0  20.00   5.00   30.00   3.0   0.00\n";
   const Case cases[] = {
       {"a soil card not read", "*K7101  FIRST\n   3A.0\n" + sign + sign + "99999\nA COMMENT\n*K7102  SECOND\n" + soil + sign +
                                    "99999\n*K7103  THIRD\n" + soil + "99999\n",
-       2, {3, 4, 5}},
+       2, {3, 4, 5}, 2, {3, 4}},
       {"a sign card not read", "*K7101  FIRST\n" + soil + sign + "1X0.0\n" + sign + "99999\n*K7102  SECOND\n" + soil + sign + "99999\n",
-       1, {5, 6}},
-      {"a control card where a sign is due", "*K7101  FIRST\n" + soil + sign + "*K7102  SECOND\n" + soil + sign + "99999\n", 1, {}},
-      {"the end of the deck", "*K7101  FIRST\n" + soil + sign, 0, {}},
+       1, {5, 6}, 4, {4, 5}},
+      {"a control card where a sign is due", "*K7101  FIRST\n" + soil + sign + "*K7102  SECOND\n" + soil + sign + "99999\n", 1, {}, 4, {4}},
+      {"the end of the deck", "*K7101  FIRST\n" + soil + sign, 0, {}, 4, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,6 +265,27 @@ TEST(HtmlSheet, CardsAfterTheStopStandAsNeverReached) {
       if (text.find("never reached") != std::string::npos) never.push_back(std::stol(text.substr(5)));
     }
     EXPECT_EQ(never, c.neverRead);
+    // Each sign card with no result has a verdict that says so in its own
+    // block (its row, or its card drawn), and is never OK.
+    std::vector<long> noResult;
+    for (const DomNode* verdict : stopped.byClass("verdict")) {
+      if (verdict->tag != "p" || !verdict->hasClass("noresult")) continue;
+      const std::string text = collapsed(verdict->textContent());
+      SCOPED_TRACE(text);
+      const DomNode* block = verdict->parent;
+      while (block != nullptr && block->tag != "tbody" && block->tag != "figure") block = block->parent;
+      ASSERT_NE(block, nullptr);
+      const long line = std::stol(text.substr(text.find("line ") + 5));
+      EXPECT_EQ(block->tag == "tbody" ? block->attribute("id") : collapsed(block->first("figcaption", "")->textContent()),
+                block->tag == "tbody" ? "d1-L" + std::to_string(line) : "Line " + std::to_string(line) + ", sign card, never reached");
+      EXPECT_EQ(collapsed(verdict->first("b", "result")->textContent()), "NOT DESIGNED");
+      EXPECT_FALSE(verdict->hasClass("ok"));
+      EXPECT_NE(text.find(line == c.stop ? "could not be read, so signfound stops here"
+                                         : "signfound stops at line " + std::to_string(c.stop) + ", before this card"),
+                std::string::npos);
+      noResult.push_back(line);
+    }
+    EXPECT_EQ(noResult, c.noResult);
     // The contents list every problem, and the summary says how many follow the stop.
     EXPECT_EQ(dom->first("nav", "contents")->first("tbody", "")->byTag("tr").size(), sections.size());
     EXPECT_EQ(collapsed(dom->first("section", "summary")->textContent()).find("that signfound never reaches") !=
