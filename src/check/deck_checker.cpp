@@ -228,11 +228,10 @@ void DeckChecker::checkBytes(const DeckCard& card) {
     }
   }
   // Past the bytes kept of a long line, odd bytes are not counted.
-  const std::string where =
-      card.tail.bytes > 0
-          ? findingText<FindingText::BytesInKept>(arg<"kept">(static_cast<long>(text.size())),
-                                                  arg<"length">(static_cast<long>(text.size() + card.tail.bytes)))
-          : findingText<FindingText::BytesOnLine>();
+  const std::string where = card.tail.bytes > 0 ? findingText<FindingText::BytesInKept>(
+                                                      arg<"kept">(static_cast<long>(text.size())),
+                                                      arg<"length">(static_cast<long>(text.size() + card.tail.bytes)))
+                                                : findingText<FindingText::BytesOnLine>();
   const auto more = [&where](long n, std::string_view what) {
     return n > 1 ? findingText<FindingText::MoreBytes>(arg<"count">(n - 1), arg<"what">(what), arg<"where">(where))
                  : std::string();
@@ -373,18 +372,16 @@ void DeckChecker::checkFields(const CardView& view) {
       while (end < view.record.size() && isNumberByte(view.record[end])) ++end;
       const std::string_view runOn = view.record.substr(spill, end - spill);
       // Only cards read whole are checked here, so every field is in the view.
-      const std::string where =
-          i + 1 == view.fieldCount
-              ? findingText<FindingText::RunOnNeverRead>()
-              : findingText<FindingText::RunOnStartsField>(arg<"field">(view.fields[i + 1].name));
+      const std::string where = i + 1 == view.fieldCount
+                                    ? findingText<FindingText::RunOnNeverRead>()
+                                    : findingText<FindingText::RunOnStartsField>(arg<"field">(view.fields[i + 1].name));
       add(FindingKind::CutNumber, static_cast<long>(spill) + 1,
           findingText<FindingText::NumberCut>(
               arg<"field">(fieldPlace(field)),
               arg<"keyed">(quoted(std::string(trimmed(field.text)) + std::string(runOn))),
               arg<"cut">(quoted(trimmed(field.text))), arg<"value">(withUnit(*field.value, field.unit)),
               arg<"runOn">(quoted(runOn)),
-              arg<"columns">(columnsText(static_cast<long>(spill) + 1, static_cast<long>(end))),
-              arg<"where">(where)));
+              arg<"columns">(columnsText(static_cast<long>(spill) + 1, static_cast<long>(end))), arg<"where">(where)));
     }
   }
 }
@@ -473,8 +470,7 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
     if (column < reportLine.size() && reportLine[column] == '*' &&
         reportLine.find_first_not_of('*', column) >= column + width)
       add(FindingKind::Asterisks, 1,
-          findingText<FindingText::ResultLineTooWide>(arg<"field">(kNames[i]),
-                                                      arg<"width">(static_cast<long>(width))));
+          findingText<FindingText::ResultLineTooWide>(arg<"field">(kNames[i]), arg<"width">(static_cast<long>(width))));
     column += width;
   }
 }
@@ -501,10 +497,9 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
   } else if (holdsNumbers(card.text)) {
     numbers = true;
     if (!inStrayRun_) {
-      const std::string where =
-          reason == SkipReason::BeforeFirstProblem
-              ? findingText<FindingText::BeforeFirstProblem>()
-              : findingText<FindingText::AfterSentinel>(arg<"line">(lastSentinelLine_));
+      const std::string where = reason == SkipReason::BeforeFirstProblem
+                                    ? findingText<FindingText::BeforeFirstProblem>()
+                                    : findingText<FindingText::AfterSentinel>(arg<"line">(lastSentinelLine_));
       add(FindingKind::StrayCard, 1, findingText<FindingText::NumbersOutside>(arg<"where">(where)));
     }
   }
@@ -625,8 +620,7 @@ void DeckChecker::sentinelRead(const DeckCard& card, const SignInput&) {
 void DeckChecker::deckEnded(long lines) {
   summary_.lines = lines;
   if (summary_.problems == 0)
-    passDeckFinding(makeFinding(
-        FindingKind::NoProblem, 1, 1, findingText<FindingText::NoControlCard>()));
+    passDeckFinding(makeFinding(FindingKind::NoProblem, 1, 1, findingText<FindingText::NoControlCard>()));
   sink_.deckFinished(summary_);
 }
 
@@ -656,10 +650,10 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     const std::string_view record = failure.card.text;
     const size_t degree = std::min(record.find("\xC2\xB0"), record.find('\xB0'));
     if (!record.empty() && record.front() == '*') {
-      cause = failure.expected == ExpectedCard::Sign
-                  ? findingText<FindingText::ControlCardForSign>(arg<"problem">(problemLabel()),
-                                                                 arg<"line">(problem_.line))
-                  : findingText<FindingText::ControlCardForSoil>(arg<"problem">(problemLabel()));
+      cause =
+          failure.expected == ExpectedCard::Sign
+              ? findingText<FindingText::ControlCardForSign>(arg<"problem">(problemLabel()), arg<"line">(problem_.line))
+              : findingText<FindingText::ControlCardForSoil>(arg<"problem">(problemLabel()));
       if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign)
         appendFindingText<FindingText::NinesMeantAsIt>(cause, arg<"line">(fourNinesLine_));
     } else if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign) {
@@ -696,8 +690,8 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     else if (text.find('\r') != std::string_view::npos)
       cause = findingText<FindingText::ReturnInField>();
     else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
-      cause = findingText<FindingText::TextOnSentinel>(arg<"first">(view.fields[1].firstColumn),
-                                                       arg<"last">(kSignCardEnd));
+      cause =
+          findingText<FindingText::TextOnSentinel>(arg<"first">(view.fields[1].firstColumn), arg<"last">(kSignCardEnd));
     } else if (text.find_first_of("0123456789") != std::string_view::npos &&
                text.find_first_of("OoIl") != std::string_view::npos)
       cause = findingText<FindingText::LetterForDigit>();
@@ -722,10 +716,10 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1,
                                 findingText<FindingText::ProblemOpens>(arg<"problem">(problemLabel()))));
   } else {
-    passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line, 1,
-                                findingText<FindingText::StopsAtLine>(arg<"number">(static_cast<long>(error.number)),
-                                                                      arg<"error">(summary_.errorText),
-                                                                      arg<"keeps">(keeps))));
+    passDeckFinding(
+        makeFinding(FindingKind::RunEnds, failure.card.line, 1,
+                    findingText<FindingText::StopsAtLine>(arg<"number">(static_cast<long>(error.number)),
+                                                          arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
   }
   sink_.deckFinished(summary_);
 }

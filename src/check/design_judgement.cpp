@@ -93,8 +93,8 @@ std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
   if (role == CardRole::Soil) {
     if (i == 0 && v > 0.0 && v < valueOf(BoundId::RadiansHigh)) {
       const double degrees = v * 180.0 / 3.14159265358979323846;
-      return UnitMeant{degrees, findingText<FindingText::InRadians>(arg<"keyed">(keyed),
-                                                                    arg<"meant">(roundedText(degrees)))};
+      return UnitMeant{degrees,
+                       findingText<FindingText::InRadians>(arg<"keyed">(keyed), arg<"meant">(roundedText(degrees)))};
     }
     if (i == 1 && v > 0.0) {
       const double psf = v * valueOf(BoundId::KpaInPsf);
@@ -102,13 +102,13 @@ std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
     }
     if (i == 2 && v >= valueOf(BoundId::KnPerCubicMetreLow) && v <= valueOf(BoundId::KnPerCubicMetreHigh)) {
       const double pcf = v * valueOf(BoundId::KnPerCubicMetreInPcf);
-      return UnitMeant{pcf, findingText<FindingText::InKnPerCubicMetre>(arg<"keyed">(keyed),
-                                                                        arg<"meant">(roundedText(pcf)))};
+      return UnitMeant{
+          pcf, findingText<FindingText::InKnPerCubicMetre>(arg<"keyed">(keyed), arg<"meant">(roundedText(pcf)))};
     }
     if (i == 3 && v > valueOf(BoundId::SafetyFactorHigh)) {
       const double factor = v / valueOf(BoundId::PercentPerUnit);
-      return UnitMeant{factor, findingText<FindingText::AsPercentage>(arg<"keyed">(keyed),
-                                                                      arg<"meant">(roundedText(factor)))};
+      return UnitMeant{factor,
+                       findingText<FindingText::AsPercentage>(arg<"keyed">(keyed), arg<"meant">(roundedText(factor)))};
     }
     return std::nullopt;
   }
@@ -162,9 +162,9 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       const auto shown = [](const CardFieldEntry& e, double value) {
         return std::string(e.name) + " " + valueText(value) + (e.unit.empty() ? "" : " ") + std::string(e.unit);
       };
-      reading.question = findingText<FindingText::FieldsSwapped>(
-          arg<"first">(a.name), arg<"second">(b.name), arg<"firstValue">(shown(a, swapped[first])),
-          arg<"secondValue">(shown(b, swapped[second])));
+      reading.question = findingText<FindingText::FieldsSwapped>(arg<"first">(a.name), arg<"second">(b.name),
+                                                                 arg<"firstValue">(shown(a, swapped[first])),
+                                                                 arg<"secondValue">(shown(b, swapped[second])));
       const auto exact = [](double value) {
         return static_cast<float>(keyableValue(value)) == static_cast<float>(value);
       };
@@ -315,9 +315,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
   if (!flagged[0] && !flagged[1] && area > 0.0 && height > 0.0) {
     if (height < halfHeight(area)) {
       // The panel would reach into the ground: impossible as keyed.
-      std::string message = findingText<FindingText::PanelInGround>(arg<"height">(valueText(height)),
-                                                                    arg<"half">(keyableText(halfHeight(area))),
-                                                                    arg<"area">(valueText(area)));
+      std::string message = findingText<FindingText::PanelInGround>(
+          arg<"height">(valueText(height)), arg<"half">(keyableText(halfHeight(area))), arg<"area">(valueText(area)));
       const std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
       const Reading* advised = sayReadings(readings, message);
       flagged[1] = true;
@@ -378,8 +377,8 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
   const std::string_view baseText(base, static_cast<size_t>(writeShortestDecimal(base, result.base) - base));
   const std::string_view depthText(depth, static_cast<size_t>(writeShortestDecimal(depth, result.depth) - depth));
   const auto about = [&limit](BoundId id) {
-    return std::string_view(limit, static_cast<size_t>(
-                                       writeShortestDecimal(limit, static_cast<float>(boundValue(id))) - limit));
+    return std::string_view(
+        limit, static_cast<size_t>(writeShortestDecimal(limit, static_cast<float>(boundValue(id))) - limit));
   };
   std::string what;
   what.reserve(96);

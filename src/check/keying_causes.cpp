@@ -146,11 +146,11 @@ std::optional<CardCause> fourNines(const CardView& view) {
   }
   const long first = static_cast<long>(view.record.find_first_not_of(' ')) + 1;
   if (nines < 3 || (nines >= 5 && first == 1)) return std::nullopt;
-  return CardCause{FindingKind::FourNines, first,
-                   findingText<FindingText::NinesForSentinel>(
-                       arg<"keyed">(quoted(text)),
-                       arg<"columns">(columnsText(first, first + static_cast<long>(text.size()) - 1)),
-                       arg<"area">(view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")))};
+  return CardCause{
+      FindingKind::FourNines, first,
+      findingText<FindingText::NinesForSentinel>(
+          arg<"keyed">(quoted(text)), arg<"columns">(columnsText(first, first + static_cast<long>(text.size()) - 1)),
+          arg<"area">(view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")))};
 }
 
 // Whether a card of comma-separated `text` reads back as `tokens`' values,

@@ -2,6 +2,8 @@
 // placeholders and nothing else, whatever text a deck puts in them; a call
 // whose arguments are not its template's placeholders is refused; every text
 // of the catalogue is raised somewhere.
+#include "check/finding_text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "check/finding_text.h"
 #include "checked_deck.h"
 
 namespace {
@@ -55,13 +56,13 @@ TEST(FindingText, ATemplateTakesExactlyItsPlaceholders) {
       {"{a} and {b}", {"a", "b"}, true},
       {"{a} and {b}", {"b", "a"}, true},
       {"{a} twice {a}", {"a"}, true},
-      {"{a} and {b}", {"a"}, false},            // a placeholder left unfilled
-      {"{a}", {"a", "b"}, false},               // an argument no placeholder takes
-      {"{a}", {"a", "a"}, false},               // an argument given twice
-      {"{ab}", {"a"}, false},                   // a name that only starts a placeholder
+      {"{a} and {b}", {"a"}, false},  // a placeholder left unfilled
+      {"{a}", {"a", "b"}, false},     // an argument no placeholder takes
+      {"{a}", {"a", "a"}, false},     // an argument given twice
+      {"{ab}", {"a"}, false},         // a name that only starts a placeholder
       {"{a}", {"ab"}, false},
       {"plain", {"a"}, false},
-      {"a { b", {}, false},                     // a brace that opens nothing
+      {"a { b", {}, false},  // a brace that opens nothing
       {"a } b", {}, false},
       {"{}", {}, false},
       {"{a b}", {}, false},
