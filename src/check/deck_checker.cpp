@@ -712,7 +712,8 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line - 1 > 0 ? failure.card.line - 1 : 1,
                                 lastLineLength_ + 1,
                                 findingText<FindingText::DeckEndsEarly>(
-                                    arg<"due">(due), arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
+                                    arg<"due">(due), arg<"number">(static_cast<long>(error.number)),
+                                    arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
     passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1,
                                 findingText<FindingText::ProblemOpens>(arg<"problem">(problemLabel()))));
   } else {
