@@ -9,6 +9,7 @@
 #include "check/advised_keying.h"
 #include "check/card_fields.h"
 #include "check/design_judgement.h"
+#include "check/finding_text.h"
 #include "check/judgement_bounds.h"
 #include "check/keying_causes.h"
 #include "deck/card_reads.h"
@@ -152,10 +153,10 @@ MissReason DeckChecker::missReason(const SignInput& sign, const SolveOutcome& ou
 
 std::string DeckChecker::labelOf(const ProblemContext& problem) {
   const std::string_view number = trimmed(problem.number);
-  if (number.empty()) return "the problem of line " + std::to_string(problem.line);
-  std::string label = "problem ";
-  appendShown(label, number);
-  return label;
+  if (number.empty()) return findingText<FindingText::ProblemOfLine>(arg<"line">(problem.line));
+  std::string shown;
+  appendShown(shown, number);
+  return findingText<FindingText::ProblemNumbered>(arg<"number">(shown));
 }
 
 void DeckChecker::add(FindingKind kind, long column, std::string message) {
@@ -204,11 +205,7 @@ void DeckChecker::checkBytes(const DeckCard& card) {
     while (ending > 0 && text[ending - 1] == '\r') --ending;
     if (!lineEndsSeen_) {
       lineEndsSeen_ = true;
-      add(FindingKind::LineEnds, static_cast<long>(ending) + 1,
-          "this line ends in a carriage return that signfound keeps as a character of the card (it drops only one "
-          "before the line feed): the deck's lines end in CR CR LF, converted twice, or in mixed ends; past the "
-          "last field it changes nothing, and this note stands for every such line of the deck; convert the deck "
-          "once (tr -d '\\r' < old.dat > new.dat)");
+      add(FindingKind::LineEnds, static_cast<long>(ending) + 1, findingText<FindingText::ExtraReturn>());
     }
     text = text.substr(0, ending);
   }
@@ -231,44 +228,37 @@ void DeckChecker::checkBytes(const DeckCard& card) {
     }
   }
   // Past the bytes kept of a long line, odd bytes are not counted.
-  const std::string where = card.tail.bytes > 0 ? " in its first " + std::to_string(text.size()) +
-                                                      " columns; the line runs to column " +
-                                                      std::to_string(text.size() + card.tail.bytes)
-                                                : std::string(" on this line");
+  const std::string where = card.tail.bytes > 0 ? findingText<FindingText::BytesInKept>(
+                                                      arg<"kept">(static_cast<long>(text.size())),
+                                                      arg<"length">(static_cast<long>(text.size() + card.tail.bytes)))
+                                                : findingText<FindingText::BytesOnLine>();
   const auto more = [&where](long n, std::string_view what) {
-    return n > 1 ? " (and " + std::to_string(n - 1) + " more " + std::string(what) + where + ")" : std::string();
+    return n > 1 ? findingText<FindingText::MoreBytes>(arg<"count">(n - 1), arg<"what">(what), arg<"where">(where))
+                 : std::string();
   };
   if (tabs > 0)
     add(FindingKind::Tab, firstTab,
-        "a tab in " + columnsText(firstTab, firstTab) + more(tabs, "tabs") +
-            ": signfound reads a tab as one character, not as blanks up to a tab stop, so the columns after it are "
-            "not where an editor shows them; a tab before a number is skipped, one after it is an error; key "
-            "blanks instead");
+        findingText<FindingText::TabRead>(arg<"columns">(columnsText(firstTab, firstTab)),
+                                          arg<"more">(more(tabs, "tabs"))));
   if (controlZs > 0)
     add(FindingKind::ControlZ, firstControlZ,
-        std::string("a control-Z (\\x1A) in ") + columnsText(firstControlZ, firstControlZ) +
-            more(controlZs, "control-Z bytes") +
-            ", the end-of-file mark some old editors leave: signfound reads it as an ordinary character, not as "
-            "the end of the deck; delete it (tr -d '\\032' < old.dat > new.dat)");
+        findingText<FindingText::ControlZRead>(arg<"columns">(columnsText(firstControlZ, firstControlZ)),
+                                               arg<"more">(more(controlZs, "control-Z bytes"))));
   if (returns > 0)
     add(FindingKind::CarriageReturn, firstReturn,
-        "a carriage return inside the line, in " + columnsText(firstReturn, firstReturn) +
-            more(returns, "carriage returns") +
-            ": signfound ends a line only at a line feed and drops a single carriage return before it, so this "
-            "one is a character of the card (lines ended by carriage returns alone read as one long line)");
+        findingText<FindingText::ReturnRead>(arg<"columns">(columnsText(firstReturn, firstReturn)),
+                                             arg<"more">(more(returns, "carriage returns"))));
   if (others > 0) {
     std::string shown;
     appendShown(shown, std::string_view(reinterpret_cast<const char*>(&otherByte), 1));
     if (isDegreeSign(text.substr(static_cast<size_t>(firstOther - 1))) && others <= 2)
       add(FindingKind::NonAscii, firstOther,
-          "a degree sign in " + columnsText(firstOther, firstOther) +
-              ": signfound reads its bytes as characters of the card, and in a number field stops with an error; "
-              "key the angle without it");
+          findingText<FindingText::DegreeSign>(arg<"columns">(columnsText(firstOther, firstOther))));
     else if (!encodingSeen_)
       add(FindingKind::NonAscii, firstOther,
-        "the byte " + shown + " in " + columnsText(firstOther, firstOther) + more(others, "such bytes") +
-            " is not printable ASCII: signfound reads it as one character of the card, in a number field an "
-            "error, in a title printed as it is");
+          findingText<FindingText::ByteNotAscii>(arg<"byte">(shown),
+                                                 arg<"columns">(columnsText(firstOther, firstOther)),
+                                                 arg<"more">(more(others, "such bytes"))));
   }
 }
 
@@ -279,12 +269,8 @@ void DeckChecker::checkEncoding(const DeckCard& card) {
   encodingSeen_ = true;
   const bool bom = encoding.starts_with("UTF-8");
   add(FindingKind::Encoding, 1,
-      "the deck is saved as " + std::string(encoding) +
-          ", as some editors save text: signfound reads every byte as a character of a card, so " +
-          (bom ? std::string("the mark's three bytes come before column 1 of the first card")
-               : std::string("every character of every card comes with a byte of 0 and no card is read as keyed")) +
-          "; save the deck as plain text (ASCII), or convert it: " +
-          (bom ? std::string("tail -c +4 old.dat > new.dat") : std::string("iconv -f UTF-16 -t ASCII old.dat > new.dat")));
+      bom ? findingText<FindingText::SavedWithMark>(arg<"encoding">(encoding))
+          : findingText<FindingText::SavedTwoBytes>(arg<"encoding">(encoding)));
 }
 
 void DeckChecker::checkAfterLastField(const CardView& view) {
@@ -312,14 +298,12 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
     if (read.ok() && !(read.card.area > 0.0f && isSentinel(read.card.area)) && read.card.area > 0.0f &&
         read.card.height > 0.0f && read.card.intensity > 0.0f && read.card.k > 0.0f && !holdsLetters(second)) {
       add(FindingKind::LostLineBreak, column,
-          "columns " + std::to_string(end + 1) + "-" + std::to_string(end + second.size()) +
-              " hold the numbers of another sign card (area " + shortestDecimal(read.card.area) + ", height " +
-              shortestDecimal(read.card.height) + ", depth " + shortestDecimal(read.card.depth) + ", intensity " +
-              shortestDecimal(read.card.intensity) + ", K " + shortestDecimal(read.card.k) + ", target base " +
-              shortestDecimal(read.card.targetBase) +
-              "): a line break lost? signfound reads a sign card only to "
-              "column " +
-              std::to_string(end) + " and never designs that sign; break the line after column " + std::to_string(end));
+          findingText<FindingText::AnotherSignCard>(
+              arg<"first">(static_cast<long>(end + 1)), arg<"last">(static_cast<long>(end + second.size())),
+              arg<"area">(shortestDecimal(read.card.area)), arg<"height">(shortestDecimal(read.card.height)),
+              arg<"depth">(shortestDecimal(read.card.depth)), arg<"intensity">(shortestDecimal(read.card.intensity)),
+              arg<"k">(shortestDecimal(read.card.k)), arg<"targetBase">(shortestDecimal(read.card.targetBase)),
+              arg<"end">(static_cast<long>(end))));
       return;
     }
   }
@@ -327,10 +311,9 @@ void DeckChecker::checkAfterLastField(const CardView& view) {
   // note of the keyer's, and the checker keeps only the start of a long line.
   if (column + static_cast<long>(word.size()) - 1 > kCardColumns) return;
   add(FindingKind::LongLine, column,
-      "the number " + quoted(word) + " stands in " +
-          columnsText(column, column + static_cast<long>(word.size()) - 1) + ", past column " +
-          std::to_string(end) + " where signfound reads nothing more of a " + std::string(cardName(view.role)) +
-          ": is it meant for a field? (a note after the last field is fine)");
+      findingText<FindingText::NumberPastLastField>(
+          arg<"number">(quoted(word)), arg<"columns">(columnsText(column, column + static_cast<long>(word.size()) - 1)),
+          arg<"end">(static_cast<long>(end)), arg<"card">(cardName(view.role))));
 }
 
 void DeckChecker::checkTitle(const CardView& view) {
@@ -343,9 +326,9 @@ void DeckChecker::checkTitle(const CardView& view) {
   const size_t from = wordStart == std::string_view::npos ? 0 : wordStart + 1;
   const size_t to = std::min(record.find(' ', edge), record.size());
   add(FindingKind::CutTitle, static_cast<long>(edge) + 1,
-      "the title runs on past column " + std::to_string(edge) + ": the report prints it only to column " +
-          std::to_string(edge) + ", so " + quoted(record.substr(from, to - from)) + " is printed as " +
-          quoted(record.substr(from, edge - from)) + "; shorten the title to end by column " + std::to_string(edge));
+      findingText<FindingText::TitlePastEdge>(arg<"edge">(static_cast<long>(edge)),
+                                              arg<"word">(quoted(record.substr(from, to - from))),
+                                              arg<"printed">(quoted(record.substr(from, edge - from)))));
 }
 
 namespace {
@@ -376,11 +359,13 @@ void DeckChecker::checkFields(const CardView& view) {
     }
     if (field.impliedDecimals)
       add(FindingKind::ImpliedDecimals, field.firstColumn,
-          fieldPlace(field) + " holds " + quoted(field.text) + " without a decimal point: signfound reads it with " +
-              std::to_string(field.decimals) + " implied decimal" + (field.decimals == 1 ? "" : "s") + ", as " +
-              withUnit(*field.value, field.unit) +
-              (wholeInRange(view, i) ? "; key " + quoted(keyedWithPoint(field.text)) + " if you mean a whole number"
-                                     : std::string("; key the value with its point")));
+          findingText<FindingText::ImpliedDecimalsRead>(
+              arg<"field">(fieldPlace(field)), arg<"keyed">(quoted(field.text)),
+              arg<"decimals">(static_cast<long>(field.decimals)), arg<"plural">(field.decimals == 1 ? "" : "s"),
+              arg<"value">(withUnit(*field.value, field.unit)),
+              arg<"advice">(wholeInRange(view, i) ? findingText<FindingText::KeyWholeNumber>(
+                                                        arg<"whole">(quoted(keyedWithPoint(field.text))))
+                                                  : findingText<FindingText::KeyWithPoint>())));
     if (field.cut && !(i + 1 < view.fieldCount && sideBySide(field, view.fields[i + 1]))) {
       const size_t spill = static_cast<size_t>(field.lastColumn);
       size_t end = spill;
@@ -388,14 +373,15 @@ void DeckChecker::checkFields(const CardView& view) {
       const std::string_view runOn = view.record.substr(spill, end - spill);
       // Only cards read whole are checked here, so every field is in the view.
       const std::string where = i + 1 == view.fieldCount
-                                    ? "is never read"
-                                    : "starts the " + std::string(view.fields[i + 1].name) + " field";
+                                    ? findingText<FindingText::RunOnNeverRead>()
+                                    : findingText<FindingText::RunOnStartsField>(arg<"field">(view.fields[i + 1].name));
       add(FindingKind::CutNumber, static_cast<long>(spill) + 1,
-          "a number runs over the right edge of " + fieldPlace(field) + ": " +
-              quoted(std::string(trimmed(field.text)) + std::string(runOn)) + " is cut to " +
-              quoted(trimmed(field.text)) + ", read as " + withUnit(*field.value, field.unit) + ", and " +
-              quoted(runOn) + " from " + columnsText(static_cast<long>(spill) + 1, static_cast<long>(end)) + " " +
-              where + "; is the card shifted by a column?");
+          findingText<FindingText::NumberCut>(
+              arg<"field">(fieldPlace(field)),
+              arg<"keyed">(quoted(std::string(trimmed(field.text)) + std::string(runOn))),
+              arg<"cut">(quoted(trimmed(field.text))), arg<"value">(withUnit(*field.value, field.unit)),
+              arg<"runOn">(quoted(runOn)),
+              arg<"columns">(columnsText(static_cast<long>(spill) + 1, static_cast<long>(end))), arg<"where">(where)));
     }
   }
 }
@@ -411,13 +397,16 @@ void DeckChecker::checkRanges(const CardView& view) {
     flagged_[i] = true;
     const std::string low = shortestDecimal(static_cast<float>(range.low ? boundValue(*range.low) : 0.0));
     const std::string high = withUnit(static_cast<float>(range.high ? boundValue(*range.high) : 0.0), field.unit);
-    const std::string bounds = range.lowIncluded ? low + " to " + high : "more than " + low + " and at most " + high;
-    std::string message = "the " + std::string(field.name) + " reads " + withUnit(value, field.unit) + " (from " +
-                          quoted(field.text) + " in " + columnsText(field.firstColumn, field.lastColumn) +
-                          "), outside the plausible range (" + bounds + "): " + std::string(range.reason);
+    const std::string bounds = range.lowIncluded
+                                   ? findingText<FindingText::RangeFrom>(arg<"low">(low), arg<"high">(high))
+                                   : findingText<FindingText::RangeAbove>(arg<"low">(low), arg<"high">(high));
+    std::string message = findingText<FindingText::OutsideRange>(
+        arg<"field">(field.name), arg<"value">(withUnit(value, field.unit)), arg<"keyed">(quoted(field.text)),
+        arg<"columns">(columnsText(field.firstColumn, field.lastColumn)), arg<"bounds">(bounds),
+        arg<"reason">(range.reason));
     // An area of nines short of the sentinel's is a sentinel keyed short.
     if (!soil && i == 0 && value >= kSentinelArea - kSentinelShortfall && !isSentinel(value)) {
-      message += "; a sentinel card reads " + shortestDecimal(kSentinelArea) + " or more: key \"99999\" in columns 1-5";
+      appendFindingText<FindingText::SentinelShort>(message, arg<"sentinel">(shortestDecimal(kSentinelArea)));
       add(FindingKind::OutOfRange, field.firstColumn, std::move(message));
       continue;
     }
@@ -436,8 +425,9 @@ void DeckChecker::checkSoilLine() {
     const std::string edited = FixedFieldWriter::editFixed(values[i], format.width, format.decimals);
     if (edited.find_first_not_of('*') != std::string::npos) continue;
     add(FindingKind::Asterisks, 1,
-        "the " + std::string(kSoilFieldTable[i].name) + " " + shortestDecimal(values[i]) + " is too wide for its " +
-            std::to_string(format.width) + " columns of the report's soil line and prints as " + quoted(edited));
+        findingText<FindingText::SoilLineTooWide>(
+            arg<"field">(kSoilFieldTable[i].name), arg<"value">(shortestDecimal(values[i])),
+            arg<"width">(static_cast<long>(format.width)), arg<"printed">(quoted(edited))));
   }
 }
 
@@ -446,16 +436,15 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
   if (outcome.status == SolveStatus::Missed) {
     std::string why;
     if (missReason(sign, outcome) == MissReason::KZero)
-      why = "K is 0, and with K of 0 the cubic changes sign at no depth";
+      why = findingText<FindingText::MissedKZero>();
     else if (missReason(sign, outcome) == MissReason::NoStrength)
-      why = "the soil of " + problemLabel() + " has no strength (its cohesion and friction terms are both 0)";
+      why = findingText<FindingText::MissedNoStrength>(arg<"problem">(problemLabel()));
     else if (outcome.cause == MissCause::NewtonFailed)
-      why = "Newton's iteration found no root (the depth met exactly 0 on the way, or a soil or sign value is not a "
-            "number)";
+      why = findingText<FindingText::MissedNoRoot>();
     else
-      why = "no depth from " + shortestDecimal(sign.depth) + " ft on, in " + std::to_string(kSolverCountLimit) +
-            " steps of 1 ft, gave a root with a positive resistance";
-    add(FindingKind::SignMissed, 1, "signfound prints \"YOU MISSED IT\" for this sign: " + why);
+      why = findingText<FindingText::MissedDepthLimit>(arg<"depth">(shortestDecimal(sign.depth)),
+                                                       arg<"steps">(static_cast<long>(kSolverCountLimit)));
+    add(FindingKind::SignMissed, 1, findingText<FindingText::MissedBecause>(arg<"why">(why)));
     return;
   }
   const SignResult& result = outcome.result;
@@ -463,14 +452,16 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
   // solver's own test of the target, on the base it accepted at its limit.
   if (!slipped && targetMissed(sign, outcome))
     add(FindingKind::TargetNotReached, 34,
-        "the target base of " + shortestDecimal(sign.targetBase) + " ft was not reached: after " +
-            std::to_string(outcome.targetMoves) + " moves of the depth the base is " + shortestDecimal(result.base) +
-            " ft at a depth of " + shortestDecimal(result.depth) + " ft, and the report prints it without a mark");
+        findingText<FindingText::TargetMissed>(
+            arg<"target">(shortestDecimal(sign.targetBase)), arg<"moves">(static_cast<long>(outcome.targetMoves)),
+            arg<"base">(shortestDecimal(result.base)), arg<"depth">(shortestDecimal(result.depth))));
   if (!(result.depth > 0.0f))
     add(FindingKind::DepthNotPositive, 13,
-        "the final depth is " + shortestDecimal(result.depth) + " ft: a foundation needs an embedment above 0; " +
-            (sign.depth < 0.0f ? "the starting depth " + shortestDecimal(sign.depth) + " ft is negative"
-                               : std::string("check the card's values")));
+        findingText<FindingText::NoEmbedment>(
+            arg<"depth">(shortestDecimal(result.depth)),
+            arg<"advice">(sign.depth < 0.0f
+                              ? findingText<FindingText::StartNegative>(arg<"depth">(shortestDecimal(sign.depth)))
+                              : findingText<FindingText::CheckValues>())));
   // The result line's fields, in the order of their values.
   static constexpr std::string_view kNames[] = {"area", "height", "final depth", "intensity", "K", "flange", "base"};
   size_t column = 1;
@@ -479,8 +470,7 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
     if (column < reportLine.size() && reportLine[column] == '*' &&
         reportLine.find_first_not_of('*', column) >= column + width)
       add(FindingKind::Asterisks, 1,
-          "the " + std::string(kNames[i]) + " is too wide for its " + std::to_string(width) +
-              " columns of the report's result line and prints as asterisks");
+          findingText<FindingText::ResultLineTooWide>(arg<"field">(kNames[i]), arg<"width">(static_cast<long>(width))));
     column += width;
   }
 }
@@ -499,27 +489,18 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
     numbers = holdsNumbers(card.text);
   } else if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
     add(FindingKind::SkippedProblem, 2,
-        "the deck's first card has \"*\" in column 1 but " + quoted(std::string_view(words.programCode.data(), 3)) +
-            " in columns 2-4, not \"K71\": signfound skips it and every card up to the next card with \"*\" in "
-            "column 1, so this problem is never designed; key \"K71\" in capitals in columns 2-4");
+        findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3)))));
     problemSkipped = true;
   } else if (const long column = shiftedMarkerColumn(card.text); column > 0) {
-    add(FindingKind::SkippedProblem, column,
-        "this card has \"*\" in column " + std::to_string(column) +
-            ", not column 1: signfound does not take it for a control card and skips it with the cards after it; "
-            "key \"*\" in column 1");
+    add(FindingKind::SkippedProblem, column, findingText<FindingText::MarkerShifted>(arg<"column">(column)));
     problemSkipped = true;
   } else if (holdsNumbers(card.text)) {
     numbers = true;
     if (!inStrayRun_) {
-      const std::string where =
-          reason == SkipReason::BeforeFirstProblem
-              ? "before the deck's first problem"
-              : "after the sentinel card of line " + std::to_string(lastSentinelLine_);
-      add(FindingKind::StrayCard, 1,
-          "this card of numbers stands " + where +
-              ", outside any problem: signfound skips it, and the cards of numbers after it, up to the next card "
-              "with \"*\" in column 1; is a control card or a sentinel card missing?");
+      const std::string where = reason == SkipReason::BeforeFirstProblem
+                                    ? findingText<FindingText::BeforeFirstProblem>()
+                                    : findingText<FindingText::AfterSentinel>(arg<"line">(lastSentinelLine_));
+      add(FindingKind::StrayCard, 1, findingText<FindingText::NumbersOutside>(arg<"where">(where)));
     }
   }
   // The cards of a skipped problem are explained by its first card's finding.
@@ -630,8 +611,7 @@ void DeckChecker::sentinelRead(const DeckCard& card, const SignInput&) {
   checkBytes(card);
   if (problem_.signs == 0)
     add(FindingKind::NoSign, 1,
-        problemLabel() + " (line " + std::to_string(problem_.line) +
-            ") ends here without a sign card: signfound prints its heading and soil line only");
+        findingText<FindingText::EndsWithoutSign>(arg<"problem">(problemLabel()), arg<"line">(problem_.line)));
   lastSentinelLine_ = card.line;
   pass(view);
   problem_.index = 0;
@@ -640,10 +620,7 @@ void DeckChecker::sentinelRead(const DeckCard& card, const SignInput&) {
 void DeckChecker::deckEnded(long lines) {
   summary_.lines = lines;
   if (summary_.problems == 0)
-    passDeckFinding(makeFinding(
-        FindingKind::NoProblem, 1, 1,
-        "the deck holds no problem (no card with \"*K71\" in columns 1-4 opens one): signfound writes nothing, and "
-        "a report that already exists is left exactly as it was, even after you agree to overwrite it"));
+    passDeckFinding(makeFinding(FindingKind::NoProblem, 1, 1, findingText<FindingText::NoControlCard>()));
   sink_.deckFinished(summary_);
 }
 
@@ -658,11 +635,9 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
   // lines read; a card that was read but not understood is one of them.
   summary_.lines = failure.error.number == err::kConversionError ? failure.card.line : failure.card.line - 1;
 
-  const std::string stops = "signfound stops here with error " + std::to_string(error.number) + " (" +
-                            summary_.errorText + ")";
   const std::string keeps = problem_.index > 0
-                                ? "; the report keeps the lines before it and lacks the soil line of " + problemLabel()
-                                : "; the report keeps the lines before it";
+                                ? findingText<FindingText::KeepsLinesNoSoilLine>(arg<"problem">(problemLabel()))
+                                : findingText<FindingText::KeepsLines>();
   if (failure.error.number == err::kConversionError) {
     const CardView view = failure.expected == ExpectedCard::Soil ? soilCardView(failure.card)
                                                                  : signCardView(failure.card, CardRole::Sign);
@@ -675,18 +650,16 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
     const std::string_view record = failure.card.text;
     const size_t degree = std::min(record.find("\xC2\xB0"), record.find('\xB0'));
     if (!record.empty() && record.front() == '*') {
-      cause = failure.expected == ExpectedCard::Sign
-                  ? "; this is a control card read where a sign card is due: " + problemLabel() + " (line " +
-                        std::to_string(problem_.line) + ") lacks its \"99999\" sentinel card before it"
-                  : "; this is a control card read where the soil card of " + problemLabel() + " is due";
+      cause =
+          failure.expected == ExpectedCard::Sign
+              ? findingText<FindingText::ControlCardForSign>(arg<"problem">(problemLabel()), arg<"line">(problem_.line))
+              : findingText<FindingText::ControlCardForSoil>(arg<"problem">(problemLabel()));
       if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign)
-        cause += " (the nines of line " + std::to_string(fourNinesLine_) + " were meant as it)";
+        appendFindingText<FindingText::NinesMeantAsIt>(cause, arg<"line">(fourNinesLine_));
     } else if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign) {
-      cause = "; the cards after the nines of line " + std::to_string(fourNinesLine_) +
-              ", which were meant as the sentinel card, are read as signs";
+      cause = findingText<FindingText::CardsAfterNines>(arg<"line">(fourNinesLine_));
     } else if (degree != std::string_view::npos) {
-      cause = "; a degree sign stands in column " + std::to_string(degree + 1) +
-              ": signfound takes its bytes as characters of the field; key the angle without it";
+      cause = findingText<FindingText::DegreeInField>(arg<"column">(static_cast<long>(degree + 1)));
       std::string plain(record);
       std::erase(plain, '\xB0');
       std::erase(plain, '\xC2');
@@ -706,47 +679,48 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
       for (double value : values) exact = exact && static_cast<float>(keyableValue(value)) == static_cast<float>(value);
       if (exact)
         if (const std::optional<std::string> card = advisedCard(role, values))
-          cause += ": the card as " + quoted(*card);
+          appendFindingText<FindingText::CardAs>(cause, arg<"card">(quoted(*card)));
       std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
     } else if (keyed) {
-      cause = "; " + keyed->message;
+      cause = findingText<FindingText::SlipCause>(arg<"cause">(keyed->message));
     } else if (text.find('\x1A') != std::string_view::npos)
-      cause = "; the field holds a control-Z, the end-of-file mark some old editors leave at the end of a deck: "
-              "delete it";
+      cause = findingText<FindingText::ControlZInField>();
     else if (text.find('\t') != std::string_view::npos)
-      cause = "; a tab is not a blank: key blanks instead";
+      cause = findingText<FindingText::TabInField>();
     else if (text.find('\r') != std::string_view::npos)
-      cause = "; a carriage return stands inside the line: end the line with a line feed";
+      cause = findingText<FindingText::ReturnInField>();
     else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
-      cause = "; this is the sentinel card, and signfound reads it whole as a sign card, so text in its columns " +
-              std::to_string(view.fields[1].firstColumn) + "-" + std::to_string(kSignCardEnd) +
-              " stops the run; key the note past column " + std::to_string(kSignCardEnd) +
-              ", or on a line of its own after this one";
+      cause =
+          findingText<FindingText::TextOnSentinel>(arg<"first">(view.fields[1].firstColumn), arg<"last">(kSignCardEnd));
     } else if (text.find_first_of("0123456789") != std::string_view::npos &&
                text.find_first_of("OoIl") != std::string_view::npos)
-      cause = "; a letter O, I or l keyed for a digit 0 or 1?";
+      cause = findingText<FindingText::LetterForDigit>();
     else if (text.find_first_of("ABCFGHIJKLMNOPRSTUVWXYZabcfghijklmnoprstuvwxyz") != std::string_view::npos)
-      cause = "; letters in a number field: is this a title or comment card where a " +
-              std::string(cardName(view.role)) + " is due?";
+      cause = findingText<FindingText::LettersInNumber>(arg<"card">(cardName(view.role)));
     else if (std::count(text.begin(), text.end(), '.') > 1)
-      cause = "; two decimal points: is a number run into its neighbour?";
+      cause = findingText<FindingText::TwoPoints>();
     add(FindingKind::RunEnds, field.firstColumn,
-        stops + ": " + fieldPlace(field) + " of this " + std::string(cardName(view.role)) + " holds " +
-            quoted(text) + ", which is not a number" + keeps + cause);
+        findingText<FindingText::NotANumber>(arg<"number">(static_cast<long>(error.number)),
+                                             arg<"error">(summary_.errorText), arg<"field">(fieldPlace(field)),
+                                             arg<"card">(cardName(view.role)), arg<"keyed">(quoted(text)),
+                                             arg<"keeps">(keeps), arg<"cause">(cause)));
     pass(view);
   } else if (failure.error.number == err::kEndOfFile) {
     const std::string due = failure.expected == ExpectedCard::Soil
-                                ? "the soil card of " + problemLabel()
-                                : "a sign card or the \"99999\" sentinel card of " + problemLabel();
+                                ? findingText<FindingText::DueSoilCard>(arg<"problem">(problemLabel()))
+                                : findingText<FindingText::DueSignCard>(arg<"problem">(problemLabel()));
     passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line - 1 > 0 ? failure.card.line - 1 : 1,
                                 lastLineLength_ + 1,
-                                "the deck ends where " + due + " is due: signfound stops with error 24 (" +
-                                    summary_.errorText + ")" + keeps));
-    passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1, problemLabel() + " opens here"));
+                                findingText<FindingText::DeckEndsEarly>(
+                                    arg<"due">(due), arg<"number">(static_cast<long>(error.number)),
+                                    arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
+    passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1,
+                                findingText<FindingText::ProblemOpens>(arg<"problem">(problemLabel()))));
   } else {
-    passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line, 1,
-                                "signfound stops at this line with error " + std::to_string(error.number) + " (" +
-                                    summary_.errorText + ")" + keeps));
+    passDeckFinding(
+        makeFinding(FindingKind::RunEnds, failure.card.line, 1,
+                    findingText<FindingText::StopsAtLine>(arg<"number">(static_cast<long>(error.number)),
+                                                          arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
   }
   sink_.deckFinished(summary_);
 }

@@ -7,6 +7,7 @@
 #include "base/text_forms.h"
 #include "check/advised_keying.h"
 #include "check/card_fields.h"
+#include "check/finding_text.h"
 #include "check/judgement_bounds.h"
 #include "design/depth_evaluation.h"
 
@@ -92,33 +93,36 @@ std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
   if (role == CardRole::Soil) {
     if (i == 0 && v > 0.0 && v < valueOf(BoundId::RadiansHigh)) {
       const double degrees = v * 180.0 / 3.14159265358979323846;
-      return UnitMeant{degrees, "keyed in radians? " + keyed + " rad is " + roundedText(degrees) + " deg"};
+      return UnitMeant{degrees,
+                       findingText<FindingText::InRadians>(arg<"keyed">(keyed), arg<"meant">(roundedText(degrees)))};
     }
     if (i == 1 && v > 0.0) {
       const double psf = v * valueOf(BoundId::KpaInPsf);
-      return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
+      return UnitMeant{psf, findingText<FindingText::InKpa>(arg<"keyed">(keyed), arg<"meant">(roundedText(psf)))};
     }
     if (i == 2 && v >= valueOf(BoundId::KnPerCubicMetreLow) && v <= valueOf(BoundId::KnPerCubicMetreHigh)) {
       const double pcf = v * valueOf(BoundId::KnPerCubicMetreInPcf);
-      return UnitMeant{pcf, "keyed in kN/m3? " + keyed + " kN/m3 is " + roundedText(pcf) + " pcf"};
+      return UnitMeant{
+          pcf, findingText<FindingText::InKnPerCubicMetre>(arg<"keyed">(keyed), arg<"meant">(roundedText(pcf)))};
     }
     if (i == 3 && v > valueOf(BoundId::SafetyFactorHigh)) {
       const double factor = v / valueOf(BoundId::PercentPerUnit);
-      return UnitMeant{factor, "keyed as a percentage? " + keyed + " % is " + roundedText(factor)};
+      return UnitMeant{factor,
+                       findingText<FindingText::AsPercentage>(arg<"keyed">(keyed), arg<"meant">(roundedText(factor)))};
     }
     return std::nullopt;
   }
   if (i == 1 && v > 0.0) {
     const double feet = v * valueOf(BoundId::MetreInFeet);
-    return UnitMeant{feet, "keyed in metres? " + keyed + " m is " + roundedText(feet) + " ft"};
+    return UnitMeant{feet, findingText<FindingText::InMetres>(arg<"keyed">(keyed), arg<"meant">(roundedText(feet)))};
   }
   if ((i == 2 || i == 5) && v > 0.0) {
     const double feet = v / valueOf(BoundId::InchesPerFoot);
-    return UnitMeant{feet, "keyed in inches? " + keyed + " in is " + roundedText(feet) + " ft"};
+    return UnitMeant{feet, findingText<FindingText::InInches>(arg<"keyed">(keyed), arg<"meant">(roundedText(feet)))};
   }
   if (i == 3 && windTooLow(v)) {
     const double psf = v * valueOf(BoundId::KpaInPsf);
-    return UnitMeant{psf, "keyed in kPa? " + keyed + " kPa is " + roundedText(psf) + " psf"};
+    return UnitMeant{psf, findingText<FindingText::InKpa>(arg<"keyed">(keyed), arg<"meant">(roundedText(psf)))};
   }
   return std::nullopt;
 }
@@ -136,7 +140,8 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       Reading reading;
       reading.kind = FindingKind::UnitSlip;
       reading.question = std::move(unit->question);
-      if (advisedField(role, i, unit->value)) reading.advice = "key " + quoted(keyableText(unit->value));
+      if (advisedField(role, i, unit->value))
+        reading.advice = findingText<FindingText::KeyValue>(arg<"keyed">(quoted(keyableText(unit->value))));
       readings.push_back(std::move(reading));
     }
   }
@@ -157,16 +162,17 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       const auto shown = [](const CardFieldEntry& e, double value) {
         return std::string(e.name) + " " + valueText(value) + (e.unit.empty() ? "" : " ") + std::string(e.unit);
       };
-      reading.question = "are the " + std::string(a.name) + " and the " + std::string(b.name) +
-                         " swapped? that gives " + shown(a, swapped[first]) + " and " + shown(b, swapped[second]);
+      reading.question = findingText<FindingText::FieldsSwapped>(arg<"first">(a.name), arg<"second">(b.name),
+                                                                 arg<"firstValue">(shown(a, swapped[first])),
+                                                                 arg<"secondValue">(shown(b, swapped[second])));
       const auto exact = [](double value) {
         return static_cast<float>(keyableValue(value)) == static_cast<float>(value);
       };
       if (exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
           advisedField(role, second, swapped[second]))
-        reading.advice = "key " + quoted(keyableText(swapped[first])) + " in the " + std::string(a.name) +
-                         " field and " + quoted(keyableText(swapped[second])) + " in the " + std::string(b.name) +
-                         " field";
+        reading.advice = findingText<FindingText::KeySwapped>(
+            arg<"firstKeyed">(quoted(keyableText(swapped[first]))), arg<"first">(a.name),
+            arg<"secondKeyed">(quoted(keyableText(swapped[second]))), arg<"second">(b.name));
       readings.push_back(std::move(reading));
     }
   }
@@ -178,15 +184,18 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
 const Reading* sayReadings(const std::vector<Reading>& readings, std::string& message) {
   if (readings.empty()) return nullptr;
   if (readings.size() == 1) {
-    message += "; " + readings.front().question;
-    if (!readings.front().advice.empty()) message += ": " + readings.front().advice;
+    appendFindingText<FindingText::OneReading>(message, arg<"question">(readings.front().question));
+    if (!readings.front().advice.empty())
+      appendFindingText<FindingText::ReadingAdvice>(message, arg<"advice">(readings.front().advice));
     return &readings.front();
   }
   for (size_t r = 0; r < readings.size(); ++r) {
-    message += r == 0 ? "; " : "; or ";
-    message += readings[r].question;
+    if (r == 0)
+      appendFindingText<FindingText::OneReading>(message, arg<"question">(readings[r].question));
+    else
+      appendFindingText<FindingText::OrReading>(message, arg<"question">(readings[r].question));
   }
-  message += "; check the card: each reading gives values that are possible, so none is advised";
+  appendFindingText<FindingText::NoneAdvised>(message);
   return nullptr;
 }
 
@@ -229,19 +238,19 @@ void judgeSoil(const CardView& view, const SoilParameters& soil, std::array<bool
   const double cohesion = soil.cohesion;
   // A soil without cohesion and with little friction is no soil.
   if (!flagged[0] && !flagged[1] && sandTooLoose(angle, cohesion)) {
-    std::string message = "the friction angle reads " + valueText(angle) + " deg with no cohesion, below the " +
-                          boundText(BoundId::SandFrictionLow) + " of the loosest sand or gravel";
+    std::string message = findingText<FindingText::SandTooLoose>(arg<"angle">(valueText(angle)),
+                                                                 arg<"bound">(boundText(BoundId::SandFrictionLow)));
     const std::vector<Reading> readings = readingsOf(CardRole::Soil, 0, values);
     const Reading* advised = sayReadings(readings, message);
-    if (readings.empty()) message += "; is a cohesion missing, or a digit of the angle?";
+    if (readings.empty()) appendFindingText<FindingText::CohesionMissing>(message);
     flagged[0] = true;
     out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[0],
                      std::move(message)));
   }
   // A very soft clay exists: a note, with what a slip would have meant.
   if (!flagged[0] && !flagged[1] && clayTooSoft(angle, cohesion)) {
-    std::string message = "the cohesion of this clay (friction angle 0) reads " + valueText(cohesion) +
-                          " psf, below the " + boundText(BoundId::VerySoftClay) + " of a very soft clay";
+    std::string message = findingText<FindingText::ClayTooSoft>(arg<"cohesion">(valueText(cohesion)),
+                                                                arg<"bound">(boundText(BoundId::VerySoftClay)));
     const std::vector<Reading> readings = readingsOf(CardRole::Soil, 1, values);
     if (readings.empty()) return;
     sayReadings(readings, message);
@@ -268,8 +277,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
 
   if (!flagged[3] && windTooLow(intensity)) {
     // Below what codes design for: unsafe as keyed.
-    std::string message = "the intensity reads " + valueText(intensity) + " psf, below the " +
-                          boundText(BoundId::WindPressureLow) + " any sign is designed for";
+    std::string message = findingText<FindingText::WindTooLow>(arg<"intensity">(valueText(intensity)),
+                                                               arg<"bound">(boundText(BoundId::WindPressureLow)));
     const std::vector<Reading> readings = readingsOf(CardRole::Sign, 3, values);
     const Reading* advised = sayReadings(readings, message);
     flagged[3] = true;
@@ -283,24 +292,22 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
     // about, for the pressure on a sign depends on more than the speed.
     const double psf =
         intensity * intensity * valueOf(BoundId::VelocityPressurePerMph2) * valueOf(BoundId::SignDragCoefficient);
-    std::string message = "the intensity reads " + valueText(intensity) + " psf, above the " +
-                          boundText(BoundId::WindPressureHigh) + " of signs in hurricane zones; is " +
-                          valueText(intensity) + " the basic wind speed in mph? at " + valueText(intensity) +
-                          " mph a sign takes about " + roundedText(psf) +
-                          " psf (the velocity pressure times a panel's drag coefficient): key the design pressure";
+    std::string message = findingText<FindingText::WindSpeedForPressure>(
+        arg<"intensity">(valueText(intensity)), arg<"bound">(boundText(BoundId::WindPressureHigh)),
+        arg<"pressure">(roundedText(psf)));
     flagged[3] = true;
     out.push_back(
         at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3], std::move(message)));
   }
   if (!flagged[1] && !flagged[2] && depthTooDeep(height, depth)) {
-    std::string message = "the starting depth " + valueText(depth) + " ft is more than " +
-                          valueText(valueOf(BoundId::DepthPerHeight)) + " times the height to the load, " +
-                          valueText(height) + " ft, and a sign's embedment is a fraction of that height";
+    std::string message = findingText<FindingText::DepthPastHeight>(
+        arg<"depth">(valueText(depth)), arg<"times">(valueText(valueOf(BoundId::DepthPerHeight))),
+        arg<"height">(valueText(height)));
     std::vector<Reading> readings = readingsOf(CardRole::Sign, 2, values);
     if (readings.empty()) {
       Reading ask;
       ask.kind = FindingKind::Swapped;
-      ask.question = "are the height and the depth swapped, or is the depth keyed in inches?";
+      ask.question = findingText<FindingText::HeightDepthOrInches>();
       readings.push_back(ask);
     }
     possible(2, std::move(message), readings);
@@ -308,9 +315,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
   if (!flagged[0] && !flagged[1] && area > 0.0 && height > 0.0) {
     if (height < halfHeight(area)) {
       // The panel would reach into the ground: impossible as keyed.
-      std::string message = "the height to the load reads " + valueText(height) + " ft, less than the half height, " +
-                            keyableText(halfHeight(area)) + " ft, of a panel of " + valueText(area) +
-                            " sq ft at its widest proportion: the panel would reach into the ground";
+      std::string message = findingText<FindingText::PanelInGround>(
+          arg<"height">(valueText(height)), arg<"half">(keyableText(halfHeight(area))), arg<"area">(valueText(area)));
       const std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
       const Reading* advised = sayReadings(readings, message);
       flagged[1] = true;
@@ -322,9 +328,9 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
       std::erase_if(readings, [](const Reading& r) { return r.kind != FindingKind::UnitSlip; });
       if (!readings.empty())
         possible(1,
-                 "the height to the load reads " + valueText(height) + " ft, low for a panel of " + valueText(area) +
-                     " sq ft: with its bottom " + boundText(BoundId::PanelBottomLow) +
-                     " above the ground its centre stands at least " + keyableText(lowestLoad(area)) + " ft high",
+                 findingText<FindingText::LoadLowForPanel>(
+                     arg<"height">(valueText(height)), arg<"area">(valueText(area)),
+                     arg<"bound">(boundText(BoundId::PanelBottomLow)), arg<"lowest">(keyableText(lowestLoad(area)))),
                  readings);
     }
   }
@@ -332,8 +338,8 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
     // Wider than any base built: what signfound gives cannot be built.
     std::vector<Reading> readings = readingsOf(CardRole::Sign, 5, values);
     if (!readings.empty()) {
-      std::string message = "the target base reads " + valueText(sign.targetBase) + " ft, wider than the " +
-                            boundText(BoundId::BaseHigh) + " of the widest base built";
+      std::string message = findingText<FindingText::TargetTooWide>(arg<"target">(valueText(sign.targetBase)),
+                                                                    arg<"bound">(boundText(BoundId::BaseHigh)));
       const Reading* advised = sayReadings(readings, message);
       flagged[5] = true;
       out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::Unbuildable, view.fields[5],
@@ -357,58 +363,48 @@ void judgeResult(const SignInput& sign, const SignResult& result, std::vector<Fi
   if (!(result.depth > 0.0f)) return;  // said by depth-not-positive
   if (!(result.flange > 0.0f && result.flange < result.depth))
     out.push_back(makeFinding(FindingKind::FlangeOutside, 0, 1,
-                              "the point of rotation (FLANGE) is " + valueText(result.flange) +
-                                  " ft, not between the ground line and the final depth of " +
-                                  valueText(result.depth) +
-                                  " ft: the foundation does not turn about a point within its embedment, and the "
-                                  "result means nothing physically; check the card's values"));
+                              findingText<FindingText::RotationOutside>(arg<"flange">(valueText(result.flange)),
+                                                                        arg<"depth">(valueText(result.depth)))));
   if (buildable(sign, result)) return;
   const bool design = sign.targetBase > 0.0f;
   if (!design && !noteMessages) {
     out.push_back(makeFinding(FindingKind::TrialBase, 0, 1, std::string()));
     return;
   }
-  // Built in one string: a deck of trials gives this note for most signs.
+  // Each value written from a buffer of its own, with no string of its own:
+  // a deck of trials gives this note for most signs.
+  char base[kShortestDecimalRoom], depth[kShortestDecimalRoom], limit[kShortestDecimalRoom];
+  const std::string_view baseText(base, static_cast<size_t>(writeShortestDecimal(base, result.base) - base));
+  const std::string_view depthText(depth, static_cast<size_t>(writeShortestDecimal(depth, result.depth) - depth));
+  const auto about = [&limit](BoundId id) {
+    return std::string_view(
+        limit, static_cast<size_t>(writeShortestDecimal(limit, static_cast<float>(boundValue(id))) - limit));
+  };
+  std::string what;
+  what.reserve(96);
+  std::string_view bound;
+  if (judgedBase(sign, result) < boundValue(BoundId::BaseLow)) {
+    appendFindingText<FindingText::BaseTooNarrow>(what, arg<"base">(baseText));
+    bound = about(BoundId::BaseLow);
+  } else if (judgedBase(sign, result) > boundValue(BoundId::BaseHigh)) {
+    appendFindingText<FindingText::BaseTooWide>(what, arg<"base">(baseText));
+    bound = about(BoundId::BaseHigh);
+  } else {
+    appendFindingText<FindingText::DepthTooDeep>(what, arg<"depth">(depthText));
+    bound = about(BoundId::FinalDepthHigh);
+  }
   std::string message;
   message.reserve(320);
-  // Each value written into the message itself, with no string of its own.
-  const auto value = [&message](float number) {
-    char text[kShortestDecimalRoom];
-    message.append(text, writeShortestDecimal(text, number));
-  };
   if (design) {
-    message += "with the target base of ";
-    value(sign.targetBase);
-    message += " ft signfound finds ";
+    char target[kShortestDecimalRoom];
+    const std::string_view targetText(target,
+                                      static_cast<size_t>(writeShortestDecimal(target, sign.targetBase) - target));
+    appendFindingText<FindingText::DesignNotBuilt>(message, arg<"target">(targetText), arg<"what">(what),
+                                                   arg<"bound">(bound));
   } else {
-    message += "a trial without a target base: at the depth of ";
-    value(result.depth);
-    message += " ft it needs ";
+    appendFindingText<FindingText::TrialNotBuilt>(message, arg<"depth">(depthText), arg<"what">(what),
+                                                  arg<"bound">(bound));
   }
-  const auto about = [&](BoundId id) {
-    message += " (about ";
-    value(static_cast<float>(boundValue(id)));
-    message += " ft)";
-  };
-  if (judgedBase(sign, result) < boundValue(BoundId::BaseLow)) {
-    message += "a base of ";
-    value(result.base);
-    message += " ft, narrower than the narrowest shaft or post hole";
-    about(BoundId::BaseLow);
-  } else if (judgedBase(sign, result) > boundValue(BoundId::BaseHigh)) {
-    message += "a base of ";
-    value(result.base);
-    message += " ft, wider than the widest shafts and footings";
-    about(BoundId::BaseHigh);
-  } else {
-    message += "a final depth of ";
-    value(result.depth);
-    message += " ft, deeper than any foundation";
-    about(BoundId::FinalDepthHigh);
-  }
-  message += design ? " built for signs: this design cannot be built as it stands; change the target base or the sign"
-                    : " built for signs; a target base in columns 34-40 lets signfound find the depth for a base that "
-                      "can be built";
   out.push_back(makeFinding(design ? FindingKind::Unbuildable : FindingKind::TrialBase, 0, design ? 34 : 1,
                             std::move(message)));
 }

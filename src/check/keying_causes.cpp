@@ -6,6 +6,7 @@
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
+#include "check/finding_text.h"
 #include "deck/card_reads.h"
 
 namespace {
@@ -129,14 +130,8 @@ std::string readAs(const CardView& view) {
 std::optional<CardCause> blankLine(const CardView& view, std::string_view problem) {
   if (view.record.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
   if (view.role == CardRole::Soil)
-    return CardCause{FindingKind::BlankLine, 1,
-                     "a blank line where the soil card of " + std::string(problem) +
-                         " is due: signfound reads it as a soil without cohesion or friction and the soil card "
-                         "after it as a sign, so no sign of the problem is designed; delete the blank line"};
-  return CardCause{FindingKind::BlankLine, 1,
-                   "a blank line among the sign cards of " + std::string(problem) +
-                       ": signfound reads it as a sign card of zeros and prints \"YOU MISSED IT\" for it; delete "
-                       "the blank line"};
+    return CardCause{FindingKind::BlankLine, 1, findingText<FindingText::BlankForSoil>(arg<"problem">(problem))};
+  return CardCause{FindingKind::BlankLine, 1, findingText<FindingText::BlankAmongSigns>(arg<"problem">(problem))};
 }
 
 std::optional<CardCause> fourNines(const CardView& view) {
@@ -151,12 +146,11 @@ std::optional<CardCause> fourNines(const CardView& view) {
   }
   const long first = static_cast<long>(view.record.find_first_not_of(' ')) + 1;
   if (nines < 3 || (nines >= 5 && first == 1)) return std::nullopt;
-  return CardCause{FindingKind::FourNines, first,
-                   "this card holds " + quoted(text) + " in " + columnsText(first, first + static_cast<long>(text.size()) - 1) +
-                       ": is it meant as the sentinel card? signfound ends the signs only where the area field "
-                       "(columns 1-5) reads 9999.9 or more, and reads this one as a sign of " +
-                       (view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")) +
-                       " sq ft; key \"99999\" in columns 1-5"};
+  return CardCause{
+      FindingKind::FourNines, first,
+      findingText<FindingText::NinesForSentinel>(
+          arg<"keyed">(quoted(text)), arg<"columns">(columnsText(first, first + static_cast<long>(text.size()) - 1)),
+          arg<"area">(view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")))};
 }
 
 // Whether a card of comma-separated `text` reads back as `tokens`' values,
@@ -192,17 +186,16 @@ std::optional<CardCause> thousandsComma(const CardView& view) {
     const std::string_view keyed = record.substr(from, to - from);
     std::string meant(keyed);
     meant.erase(i - from, 1);
-    std::string message = "a comma between thousands in " + quoted(keyed) + " (" +
-                          columnsText(static_cast<long>(from) + 1, static_cast<long>(to)) +
-                          "): signfound ends a field at a comma and starts the next field right after it, so this "
-                          "card reads as " +
-                          readAs(view) + "; key the number without the comma, " + quoted(meant);
+    std::string message = findingText<FindingText::CommaInThousands>(
+        arg<"keyed">(quoted(keyed)), arg<"columns">(columnsText(static_cast<long>(from) + 1, static_cast<long>(to))),
+        arg<"readAs">(readAs(view)), arg<"meant">(quoted(meant)));
     // The whole card, as its numbers stand once the commas are out.
     std::string plain(record);
     std::erase(plain, ',');
     const std::vector<Token> tokens = tokensOf(plain);
     const std::string form = commaForm(tokens);
-    if (allNumbers(tokens) && readsAs(view, form, tokens)) message += ": the card as " + quoted(form);
+    if (allNumbers(tokens) && readsAs(view, form, tokens))
+      appendFindingText<FindingText::WholeCardAs>(message, arg<"card">(quoted(form)));
     return CardCause{FindingKind::ThousandsComma, static_cast<long>(i) + 1, std::move(message)};
   }
   return std::nullopt;
@@ -216,11 +209,10 @@ std::optional<CardCause> commaAfterFullField(const CardView& view) {
     const size_t after = static_cast<size_t>(field.lastColumn);
     if (field.endedByComma || after >= view.record.size() || view.record[after] != ',') continue;
     if (!field.value || field.text.find(' ') != std::string_view::npos) continue;
-    std::string message = quoted(field.text) + " fills the " + std::string(field.name) + " field (" +
-                          columnsText(field.firstColumn, field.lastColumn) + "), so the comma after it in column " +
-                          std::to_string(after + 1) + " ends the " + std::string(view.fields[i + 1].name) +
-                          " field, empty, and every value after it moves one field on: this card reads as " +
-                          readAs(view);
+    std::string message = findingText<FindingText::CommaEndsNextField>(
+        arg<"keyed">(quoted(field.text)), arg<"field">(field.name),
+        arg<"columns">(columnsText(field.firstColumn, field.lastColumn)), arg<"column">(static_cast<long>(after) + 1),
+        arg<"next">(view.fields[i + 1].name), arg<"readAs">(readAs(view)));
     std::string split(view.record);
     for (char& c : split)
       if (c == ',') c = ' ';
@@ -234,11 +226,11 @@ std::optional<CardCause> commaAfterFullField(const CardView& view) {
       if (shortForm.find('.', shortForm.rfind(',') + 1) == std::string::npos) shortForm += '.';
     }
     if (allNumbers(tokens) && readsAs(view, shortForm, tokens))
-      message += "; key each number in fewer columns than its field: the card as " + quoted(shortForm);
+      appendFindingText<FindingText::KeyShorter>(message, arg<"card">(quoted(shortForm)));
     else if (allNumbers(tokens) && readsAs(view, form, tokens))
-      message += "; key the card as " + quoted(form);
+      appendFindingText<FindingText::KeyCardAs>(message, arg<"card">(quoted(form)));
     else
-      message += "; key each number within its field, or in fewer columns than its field before a comma";
+      appendFindingText<FindingText::KeyWithinField>(message);
     return CardCause{FindingKind::CommaAfterFullField, static_cast<long>(after) + 1, std::move(message)};
   }
   return std::nullopt;
@@ -253,13 +245,8 @@ std::optional<CardCause> soilCardAgain(const CardView& view, std::string_view so
     return std::nullopt;
   const bool again = !soilRecord.empty() && trimmed(view.record) == trimmed(soilRecord);
   return CardCause{FindingKind::SoilCardAgain, 1,
-                   std::string(again ? "the soil card keyed again" : "a soil card") +
-                       " where a sign card is due (its four numbers stand in the soil card's columns): signfound "
-                       "reads it as a sign (" +
-                       readAs(view) + ") and designs it; " +
-                       (again ? "delete this card"
-                              : "is a sign card meant here, or does a problem's control card "
-                                "belong before it?")};
+                   again ? findingText<FindingText::SoilKeyedAgain>(arg<"readAs">(readAs(view)))
+                         : findingText<FindingText::SoilForSign>(arg<"readAs">(readAs(view)))};
 }
 
 std::optional<CardCause> commaDecimal(const CardView& view) {
@@ -277,11 +264,10 @@ std::optional<CardCause> commaDecimal(const CardView& view) {
     std::string meant(keyed);
     meant[i - from] = '.';
     return CardCause{FindingKind::CommaDecimal, static_cast<long>(i) + 1,
-                     "a comma between digits in " + quoted(keyed) + " (" +
-                         columnsText(static_cast<long>(from) + 1, static_cast<long>(to)) +
-                         "): is it a decimal point? signfound ends a field at a comma and starts the next field "
-                         "right after it, so this card reads as " + readAs(view) + "; key a point: " +
-                         quoted(meant)};
+                     findingText<FindingText::CommaForPoint>(
+                         arg<"keyed">(quoted(keyed)),
+                         arg<"columns">(columnsText(static_cast<long>(from) + 1, static_cast<long>(to))),
+                         arg<"readAs">(readAs(view)), arg<"meant">(quoted(meant)))};
   }
   return std::nullopt;
 }
@@ -291,11 +277,7 @@ std::optional<CardCause> soilCardMissing(const CardView& view, std::string_view 
   if (view.role != CardRole::Soil || tokens.size() < 5 || tokens.size() > kSignFieldTable.size()) return std::nullopt;
   if (!allNumbers(tokens) || !tokensFit(tokens, kSignFieldTable, 0)) return std::nullopt;
   return CardCause{FindingKind::SoilCardMissing, 1,
-                   "this is a sign card where the soil card of " + std::string(problem) +
-                       " is due (its numbers stand in the sign card's columns, past column 30 where a soil card "
-                       "ends): signfound reads it as the soil (" + readAs(view) +
-                       ") and designs every sign of the problem on that soil; key the soil card (friction angle, "
-                       "cohesion, unit weight, safety factor) right after the control card"};
+                   findingText<FindingText::SignForSoil>(arg<"problem">(problem), arg<"readAs">(readAs(view)))};
 }
 
 template <size_t N>
@@ -317,8 +299,8 @@ std::optional<CardCause> notInColumns(const CardView& view, const std::vector<To
   for (long shift : {1L, -1L, 2L, -2L, 3L, -3L})
     if (noneFits && tokensFit(tokens, fields, shift)) {
       const long by = shift < 0 ? -shift : shift;
-      how = "the whole card is shifted " + std::to_string(by) + (by == 1 ? " column" : " columns") +
-            (shift > 0 ? " to the right" : " to the left");
+      how = findingText<FindingText::CardShifted>(arg<"by">(by), arg<"unit">(by == 1 ? "column" : "columns"),
+                                                  arg<"side">(shift > 0 ? "right" : "left"));
       break;
     }
   if (how.empty()) {
@@ -327,16 +309,16 @@ std::optional<CardCause> notInColumns(const CardView& view, const std::vector<To
       const long last = first + static_cast<long>(fields[i].width) - 1;
       if (tokens[i].first >= first && tokens[i].last <= last) continue;
       column = tokens[i].first;
-      how = quoted(tokens[i].text) + " stands in " + columnsText(tokens[i].first, tokens[i].last) + ", the " +
-            std::string(fields[i].name) + " field is " + columnsText(first, last);
+      how = findingText<FindingText::NumberOutside>(
+          arg<"keyed">(quoted(tokens[i].text)), arg<"columns">(columnsText(tokens[i].first, tokens[i].last)),
+          arg<"field">(fields[i].name), arg<"fieldColumns">(columnsText(first, last)));
       break;
     }
   }
   return CardCause{FindingKind::NotInColumns, column,
-                   "the numbers of this card are not in their fields' columns (" + how +
-                       "): signfound reads the fields by columns, as " + readAs(view) +
-                       "; key each number within its field (" + layoutText(fields) +
-                       ") or separate them by commas, each with its point: " + quoted(commaForm(tokens))};
+                   findingText<FindingText::OutOfColumns>(arg<"how">(how), arg<"readAs">(readAs(view)),
+                                                          arg<"layout">(layoutText(fields)),
+                                                          arg<"card">(quoted(commaForm(tokens))))};
 }
 
 std::optional<CardCause> blankField(const CardView& view) {
@@ -351,15 +333,16 @@ std::optional<CardCause> blankField(const CardView& view) {
     if (optional || !trimmed(view.fields[i].text).empty()) continue;
     if (column == 0) column = view.fields[i].firstColumn;
     if (!blanks.empty()) blanks += ", ";
-    blanks += "the " + std::string(view.fields[i].name) + " (" +
-              columnsText(view.fields[i].firstColumn, view.fields[i].lastColumn) + ")";
+    appendFindingText<FindingText::BlankFieldPlace>(
+        blanks, arg<"field">(view.fields[i].name),
+        arg<"columns">(columnsText(view.fields[i].firstColumn, view.fields[i].lastColumn)));
     ++count;
   }
   if (count == 0) return std::nullopt;
+  const std::string_view what = soil ? "soil" : "sign";
   return CardCause{FindingKind::BlankField, column,
-                   std::string(count == 1 ? "a field is left blank: " : "fields are left blank: ") + blanks +
-                       "; signfound reads a blank field as 0, which no " + (soil ? "soil" : "sign") +
-                       " has, and designs the card on it; key the value"};
+                   count == 1 ? findingText<FindingText::FieldBlank>(arg<"blanks">(blanks), arg<"what">(what))
+                              : findingText<FindingText::FieldsBlank>(arg<"blanks">(blanks), arg<"what">(what))};
 }
 
 bool neatFields(const CardView& view) {

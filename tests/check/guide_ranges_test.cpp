@@ -1,9 +1,11 @@
 // The user guide's tables of plausible values and of the bounds the checker
 // judges designs by are the tables the checker uses: every field and every
-// bound with its value and its reason, word for word.
+// bound with its value and its reason, word for word; its chapter on checking
+// lists every kind, and the findings it quotes are the catalogue's texts.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -76,6 +78,57 @@ TEST(GuideRanges, TheGuideListsEveryKindOfFinding) {
     name += '`';
     EXPECT_NE(cells.find(name), std::string::npos) << "chapter 11 has no row for " << entry.name;
   }
+}
+
+// Whether `text` begins with what `pattern` gives, each placeholder standing
+// for any text; `literal` counts the template's own characters.
+bool beginsAsFilled(std::string_view pattern, std::string_view text, size_t& literal) {
+  literal = 0;
+  size_t at = 0;
+  bool first = true;
+  for (size_t from = 0; from <= pattern.size();) {
+    const size_t open = std::min(pattern.find('{', from), pattern.size());
+    const std::string_view piece = pattern.substr(from, open - from);
+    const size_t found = first ? (text.starts_with(piece) ? 0 : std::string_view::npos) : text.find(piece, at);
+    if (found == std::string_view::npos) return false;
+    at = found + piece.size();
+    literal += piece.size();
+    first = false;
+    if (open == pattern.size()) break;
+    from = pattern.find('}', open) + 1;
+  }
+  return true;
+}
+
+// Every finding the chapter quotes begins with a text of the catalogue (its
+// values in the placeholders), and names a kind of the catalogue with that
+// kind's severity: a template reworded without the guide fails here.
+TEST(GuideRanges, TheGuidesFindingsAreTheCataloguesTexts) {
+  const std::string guide = guideText();
+  const size_t chapter = guide.find("## 11. Checking a deck before the run");
+  ASSERT_NE(chapter, std::string::npos);
+  std::istringstream text(guide.substr(chapter, guide.find("\n## 12.", chapter) - chapter));
+  const std::regex line(R"(^[\w.-]+\.dat:\d+:\d+: (error|warning|note): (.*) \[([a-z-]+)\]$)");
+  int quoted = 0;
+  for (std::string row; std::getline(text, row);) {
+    std::smatch parts;
+    if (!std::regex_match(row, parts, line)) continue;
+    ++quoted;
+    const std::string message = parts[2];
+    const FindingKindEntry* kind = nullptr;
+    for (const FindingKindEntry& entry : kFindingKinds)
+      if (entry.name == parts[3].str()) kind = &entry;
+    ASSERT_NE(kind, nullptr) << "no kind " << parts[3] << " in the catalogue";
+    EXPECT_EQ(severityWord(kind->severity), parts[1].str()) << row;
+    // The template that gives most of the message: a clause alone is no match.
+    size_t best = 0;
+    for (const FindingTextEntry& entry : kFindingTexts) {
+      size_t literal = 0;
+      if (beginsAsFilled(entry.pattern, message, literal)) best = std::max(best, literal);
+    }
+    EXPECT_GE(best, 30u) << "no text of the catalogue gives\n" << message;
+  }
+  EXPECT_GE(quoted, 8) << "the chapter's examples of findings were not found";
 }
 
 }  // namespace
