@@ -206,10 +206,14 @@ TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
 // and standard output without a byte (the deck is spooled until whole); the
 // run ends by that signal. The test signals only once the program shows it
 // is at work: its temporary file, or its unnamed spool, held in the folder.
+// The deck never ends but stops coming: its writer, after a thousand signs,
+// waits on the test's input, so the program reads on until the signal comes
+// however long the test takes to send it (an endless stream would reach the
+// limit of the copy first on a slow machine).
 TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
   const std::string endless =
       "ulimit -c 0; exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
-      "yes '100.0  20.00   5.00   30.00   3.0   0.00')";
+      "yes '100.0  20.00   5.00   30.00   3.0   0.00' | head -n 1000; exec cat)";
   for (const int number : endingSignals()) {
     for (const bool toFile : {true, false}) {
       TempFolder folder;
@@ -221,11 +225,12 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
       options.arguments = {"--rekey", "-"};
       if (toFile) options.arguments = {"--rekey", "-o", "out.dat", "-"};
       ProgramSession session(options);
-      session.closeInput();
       const bool atWork = toFile ? session.waitUntil([&] { return folder.names().size() == 2; })
                                  : session.waitUntil([&] { return session.holdsFileIn(folder.path()); });
       ASSERT_TRUE(atWork) << strsignal(number);
       session.sendSignal(number);
+      // The signal is pending before the deck's writer sees its end.
+      session.closeInput();
       const ProgramResult run = session.finish();
       EXPECT_FALSE(run.exited) << strsignal(number) << "\n" << run.err;
       EXPECT_EQ(run.signal, number);
