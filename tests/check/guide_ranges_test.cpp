@@ -4,10 +4,12 @@
 // lists every kind, and the findings it quotes are the catalogue's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "base/text_forms.h"
 #include "check/card_fields.h"
@@ -100,6 +102,36 @@ bool beginsAsFilled(std::string_view pattern, std::string_view text, size_t& lit
   return true;
 }
 
+// A quoted finding's parts: "deck.dat:LINE:COLUMN: severity: message [kind]".
+struct QuotedFinding {
+  std::string severity, message, kind;
+};
+
+bool readQuotedFinding(std::string_view row, QuotedFinding& quoted) {
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'; };
+  size_t at = 0;
+  while (at < row.size() && isName(row[at])) ++at;
+  if (at < 5 || row.substr(at - 4, 4) != ".dat") return false;
+  for (int number = 0; number < 2; ++number) {
+    if (at >= row.size() || row[at] != ':') return false;
+    const size_t digits = ++at;
+    while (at < row.size() && std::isdigit(static_cast<unsigned char>(row[at]))) ++at;
+    if (at == digits) return false;
+  }
+  if (row.substr(at, 2) != ": ") return false;
+  at += 2;
+  const size_t colon = row.find(": ", at);
+  const size_t bracket = row.rfind(" [");
+  if (colon == std::string_view::npos || bracket == std::string_view::npos || bracket < colon || !row.ends_with(']'))
+    return false;
+  quoted.severity = row.substr(at, colon - at);
+  if (quoted.severity != "error" && quoted.severity != "warning" && quoted.severity != "note") return false;
+  quoted.message = row.substr(colon + 2, bracket - colon - 2);
+  quoted.kind = row.substr(bracket + 2, row.size() - bracket - 3);
+  return !quoted.kind.empty() &&
+         std::all_of(quoted.kind.begin(), quoted.kind.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
+
 // Every finding the chapter quotes begins with a text of the catalogue (its
 // values in the placeholders), and names a kind of the catalogue with that
 // kind's severity: a template reworded without the guide fails here.
@@ -108,18 +140,17 @@ TEST(GuideRanges, TheGuidesFindingsAreTheCataloguesTexts) {
   const size_t chapter = guide.find("## 11. Checking a deck before the run");
   ASSERT_NE(chapter, std::string::npos);
   std::istringstream text(guide.substr(chapter, guide.find("\n## 12.", chapter) - chapter));
-  const std::regex line(R"(^[\w.-]+\.dat:\d+:\d+: (error|warning|note): (.*) \[([a-z-]+)\]$)");
   int quoted = 0;
   for (std::string row; std::getline(text, row);) {
-    std::smatch parts;
-    if (!std::regex_match(row, parts, line)) continue;
+    QuotedFinding parts;
+    if (!readQuotedFinding(row, parts)) continue;
     ++quoted;
-    const std::string message = parts[2];
+    const std::string& message = parts.message;
     const FindingKindEntry* kind = nullptr;
     for (const FindingKindEntry& entry : kFindingKinds)
-      if (entry.name == parts[3].str()) kind = &entry;
-    ASSERT_NE(kind, nullptr) << "no kind " << parts[3] << " in the catalogue";
-    EXPECT_EQ(severityWord(kind->severity), parts[1].str()) << row;
+      if (entry.name == parts.kind) kind = &entry;
+    ASSERT_NE(kind, nullptr) << "no kind " << parts.kind << " in the catalogue";
+    EXPECT_EQ(severityWord(kind->severity), parts.severity) << row;
     // The template that gives most of the message: a clause alone is no match.
     size_t best = 0;
     for (const FindingTextEntry& entry : kFindingTexts) {
