@@ -13,6 +13,7 @@
   let lines = [];       // the deck's lines as byte strings (one char per byte)
   let endings = [];     // each line's own ending
   let pending = null;   // the timer of a re-check after an edit
+  let editedAt = null;  // when the oldest edit not yet checked was made
   let lastReport = null;
   let lastResult = null;
   let firstShown = 0;   // the first card of the window shown
@@ -34,11 +35,12 @@
       const job = waiting.get(msg.id);
       if (!job) return;
       if (msg.progress) {
-        setStatus(msg.progress + '…');
+        progressText = msg.progress + '…';
+        if (!$('progress').hidden) setStatus(progressText);
         return;
       }
       waiting.delete(msg.id);
-      showBusy(waiting.size > 0);
+      if (waiting.size === 0) showBusy(false);
       if (msg.failed) job.reject(new Error(msg.failed));
       else job.resolve(msg.done);
     };
@@ -48,14 +50,24 @@
     const id = nextId++;
     return new Promise((resolve, reject) => {
       waiting.set(id, { resolve, reject });
-      showBusy(true);
+      if (busyTimer === null && $('progress').hidden) busyTimer = setTimeout(() => showBusy(true), kBusyAfterMs);
       worker.postMessage(Object.assign({ id, kind }, fields));
     });
   }
 
+  // A job shows its progress and Cancel only once it has taken a while: a
+  // quick re-check as the user types would only make them flicker, and the
+  // frames they cost would delay its own results.
+  const kBusyAfterMs = 150;
+  let busyTimer = null;
+  let progressText = '';
   function showBusy(busy) {
+    clearTimeout(busyTimer);
+    busyTimer = null;
     $('progress').hidden = !busy;
     $('cancel').hidden = !busy;
+    if (busy && progressText) setStatus(progressText);
+    if (!busy) progressText = '';
   }
 
   // Cancel: the worker is stopped where it is and a new one started.
@@ -210,9 +222,12 @@
     scheduleCheck();
   }
 
+  // No pause for typing: the events of one paste or key are checked once,
+  // and edits made while a check runs join the next (see check).
   function scheduleCheck() {
+    if (editedAt === null) editedAt = performance.now();
     clearTimeout(pending);
-    pending = setTimeout(check, 30);
+    pending = setTimeout(check, 0);
   }
 
   // A new blank card after line `index` (-1: before the first), then the
@@ -528,6 +543,8 @@
     }
     checking = true;
     again = false;
+    const edited = editedAt;
+    editedAt = null;
     try {
       const started = performance.now();
       const result = await ask('check', { bytes: deckBytes().buffer, rowsKept: kRowsShown });
@@ -538,6 +555,8 @@
       // Where the time went: the worker's own work, the page's drawing.
       body.lastWorkMs = result.workMs.toFixed(1);
       body.lastDrawMs = (performance.now() - answered).toFixed(1);
+      // From the edit itself to all it changed shown, as the user waits.
+      if (edited !== null) body.lastEditMs = (performance.now() - edited).toFixed(1);
     } catch (e) {
       if (e.message !== 'cancelled') setStatus('The check failed: ' + e.message, true);
     } finally {

@@ -5,7 +5,7 @@ removes its finding; the saved report is signfound's, byte for byte apart
 from the run stamp; cards added and deleted, and a character no card holds
 refused, leave the page showing what a fresh open of the edited deck shows;
 hostile deck text and file names stay text; a file that is no deck gets a
-clear message; "Open sheet to print" shows the styled sheet in a tab of its
+clear message; Cancel stops a long check; "Open sheet to print" shows the styled sheet in a tab of its
 own; and no request leaves the page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
@@ -206,6 +206,8 @@ def run(driver, work, downloads):
         check("a file that is no deck is named so", True)
     shot(driver, "4-not-a-deck")
 
+    cancel_a_long_check(driver, work)
+
     # A table becomes a deck as signfound-deck writes it.
     before = open_file(driver, os.path.join(SOURCE, "examples", "route-9.csv"))
     if wait(driver, lambda d: checked_count(d) > before, "a table is opened"):
@@ -217,6 +219,21 @@ def run(driver, work, downloads):
         shot(driver, "5-table")
 
     open_sheet_to_print(driver, work)
+
+
+def cancel_a_long_check(driver, work):
+    """A deck long enough that its check is still running when Cancel shows:
+    Cancel stops it and says so, and the page works on (the table opened
+    next is checked by the worker started in its place)."""
+    big = os.path.join(work, "long.dat")
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "typical", "300000", big], check=True)
+    before = open_file(driver, big)
+    if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed(), "Cancel shows during a long check"):
+        return
+    driver.find_element(By.ID, "cancel").click()
+    if wait(driver, lambda d: d.find_element(By.ID, "status").text == "Cancelled.", "Cancel stops a long check"):
+        check("Cancel stops a long check, and is hidden again",
+              checked_count(driver) == before and not driver.find_element(By.ID, "cancel").is_displayed())
 
 
 def open_sheet_to_print(driver, work):
