@@ -77,7 +77,12 @@
     waiting.clear();
     showBusy(false);
     startWorker();
-    setStatus('Cancelled.');
+    if (deckOpen) {
+      forgetResults();
+      setStatus('Cancelled: the deck is not checked. Edit a card, or open the deck again, to check it.');
+    } else {
+      setStatus('Cancelled.');
+    }
   }
 
   function setStatus(text, isError) {
@@ -160,8 +165,8 @@
     splitDeck(bytes);
     deckOpen = true;
     listAll = false;
-    lastResult = null;
     firstShown = 0;
+    forgetResults();
     renderCards();
     await check();
   }
@@ -464,6 +469,23 @@
   let listedFor = null;
   let rowsShown = [];
   let rowsNamed = '';
+
+  // Results belong to the deck they were made from: a deck opened, or a
+  // check cancelled, leaves none of an earlier deck's on show.
+  function forgetResults() {
+    lastResult = null;
+    lastReport = null;
+    cardInfo = [];
+    findingsByLine = new Map();
+    listedFor = null;
+    rowsShown = [];
+    $('findings').replaceChildren();
+    $('findings-note').hidden = true;
+    $('results').replaceChildren();
+    $('results-note').textContent = '';
+    $('report').textContent = '';
+    showCards();
+  }
 
   function showCheck(answer) {
     // The parts come as bytes, UTF-8 as the checker's text and JSON are.

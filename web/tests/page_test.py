@@ -223,17 +223,22 @@ def run(driver, work, downloads):
 
 def cancel_a_long_check(driver, work):
     """A deck long enough that its check is still running when Cancel shows:
-    Cancel stops it and says so, and the page works on (the table opened
-    next is checked by the worker started in its place)."""
+    Cancel stops it and says so, the earlier deck's results go, and the
+    page works on (the table opened next is checked by the worker started
+    in its place)."""
     big = os.path.join(work, "long.dat")
     subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "typical", "300000", big], check=True)
     before = open_file(driver, big)
     if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed(), "Cancel shows during a long check"):
         return
     driver.find_element(By.ID, "cancel").click()
-    if wait(driver, lambda d: d.find_element(By.ID, "status").text == "Cancelled.", "Cancel stops a long check"):
+    if wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Cancelled: the deck is not checked"),
+            "Cancel stops a long check"):
         check("Cancel stops a long check, and is hidden again",
               checked_count(driver) == before and not driver.find_element(By.ID, "cancel").is_displayed())
+        # The deck opened before it had findings: none of them stays beside these cards.
+        check("no earlier deck's findings or rows stay on show",
+              not driver.find_elements(By.CSS_SELECTOR, "#findings li, #results tr"))
 
 
 def open_sheet_to_print(driver, work):
