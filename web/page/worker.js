@@ -72,14 +72,14 @@ function stamp() {
           two(d.getHours()) + ':' + two(d.getMinutes()) + ':' + two(d.getSeconds())];
 }
 
-// The saved table and sheet, and the messages of a re-keying, name the deck
-// as the user's file is named: the deck is written under that name, alone in
-// a folder of its own, and named after "--" so that no name is read as an
-// option. A name that no file here can have stays deck.dat. `run(name)`
-// returns the run's answer.
-function asNamedDeck(m, msg, run) {
+// The saved table and sheet, and the messages of a re-keying or of a table
+// made into a deck, name the file as the user's file is named: it is written
+// under that name, alone in a folder of its own, and named after "--" so
+// that no name is read as an option. A name that no file here can have
+// becomes `fallback`. `run(name)` returns the run's answer.
+function asNamedDeck(m, msg, run, fallback = 'deck.dat') {
   const name = typeof msg.name === 'string' && msg.name !== '.' && msg.name !== '..' &&
-      /^[^\/\0]{1,200}$/.test(msg.name) ? msg.name : 'deck.dat';
+      /^[^\/\0]{1,200}$/.test(msg.name) ? msg.name : fallback;
   try { m.FS.mkdir('/w/named'); } catch (e) { /* made by an earlier run */ }
   m.FS.chdir('/w/named');
   m.FS.writeFile(name, new Uint8Array(msg.bytes));
@@ -98,14 +98,16 @@ function removeOutput(m, path) {
 }
 
 const handlers = {
-  // A table becomes a deck as signfound-deck writes it.
+  // A table becomes a deck as signfound-deck writes it; its messages name
+  // the table as the user's file is named.
   table(m, msg) {
-    const name = /\.(json|jsonl|ndjson)$/i.test(msg.name) ? 'table.jsonl' : 'table.csv';
-    m.FS.writeFile(name, new Uint8Array(msg.bytes));
-    const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '-o', 'table-deck.dat', name]);
-    const deck = readFile(m, 'table-deck.dat');
-    m.FS.unlink(name);
-    return { status: run.status, messages: run.err, deck: deck.buffer };
+    const json = /\.(json|jsonl|ndjson)$/i.test(msg.name);
+    removeOutput(m, '/w/table-deck.dat');
+    return asNamedDeck(m, msg, (name) => {
+      const run = runProgram(m, m._signfoundDeck,
+          ['signfound-deck', '--from=' + (json ? 'json' : 'csv'), '-o', '/w/table-deck.dat', '--', name]);
+      return { status: run.status, messages: run.err, deck: readFile(m, '/w/table-deck.dat').buffer };
+    }, json ? 'table.jsonl' : 'table.csv');
   },
   // One walk of the checker gives the findings, the cards' fields and the
   // first rows.

@@ -5,7 +5,8 @@ removes its finding; the saved report is signfound's, byte for byte apart
 from the run stamp; cards added and deleted, and a character no card holds
 refused, leave the page showing what a fresh open of the edited deck shows;
 hostile deck text and file names stay text; a file that is no deck gets a
-clear message; Cancel stops a long check; "Open sheet to print" shows the styled sheet in a tab of its
+clear message, and a table that is no deck's gets signfound-deck's messages
+naming it as its file; Cancel stops a long check; "Open sheet to print" shows the styled sheet in a tab of its
 own; and no request leaves the page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
@@ -217,6 +218,17 @@ def run(driver, work, downloads):
         check("a table becomes signfound-deck's deck", cards == native.decode("latin1").rstrip("\n").split("\n") and len(rows) > 0,
               "%r against %r" % (cards[:2], native[:100]))
         shot(driver, "5-table")
+
+    # A table that cannot be made into a deck: signfound-deck's messages, naming the user's file.
+    bad_table = os.path.join(work, "-o signs 2.csv")
+    with open(bad_table, "w") as f:
+        f.write("area,height\n12,abc\n")
+    driver.find_element(By.ID, "file").send_keys(bad_table)
+    if wait(driver, lambda d: "could not be made into a deck" in d.find_element(By.ID, "status").text,
+            "a table that is no deck's is named so"):
+        messages = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+        check("a table's messages name it as its file",
+              bool(messages) and messages[0].startswith("-o signs 2.csv:1:1: error: the header row lacks"), repr(messages[:2]))
 
     open_sheet_to_print(driver, work)
 
