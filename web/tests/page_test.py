@@ -6,8 +6,8 @@ from the run stamp; cards added and deleted, and a character no card holds
 refused, leave the page showing what a fresh open of the edited deck shows;
 hostile deck text and file names stay text; a file that is no deck gets a
 clear message, and a table that is no deck's gets signfound-deck's messages
-naming it as its file; Cancel stops a long check; "Open sheet to print" shows the styled sheet in a tab of its
-own; and no request leaves the page.
+naming it as its file; Cancel stops a long check; "Open sheet to print"
+shows the styled sheet in a tab of its own; and no request leaves the page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
 Prints "N passed, N failed"; exits 1 when any check fails.
