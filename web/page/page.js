@@ -672,7 +672,10 @@
       save(await fileOf('sheet', { title: titleBlock() }), baseName() + '-sheet.html', 'text/html'));
     // The sheet's tab is opened at the click, while the click still allows a
     // new window (a browser blocks one opened after seconds of work), and is
-    // shown the sheet once it is made.
+    // shown the sheet once it is made. Only the latest sheet is kept for its
+    // tab: a sheet can be tens of megabytes, and a tab that has loaded its
+    // sheet keeps it when the address is released.
+    let sheetUrl = null;
     $('open-sheet').addEventListener('click', async () => {
       const shown = window.open('', '_blank');
       if (!shown) {
@@ -682,7 +685,9 @@
       shown.opener = null;
       try {
         const bytes = await fileOf('sheet', { title: titleBlock() });
-        shown.location.replace(URL.createObjectURL(new Blob([bytes], { type: 'text/html' })));
+        if (sheetUrl) URL.revokeObjectURL(sheetUrl);
+        sheetUrl = URL.createObjectURL(new Blob([bytes], { type: 'text/html' }));
+        shown.location.replace(sheetUrl);
       } catch (e) {
         shown.close();
         if (e.message !== 'cancelled') setStatus('The calculation sheet could not be made: ' + e.message, true);

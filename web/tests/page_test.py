@@ -299,6 +299,19 @@ def open_sheet_to_print(driver, work):
         driver.close()
         driver.switch_to.window(page)
 
+    # A second sheet replaces the first as the one kept for a tab, and shows as well.
+    driver.find_element(By.ID, "open-sheet").click()
+    if wait(driver, lambda d: len(d.window_handles) > 1, "a second sheet opens in a tab of its own"):
+        driver.switch_to.window([h for h in driver.window_handles if h != page][0])
+        try:
+            if wait(driver, lambda d: d.current_url.startswith("blob:") and
+                    d.execute_script("return document.readyState") == "complete", "the second sheet is shown"):
+                check("a second sheet is shown in its tab", driver.title == "Calculation sheet: --cards sheet-deck.dat",
+                      driver.title)
+        finally:
+            driver.close()
+            driver.switch_to.window(page)
+
     # The re-keying's messages name the deck as its file is named too.
     driver.find_element(By.ID, "save-rekeyed").click()
     if wait(driver, lambda d: "could not be re-keyed" in d.find_element(By.ID, "status").text, "a deck warned of is not re-keyed"):
