@@ -403,21 +403,33 @@
 
   // The checker's findings as its text format says them, one a line; a long
   // list is cut, as each card shows its own.
+  // Only the items that changed are replaced: an edit that changes one
+  // finding of hundreds lays out one item, not the list.
   function showFindings(texts) {
-    const items = document.createDocumentFragment();
     const listed = listAll ? texts.length : Math.min(texts.length, kFindingsListed);
-    for (const text of texts.slice(0, listed)) {
+    const checked = texts.slice(0, listed);
+    const wanted = checked.map((text) => text.replace(/^deck\.dat/, deckName));
+    const list = $('findings');
+    const shown = [...list.children].map((item) => item.textContent);
+    let head = 0;
+    while (head < wanted.length && head < shown.length && wanted[head] === shown[head]) ++head;
+    let tail = 0;
+    while (tail < wanted.length - head && tail < shown.length - head &&
+           wanted[wanted.length - 1 - tail] === shown[shown.length - 1 - tail]) ++tail;
+    const items = document.createDocumentFragment();
+    for (let i = head; i < wanted.length - tail; ++i) {
       const item = document.createElement('li');
-      item.textContent = text.replace(/^deck\.dat/, deckName);
+      item.textContent = wanted[i];
       // A finding leads to its card: Enter or a click shows it.
-      const m = kFinding.exec(text);
+      const m = kFinding.exec(checked[i]);
       if (m) {
         item.tabIndex = 0;
         item.dataset.line = m[1];
       }
       items.append(item);
     }
-    $('findings').replaceChildren(items);
+    for (let i = shown.length - tail - 1; i >= head; --i) list.children[i].remove();
+    list.insertBefore(items, list.children[head] || null);
     $('findings-note').hidden = listed >= texts.length;
     $('findings-cut').textContent = 'The first ' + listed + ' of ' + texts.length + ' findings are listed here; ' +
         'each card shows its own.';
@@ -577,8 +589,14 @@
       // Where the time went: the worker's own work, the page's drawing.
       body.lastWorkMs = result.workMs.toFixed(1);
       body.lastDrawMs = (performance.now() - answered).toFixed(1);
-      // From the edit itself to all it changed shown, as the user waits.
-      if (edited !== null) body.lastEditMs = (performance.now() - edited).toFixed(1);
+      // From the edit itself to the frame that shows all it changed painted,
+      // as the user waits: the task after the next frame's callbacks.
+      if (edited !== null) {
+        requestAnimationFrame(() => setTimeout(() => {
+          body.lastEditMs = (performance.now() - edited).toFixed(1);
+          body.editsShown = String(Number(body.editsShown || 0) + 1);
+        }, 0));
+      }
     } catch (e) {
       if (e.message !== 'cancelled') setStatus('The check failed: ' + e.message, true);
     } finally {

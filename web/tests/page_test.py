@@ -326,11 +326,12 @@ def card_input(driver, line):
 
 
 def page_state(driver):
-    """What the page shows of a deck: its findings, each card's caption,
-    fields and findings, and the results table."""
+    """What the page shows of a deck: its findings and the cards they lead
+    to, each card's caption, fields and findings, and the results table."""
     return driver.execute_script("""
         const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
-        return [text('#findings li'), text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
+        return [text('#findings li'), [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line),
+                text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
                 [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr')];""")
 
 
