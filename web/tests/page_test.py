@@ -330,9 +330,9 @@ def page_state(driver):
     to, each card's caption, fields and findings, and the results table."""
     return driver.execute_script("""
         const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
-        return [text('#findings li'), [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line),
-                text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
-                [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr')];""")
+        return [text('#findings li'), text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
+                [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr'),
+                [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line)];""")
 
 
 def downloaded(downloads, name, known):
