@@ -77,7 +77,10 @@
     waiting.clear();
     showBusy(false);
     startWorker();
-    if (deckOpen) {
+    // A check cancelled leaves the deck unchecked, and edits waiting for it
+    // wait for the next; a save cancelled leaves the results as they are.
+    if (checking) {
+      again = false;
       forgetResults();
       setStatus('Cancelled: the deck is not checked. Edit a card, or open the deck again, to check it.');
     } else {
@@ -402,9 +405,9 @@
   const decoder = new TextDecoder();
 
   // The checker's findings as its text format says them, one a line; a long
-  // list is cut, as each card shows its own.
-  // Only the items that changed are replaced: an edit that changes one
-  // finding of hundreds lays out one item, not the list.
+  // list is cut, as each card shows its own. Only the items that changed are
+  // replaced: an edit that changes one finding of hundreds lays out one item,
+  // not the list.
   function showFindings(texts) {
     const listed = listAll ? texts.length : Math.min(texts.length, kFindingsListed);
     const checked = texts.slice(0, listed);
