@@ -547,8 +547,11 @@ TEST(SignDesignInBrowser, TheWorkingsLinesHoldTheNumbersOfTheCsvRow) {
       EXPECT_NE(path.find("Newton's method took " + row.at("newton_steps") + " steps"), std::string::npos) << path;
       if (row.at("outcome") != "solved") continue;
       ++worked;
+      // The table is a row of its own below the figures, heading and path.
+      const DomNode* table = dom.byId("d1-L" + row.at("line"))->first("table", "work");
+      ASSERT_NE(table, nullptr);
       const auto cell = [&](const char* line, const char* column) {
-        const DomNode* tr = working->first("tr", line);
+        const DomNode* tr = table->first("tr", line);
         EXPECT_NE(tr, nullptr) << line;
         return tr == nullptr ? std::string() : firstText(*tr, "td", column);
       };
