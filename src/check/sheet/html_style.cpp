@@ -186,14 +186,14 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   a { color: inherit; text-decoration: none; }
   table.signs { font-size: 8.5pt; }
   th, td { padding: 1px 3px; }
-  .finding { font-size: 9pt; }
+  .finding { font-size: 8pt; }
   .reportline .lbl { display: block; }
   .working, .glossary { font-size: 8.5pt; }
   /* A sign's values and report line stay together; its drawing, plot and
      working may follow on the next page rather than leave a page empty. */
   tbody.sign { break-inside: auto; }
   tr.values, tr.report { break-after: avoid; }
-  tr.design { break-inside: auto; }
+  tr.design, tr.work { break-inside: auto; }
   .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
   tr.verdict, tr.finding { break-before: avoid; }
   /* Nor does its verdict stand at a page's foot with its drawing overleaf. */
@@ -207,7 +207,7 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   tr.design.trial .figs { display: none; }
   tr.design.trial > td { padding: 0; border-width: 0; }
   tr.design.missed .figs { display: none; }
-  p.verdict { font-size: 8.5pt; }
+  p.verdict { font-size: 8pt; }
   p.verdict .build { display: inline; }
   /* A design's drawing and plot stand side by side with the heading and
      path of its working beside them, kept on the verdict's page; its table
