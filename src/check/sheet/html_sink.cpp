@@ -499,16 +499,24 @@ SignDesign HtmlSink::designOf(const CheckedCard& card) const {
 }
 
 void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verdict) {
-  buffer_ += "<tr class=\"design\"><td colspan=\"" + std::to_string(kSignColumns) + "\"><div class=\"figs\">";
-  appendFoundationDrawing(buffer_, design, verdict);
+  // The row is named for what it holds, so that print can lay out each
+  // kind tighter: a trial prints without its drawing, a missed sign without
+  // the boxes that say it has none (its verdict says both).
+  const std::string_view kind = !design.solved() ? "missed" : design.isDesign() ? "worked" : "trial";
+  buffer_ += "<tr class=\"design " + std::string(kind) + "\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+  std::string figures = "<div class=\"figs\">";
+  appendFoundationDrawing(figures, design, verdict);
   // The plot and the working are a design's; a trial shows its base at one
-  // depth, which its row and verdict give.
+  // depth, which its row and verdict give, and the method statement says why
+  // it has no working.
   const bool worked = design.isDesign() || !design.solved();
-  if (worked) appendBasePlot(buffer_, design);
-  buffer_ += "</div>";
-  // A trial's base at one depth is its row and verdict; the method statement
-  // says why it has no working.
-  if (worked) appendWorking(buffer_, design);
+  if (worked) appendBasePlot(figures, design);
+  figures += "</div>";
+  if (worked)
+    appendWorking(buffer_, design, figures,
+                  "</td></tr>\n<tr class=\"work\"><td colspan=\"" + std::to_string(kSignColumns) + "\">");
+  else
+    buffer_ += figures;
   buffer_ += "</td></tr>\n";
 }
 

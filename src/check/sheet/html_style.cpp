@@ -104,7 +104,10 @@ table.titleblock td.blank { background: #fcfcfc; }
 .glossary dl { display: grid; grid-template-columns: 7.5em 1fr; gap: 1px 10px; margin: 4px 0; }
 .glossary dt { font-weight: 700; }
 .glossary dd { margin: 0; }
-tr.design td { text-align: left; }
+tr.design td, tr.work td { text-align: left; }
+/* A design's figures and its working's table are two rows of one cell's look. */
+tr.design.worked > td { border-bottom: 0; }
+tr.work > td { border-top: 0; }
 .figs { display: flex; flex-wrap: wrap; gap: 4px 16px; align-items: flex-start; }
 figure.foundation, figure.plot { margin: 2px 0; }
 figure.foundation figcaption, figure.plot figcaption { font-size: 11px; color: #444; max-width: 300px; }
@@ -183,21 +186,44 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   a { color: inherit; text-decoration: none; }
   table.signs { font-size: 8.5pt; }
   th, td { padding: 1px 3px; }
-  .cardimg { font-size: 12.5px; }
-  .finding { font-size: 9pt; }
+  .finding { font-size: 8pt; }
   .reportline .lbl { display: block; }
   .working, .glossary { font-size: 8.5pt; }
   /* A sign's values and report line stay together; its drawing, plot and
      working may follow on the next page rather than leave a page empty. */
   tbody.sign { break-inside: auto; }
   tr.values, tr.report { break-after: avoid; }
-  tr.design { break-inside: auto; }
+  tr.design, tr.work { break-inside: auto; }
   .figs, table.work tr, p.verdict, .method { break-inside: avoid; }
   tr.verdict, tr.finding { break-before: avoid; }
   /* Nor does its verdict stand at a page's foot with its drawing overleaf. */
   tr.verdict, tr.finding, tr.cardrow { break-after: avoid; }
-  svg.drawing, svg.baseplot { width: 250px; height: auto; }
-  figure.foundation.trial svg.drawing { width: 200px; }
+  /* Pages, not elements, are what printing costs, so each sign takes as
+     little of one as reads well. A trial prints as its rows, verdict and
+     findings: its small drawing repeats their numbers. A missed sign's boxes
+     saying it has no drawing or plot repeat its verdict. A trial's row is
+     emptied rather than hidden: a hidden row lets the browser part a verdict
+     from its drawing. */
+  tr.design.trial .figs { display: none; }
+  tr.design.trial > td { padding: 0; border-width: 0; }
+  tr.design.missed .figs { display: none; }
+  p.verdict { font-size: 8pt; }
+  p.verdict .build { display: inline; }
+  /* A design's drawing and plot stand side by side with the heading and
+     path of its working beside them, kept on the verdict's page; its table
+     runs the page's width below. */
+  .workhead { display: flex; gap: 0 10px; align-items: flex-start; }
+  tr.design.worked { break-inside: avoid; }
+  .workhead > .figs { flex: none; flex-wrap: nowrap; gap: 0 10px; }
+  .workhead > .workpath { flex: 1; min-width: 0; }
+  .working { font-size: 8pt; }
+  svg.drawing, svg.baseplot { width: 180px; height: auto; }
+  /* The method statement says once what every drawing shows. */
+  figure.foundation figcaption { display: none; }
+  figure.plot figcaption { font-size: 7pt; max-width: 180px; }
+  table.work td.n { width: 45%; }
+  table.work td.f { width: 27%; }
+  .cardimg { font-size: 11px; }
 }
 )css";
 

@@ -21,8 +21,10 @@ less; (3) requires the resistance per foot of base R(x) = A&#183;x&#183;K &#8722
 When (1) or (3) fails the depth is raised by 1 ft, at most 1000 times. With a target base the depth then moves by
 0.1 ft, deeper while the base is wider than the target and shallower while it is narrower, until the base is within
 0.1 ft of the target, at most 1000 moves. Without a target the first depth that passes is taken: such a sign is a
-<b>TRIAL</b>, the base at one depth, not a design: the sheet draws it smaller and gives its plot and working only
-for designs.</p>
+<b>TRIAL</b>, the base at one depth, not a design: the sheet draws it smaller (in print not at all: its row and
+verdict hold its numbers) and gives its plot and working only for designs. A design's drawing shows the load F at
+the height H above the ground line and the foundation of base b embedded to D, turning about the point x; the cards
+give no shape of panel or structure, and none is drawn.</p>
 <p>A sign is <b>OK</b> only as a <b>DESIGN</b> (a target base) whose target is met, whose depth and base are within
 what is built for signs, and at whose card no warning stands; otherwise its verdict gives the reasons. Each value
 is stored in single precision and each formula evaluated in double, as the program does; the working shows the

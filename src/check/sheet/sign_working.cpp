@@ -78,20 +78,24 @@ std::string pathWords(const SignDesign& design, const SolveTrace& trace) {
 
 }  // namespace
 
-void appendWorking(std::string& out, const SignDesign& design) {
+void appendWorking(std::string& out, const SignDesign& design, std::string_view figures, std::string_view between) {
   const SignInput& sign = design.sign;
   const SolveOutcome& o = design.outcome;
   SolveTrace trace;
   const SolveOutcome traced = solveWithTrace(sign, design.coefficients, design.safetyFactor(), trace);
-  out += "<div class=\"working\"><h4>The working, line " + std::to_string(design.line) + "</h4>";
+  out += "<div class=\"working\"><div class=\"workhead\">";
+  out += figures;
+  out += "<div class=\"workpath\"><h4>The working, line " + std::to_string(design.line) + "</h4>";
   out += "<p class=\"path\">" + pathWords(design, trace);
   if (!design.solved()) {
     out += "; missed: ";
     appendHtmlEscaped(out, design.missWords);
-    out += ".</p></div>";
+    out += ".</p></div></div></div>";
     return;
   }
-  out += "; accepted at D = " + plainNumber(o.result.depth) + " ft.</p>";
+  out += "; accepted at D = " + plainNumber(o.result.depth) + " ft.</p></div></div></div>";
+  out += between;
+  out += "<div class=\"working worktable\">";
   // The trace comes from the same code on the same values; were it ever to
   // differ from the row, the working would not be the row's, and says so.
   if (traced.status != o.status || traced.result.depth != o.result.depth || traced.result.base != o.result.base ||

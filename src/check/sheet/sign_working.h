@@ -6,7 +6,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "check/sheet/sign_design.h"
 
-void appendWorking(std::string& out, const SignDesign& design);
+// `figures` (the sign's drawing and plot, already written) open the working,
+// grouped with its heading and path so that print can set them side by side
+// and keep them on one page. `between` closes the table row they stand in
+// and opens the next, for the working's table: a row of their own that print
+// may carry over to the next page without taking the drawing with it.
+void appendWorking(std::string& out, const SignDesign& design, std::string_view figures, std::string_view between);

@@ -547,8 +547,11 @@ TEST(SignDesignInBrowser, TheWorkingsLinesHoldTheNumbersOfTheCsvRow) {
       EXPECT_NE(path.find("Newton's method took " + row.at("newton_steps") + " steps"), std::string::npos) << path;
       if (row.at("outcome") != "solved") continue;
       ++worked;
+      // The table is a row of its own below the figures, heading and path.
+      const DomNode* table = dom.byId("d1-L" + row.at("line"))->first("table", "work");
+      ASSERT_NE(table, nullptr);
       const auto cell = [&](const char* line, const char* column) {
-        const DomNode* tr = working->first("tr", line);
+        const DomNode* tr = table->first("tr", line);
         EXPECT_NE(tr, nullptr) << line;
         return tr == nullptr ? std::string() : firstText(*tr, "td", column);
       };
@@ -900,6 +903,73 @@ TEST(PrintedSheetWhole, PrintsEverySignAndEveryDesignsWorking) {
     for (const std::string& line : page.lines) printedWorkings += line.rfind("The working, line ", 0) == 0;
   EXPECT_EQ(printedWorkings, worked);
   EXPECT_GE(worked, 9u);
+}
+
+// A problem of designs among trials, some with a warning at the card (so
+// their cards are drawn too), in enough signs that designs fall at every
+// height of a page.
+std::string designsAmongTrials() {
+  std::string deck = "DESIGNS AMONG TRIALS.\n*K710860DESIGNS AMONG TRIALS\n   34.0      0.0   115.0   2.0\n";
+  for (int sign = 0; sign < 60; ++sign) {
+    char card[64];
+    std::snprintf(card, sizeof card, "%5.1f  12.00   3.00 %7.2f   3.0 %6.2f\n", 20.0 + 0.5 * sign,
+                  sign % 4 == 1 ? 250.0 : 25.0, sign % 3 == 0 ? 2.0 + 0.1 * sign : 0.0);
+    deck += card;
+  }
+  return deck + "99999\n";
+}
+
+// Print takes each sign as little of a page as reads well: a trial prints as
+// its rows, verdict and findings, with no drawing; a design's verdict prints
+// on the page of its drawing, whose side carries the working's heading.
+TEST(PrintedSheetWhole, KeepsEachDesignsVerdictWithItsDrawingAndPrintsTrialsWithoutOne) {
+  TempFolder folder;
+  const std::string deck = folder.write("mixed.dat", designsAmongTrials());
+  const std::string html = folder.file("sheet.html");
+  checkOutput({"--format=html", "-o", html, deck});
+  printToPdf(html, folder.file("sheet.pdf"));
+  const Printed printed = readPdf(folder.file("sheet.pdf"));
+  // Every printed line with its page, in print order.
+  std::vector<std::pair<size_t, std::string>> all;
+  for (size_t p = 0; p < printed.pages.size(); ++p)
+    for (const std::string& text : printed.pages[p].lines) all.emplace_back(p, text);
+  const auto firstFrom = [&](size_t from, const std::string& text) {
+    size_t at = from;
+    while (at < all.size() && all[at].second.find(text) == std::string::npos) ++at;
+    return at;
+  };
+  int designs = 0, trials = 0;
+  for (const auto& row : parseCsv(checkOutput({"--format=csv", deck}))) {
+    const std::string& line = row.at("line");
+    SCOPED_TRACE("line " + line);
+    std::string values = line;
+    for (const char* name : {"area", "height", "start_depth", "intensity", "k", "target_base"})
+      values += " " + row.at(name);
+    const auto valuePages = pagesHolding(printed, values, true);
+    ASSERT_EQ(valuePages.size(), 1u);
+    if (std::stof(row.at("target_base")) > 0) {
+      ++designs;
+      // The plot's caption, beside the drawing, is the first after the
+      // verdict (the drawing's own labels print twice over, as outlined).
+      const size_t verdict = firstFrom(0, "DESIGN line " + line + ",");
+      ASSERT_LT(verdict, all.size());
+      const size_t drawing = firstFrom(verdict, "Base against depth");
+      ASSERT_LT(drawing, all.size());
+      EXPECT_EQ(all[verdict].first, all[drawing].first) << "a verdict stands apart from its drawing";
+      EXPECT_EQ(all[drawing].first, pagesHolding(printed, "The working, line " + line, true).at(0))
+          << "the working's heading beside the drawing";
+    } else {
+      ++trials;
+      EXPECT_EQ(pagesHolding(printed, "TRIAL line " + line + ",", false), valuePages);
+    }
+  }
+  EXPECT_EQ(designs, 20);
+  EXPECT_EQ(trials, 40);
+  // What the screen's trial drawing and its box say, the row and verdict say.
+  for (const PrintedPage& page : printed.pages)
+    for (const std::string& text : page.lines)
+      for (const char* drawn : {"A trial, schematic", "Not drawn"})
+        EXPECT_EQ(text.find(drawn), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, PrintedSheet, testing::Values("A4", "letter"),
