@@ -198,8 +198,8 @@ b.notdesigned, p.notdesigned { color: var(--err); }
   tr.verdict, tr.finding { break-before: avoid; }
   /* Nor does its verdict stand at a page's foot with its drawing overleaf. */
   tr.verdict, tr.finding, tr.cardrow { break-after: avoid; }
-  /* Pages, not elements, are what printing costs, so each sign takes as
-     little of one as reads well. A trial prints as its rows, verdict and
+  /* Each sign takes as little of a page as reads well: a sheet of
+     thousands of signs prints to hundreds of pages fewer. A trial prints as its rows, verdict and
      findings: its small drawing repeats their numbers. A missed sign's boxes
      saying it has no drawing or plot repeat its verdict. A trial's row is
      emptied rather than hidden: a hidden row lets the browser part a verdict
