@@ -147,7 +147,9 @@ void CheckFaultInjectionTest::sweepAll(const std::vector<FaultPlan>& plans) {
   sweepEach(scenarios(), plans, [this](const Scenario& scenario, const FaultPlan& plan) {
     const FaultyRun good = runWithFault(scenario, "");
     ASSERT_EQ(good.result.status, scenario.status) << scenario.name << "\n" << good.result.err;
-    ASSERT_GT(good.output.size(), scenario.leastOutput) << scenario.name;
+    // Its standard error says why, should the run without a fault fall short
+    // (a launcher that failed on a loaded machine gives a status too).
+    ASSERT_GT(good.output.size(), scenario.leastOutput) << scenario.name << "\n" << good.result.err;
     const std::vector<std::string> files =
         scenario.toFile ? std::vector<std::string>{"deck.dat", "out.txt"} : std::vector<std::string>{"deck.dat"};
     ASSERT_EQ(good.files, files) << scenario.name;
