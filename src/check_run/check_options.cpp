@@ -61,6 +61,10 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
     } else if (words.takes("--build-step", value)) {
       if (words.error().empty() && !parseBuildStep(value, options.buildStep))
         words.fail("--build-step " + OptionWords::shown(value) + " is not a step in feet from 0.01 to 10");
+    } else if (words.takes("--lines", value)) {
+      if (words.error().empty() && !parseLineRange(value, options.lines))
+        words.fail("--lines " + OptionWords::shown(value) +
+                   " is not a range of lines FIRST-LAST, FIRST- or LINE (from 1)");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
     } else if (!takeTitleOption(words, options.titleBlock)) {
@@ -72,7 +76,10 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (options.format == nullptr) options.format = &checkFormats().front();
-  if (!options.help && !options.version && options.decks.empty())
+  // A part of a table or of the findings would look whole to whoever reads it.
+  if (!options.lines.whole() && std::string_view(options.format->name) != "html")
+    parsed.error = "--lines makes a part of the calculation sheet: use it with --format=html";
+  else if (!options.help && !options.version && options.decks.empty())
     parsed.error = "no deck named (see signfound-check --help)";
   return parsed;
 }
@@ -95,6 +102,9 @@ std::string checkUsageText() {
       "                  with html: draw every card, not only those with findings\n"
       "  --build-step=FEET  with html: round depths and bases to build up to this step\n"
       "                  (default 0.5), beside the exact values\n"
+      "  --lines=FIRST-LAST  with html: the sheet of those lines of each deck only, a part\n"
+      "                  to print (FIRST- to the end); a sheet too long to print at once\n"
+      "                  lists its parts\n"
       "  -o FILE         write to FILE instead of standard output (- for standard output);\n"
       "                  FILE is replaced only by a whole output, else left as it was\n"
       "  --help          show this text\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "check/sheet/sheet_parts.h"
 #include "check/sheet/sign_design.h"
 #include "check/sheet/title_block.h"
 
@@ -16,6 +17,7 @@ struct CheckOptions {
   std::vector<std::string> decks;  // "-" for standard input
   TitleBlock titleBlock;  // --agency, --project, --structure, --prepared-by, --checked-by, --revision
   double buildStep = kDefaultBuildStep;  // --build-step, feet
+  LineRange lines;  // --lines: the part of each deck the sheet shows
   bool help = false;
   bool version = false;
 };

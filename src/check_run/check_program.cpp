@@ -91,7 +91,8 @@ int deckStatus(const std::string& name, const DeckWalk& walk) {
 // Checks one deck; returns its status. A sink that wants a preview gets a
 // first walk of the deck before its own, so a deck read from a pipe is first
 // copied to be walked twice.
-int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output) {
+int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output,
+              LineRange shown) {
   OpenDeck deck;
   IoStatus wrong = openDeck(name, output, deck);
   if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
@@ -100,7 +101,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
     sink.deckNotRead(name, wrong.what());
     return kStatusUnreadable;
   }
-  PreviewSink preview;  // the sink keeps what it is shown of it until the deck is finished
+  PreviewSink preview(shown);  // the sink keeps what it is shown of it until the deck is finished
   if (sink.wantsPreview()) {
     if (deckStatus(name, walkDeck(name, deck, preview)) == kStatusUnreadable) {
       closeDeck(name, deck);
@@ -173,7 +174,7 @@ int runSignfoundCheck(int argc, char** argv) {
         options.format->makeSink(out, errors, options, RunStampText{kSignfoundVersion, madeAt});
     sink->runStarted(options.decks);
     for (const std::string& deck : options.decks)
-      status = std::max(status, checkDeck(deck, *sink, output.identity()));
+      status = std::max(status, checkDeck(deck, *sink, output.identity(), options.lines));
     sink->runFinished();
     out.flush();
     written = true;

@@ -5,17 +5,17 @@
 #include <optional>
 
 #include "base/run_error.h"
+#include "base/text_forms.h"
 #include "check/card_fields.h"
+#include "check/sheet/base_plot.h"
 #include "check/sheet/card_image.h"
+#include "check/sheet/foundation_drawing.h"
 #include "check/sheet/html_style.h"
 #include "check/sheet/html_text.h"
-#include "check/sheet/base_plot.h"
-#include "check/sheet/foundation_drawing.h"
 #include "check/sheet/method_statement.h"
 #include "check/sheet/sign_design.h"
 #include "check/sheet/sign_working.h"
 #include "check/table_sinks.h"
-#include "base/text_forms.h"
 #include "report/report_layouts.h"
 
 namespace {
@@ -36,7 +36,6 @@ std::string_view severityClass(Severity severity) { return severityWord(severity
 bool pointsAtField(FindingKind kind) { return kindEntry(kind).place == FindingPlace::Field; }
 
 }  // namespace
-
 
 bool HtmlSink::drawn(const CheckedCard& card) const {
   if (drawAllCards_) return true;
@@ -74,7 +73,12 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
     appendHtmlEscaped(buffer_, shown);
   }
   if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
-  buffer_ += "</title>\n<style>";
+  std::string part;  // ", lines 1204–2391": which part of each deck a printed page is of
+  if (!lines_.whole()) {
+    part = ", ";
+    appendLineRangeText(part, lines_.first, lines_.last);
+  }
+  buffer_ += part + "</title>\n<style>";
   buffer_ += sheetStyle();
   // Each deck prints on pages of its own name, whose margins carry what the
   // sheet was made with and when, the deck's name and the page number. They
@@ -91,10 +95,13 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
     // One box across the top: two boxes side by side share the width by
     // their text, and on A4 a long title block ran into the stamp.
     buffer_ += "@page deck" + std::to_string(i + 1) + " { @top-left { content: \"Calculation sheet    " + made +
-               "\\A " + titleTop + "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
-               "@bottom-left { content: \"" + titleBottom + "\\A ";
+               "\\A " + titleTop +
+               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
+               "@bottom-left { content: \"" +
+               titleBottom + "\\A ";
     appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
-    buffer_ += "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
+    buffer_ += part +
+               "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
                "counter(page) \" of \" counter(pages); white-space: pre; text-align: right; font: 8pt sans-serif; "
                "color: #444; } }\n";
   }
@@ -188,9 +195,10 @@ void HtmlSink::writeSummary() {
     }
     buffer_ += "<p class=\"designs\">" + line + " (see the findings).</p>\n";
   }
-  buffer_ += "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
-             "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
-             "<tbody><tr>";
+  buffer_ +=
+      "<div class=\"pair\">\n<table class=\"counts\"><thead><tr><th>lines read</th><th>problems</th>"
+      "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th><th>notes</th></tr></thead>"
+      "<tbody><tr>";
   for (long count : {summary.lines, static_cast<long>(summary.problems), static_cast<long>(summary.signsSolved),
                      static_cast<long>(summary.signsMissed), static_cast<long>(summary.errors),
                      static_cast<long>(summary.warnings), static_cast<long>(summary.notes)})
@@ -220,6 +228,56 @@ void HtmlSink::writeSummary() {
       "white on red: &#8594; a tab, ^Z a control-Z, ^M a carriage return, two hexadecimal digits a byte above "
       "127.</p>\n";
   buffer_ += "</section>\n";
+}
+
+void HtmlSink::writePartLine() {
+  if (lines_.whole() || preview_ == nullptr) return;
+  buffer_ += "<p class=\"part\">This sheet is a part: ";
+  appendLineRangeText(buffer_, lines_.first, lines_.last);
+  buffer_ += " of the deck's " + std::to_string(preview_->summary.lines) + ", ";
+  const auto& problems = preview_->problems;
+  const long listed = static_cast<long>(problems.size()) + preview_->problemsNotListed;
+  if (problems.empty()) {
+    buffer_ += "no problem";
+  } else {
+    const long last = problems.front().index + listed - 1;
+    buffer_ += listed == 1
+                   ? "problem " + std::to_string(problems.front().index)
+                   : "problems " + std::to_string(problems.front().index) + "\xE2\x80\x93" + std::to_string(last);
+    buffer_ += " in deck order";
+  }
+  buffer_ += ", " + std::to_string(preview_->signsShown) + (preview_->signsShown == 1 ? " sign" : " signs") +
+             ". The summary counts the whole deck; the contents and the pages, this part.</p>\n";
+}
+
+void HtmlSink::writePrintParts() {
+  if (!lines_.whole() || preview_ == nullptr || preview_->parts.size() < 2) return;
+  long signs = 0;  // sign cards, those after a stop too
+  for (const SheetPart& part : preview_->parts) signs += part.signs;
+  buffer_ +=
+      "<section class=\"printparts\">\n<h2>Printing this sheet in parts</h2>\n<p>A browser lays out a whole "
+      "sheet before it prints it, and may not finish one of thousands of signs. This sheet of " +
+      std::to_string(signs) + " signs prints as these parts of at most " + std::to_string(kSignsPerPart) +
+      " signs, each a sheet of its own made with signfound-check's option --lines (in signfound.html: the "
+      "part chosen beside \"Open sheet to print\"). Together they hold every card once.</p>\n"
+      "<table><thead><tr><th>part</th><th>lines</th><th>problems, in deck order</th><th>signs</th>"
+      "<th>option</th></tr></thead><tbody>\n";
+  int number = 0;
+  for (const SheetPart& part : preview_->parts) {
+    buffer_ += "<tr><td>" + std::to_string(++number) + "</td><td>" + std::to_string(part.firstLine) + "\xE2\x80\x93" +
+               std::to_string(part.lastLine) + "</td><td>";
+    if (part.firstProblem == 0)
+      buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
+    else if (part.firstProblem == part.lastProblem)
+      buffer_ += std::to_string(part.firstProblem);
+    else
+      buffer_ += std::to_string(part.firstProblem) + "\xE2\x80\x93" + std::to_string(part.lastProblem);
+    buffer_ += "</td><td>" + std::to_string(part.signs) +
+               "</td><td class=\"t\"><code>--lines=" + std::to_string(part.firstLine) + "-" +
+               std::to_string(part.lastLine) + "</code></td></tr>\n";
+    flushIfFull();
+  }
+  buffer_ += "</tbody></table>\n</section>\n";
 }
 
 void HtmlSink::writeGlossary() {
@@ -253,9 +311,8 @@ void HtmlSink::writeContents() {
   buffer_ +=
       "<nav class=\"contents\">\n<h2>Problems</h2>\n<table><thead><tr><th>problem</th><th>line</th><th>title</th>"
       "<th>signs solved</th><th>signs missed</th><th>errors</th><th>warnings</th></tr></thead><tbody>\n";
-  for (size_t i = 0; i < preview_->problems.size(); ++i) {
-    const ProblemPreview& problem = preview_->problems[i];
-    buffer_ += "<tr><td class=\"t\"><a href=\"#" + deckId_ + "-p" + std::to_string(i + 1) + "\">";
+  for (const ProblemPreview& problem : preview_->problems) {
+    buffer_ += "<tr><td class=\"t\"><a href=\"#" + deckId_ + "-p" + std::to_string(problem.index) + "\">";
     if (trimmed(problem.number).empty())
       buffer_ += "(no number)";
     else
@@ -282,10 +339,13 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
   deckId_ = "d";
   deckId_ += std::to_string(deckIndex_);
   problemOpen_ = signsOpen_ = outsideOpen_ = deckEndOpen_ = false;
+  shownProblem_ = 0;
   matched_ = true;
   buffer_ += "<section class=\"deck\" id=\"" + deckId_ + "\" style=\"page:deck" + std::to_string(deckIndex_) + "\">\n";
   writeDeckHeading(deck);
+  writePartLine();
   writeSummary();
+  writePrintParts();
   writeGlossary();
   if (!methodWritten_) appendMethodStatement(buffer_);
   methodWritten_ = true;
@@ -295,7 +355,9 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
 
 void HtmlSink::openProblem(const CheckedCard& card) {
   const ProblemContext& problem = *card.problem;
-  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\"" : "<section class=\"problem\"") + " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
+  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\""
+                                                      : "<section class=\"problem\"") +
+             " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
   if (trimmed(problem.number).empty())
     buffer_ += "(no number)";
   else
@@ -305,6 +367,7 @@ void HtmlSink::openProblem(const CheckedCard& card) {
   appendDeckHtml(buffer_, title);
   buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
   problemOpen_ = true;
+  shownProblem_ = problem.index;
   signsHeadingWritten_ = false;
   if (problem.notDesignedAfter > 0) {
     buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
@@ -314,6 +377,56 @@ void HtmlSink::openProblem(const CheckedCard& card) {
     return;
   }
   if (drawn(card)) writeFigure(card, true);
+}
+
+void HtmlSink::openContinuedProblem(const CheckedCard& card) {
+  const ProblemContext& problem = *card.problem;
+  closeOutside();
+  closeProblem();
+  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\""
+                                                      : "<section class=\"problem\"") +
+             " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
+  if (trimmed(problem.number).empty())
+    buffer_ += "(no number)";
+  else
+    appendDeckHtml(buffer_, trimmed(problem.number));
+  buffer_ += ": <span class=\"title\">";
+  appendDeckHtml(buffer_, problem.title.substr(0, problem.title.find_last_not_of(' ') + 1));
+  buffer_ += "</span> <small class=\"continued\">continued</small></h2>\n<p class=\"made\">Begun at line " +
+             std::to_string(problem.line) + ", before the lines of this part; continued from line " +
+             std::to_string(card.view.line) + ". " + madeFrom_ + ".</p>\n";
+  problemOpen_ = true;
+  shownProblem_ = problem.index;
+  signsHeadingWritten_ = false;
+  if (problem.notDesignedAfter > 0) {
+    buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
+               std::to_string(problem.notDesignedAfter) +
+               " and never reaches this problem: its report has nothing of it.</p>\n";
+    return;
+  }
+  // The soil card follows when it is the first card shown; else the soil as
+  // read, which every sign's working below starts from.
+  if (card.view.role == CardRole::Soil) return;
+  if (!problem.soilRead) {
+    buffer_ += "<p class=\"end stop\">signfound cannot read this problem's soil card and stops there.</p>\n";
+    return;
+  }
+  buffer_ +=
+      "<div class=\"soilsheet\">\n<h3>Soil <small class=\"made\">(as read, before the lines of this part)</small>"
+      "</h3>\n<div class=\"pair\"><table class=\"soil\"><thead><tr><th>soil card</th><th>as read</th></tr>"
+      "</thead><tbody>\n";
+  const float values[] = {problem.soil.frictionAngle, problem.soil.cohesion, problem.soil.unitWeight,
+                          problem.soil.safetyFactor};
+  for (size_t i = 0; i < kSoilFieldTable.size(); ++i) {
+    buffer_ += "<tr class=\"" + std::string(kSoilFieldTable[i].key) + "\"><th>";
+    appendHtmlEscaped(buffer_, kSoilFieldTable[i].name);
+    buffer_ += "</th><td class=\"v\">";
+    appendValue(buffer_, values[i], kSoilFieldTable[i].unit);
+    buffer_ += "</td></tr>\n";
+  }
+  buffer_ += "</tbody></table>\n";
+  writeSoilTerms(problem);
+  buffer_ += "</div>\n";
 }
 
 void HtmlSink::writeSoil(const CheckedCard& card) {
@@ -340,33 +453,37 @@ void HtmlSink::writeSoil(const CheckedCard& card) {
   }
   buffer_ += "</tbody></table>\n";
   if (read) {
-    const ProblemContext& problem = *card.problem;
-    buffer_ +=
-        "<table class=\"derived\"><thead><tr><th>derived</th><th>value</th></tr></thead><tbody>\n"
-        "<tr class=\"cohesion_term\"><th>cohesion term A = 4c \xC3\xB7 cos \xCF\x86</th><td class=\"v\">" +
-        shortestDecimal(problem.coefficients.cohesionTerm) +
-        " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4\xCE\xB3 tan \xCF\x86 \xC3\xB7 cos \xCF\x86</th>"
-        "<td class=\"v\">" +
-        shortestDecimal(problem.coefficients.frictionTerm) +
-        " pcf</td></tr>\n<tr class=\"reported_friction_angle\"><th>friction angle the report prints</th>"
-        "<td class=\"v\">";
-    appendValue(buffer_, problem.coefficients.reportedFrictionAngle, "deg");
-    buffer_ += "</td></tr>\n</tbody></table></div>\n";
-    // The report prints the soil line at the sentinel card, which a run that
-    // stops inside the problem never reaches.
-    const bool printed = preview_ == nullptr || preview_->stoppedInProblem != problem.index;
-    buffer_ += printed ? "<p class=\"reportline printed\"><span class=\"lbl\">report's soil line</span>"
-                       : "<p class=\"reportline unprinted\"><span class=\"lbl\">soil line, which the report lacks: "
-                         "signfound stops before this problem's sentinel card</span>";
-    buffer_ += "<code class=\"rl\">";
-    const std::string line = soilLineText(problem.soil, problem.coefficients);
-    appendDeckHtml(buffer_, std::string_view(line).substr(1));
-    buffer_ += "</code></p>\n";
+    writeSoilTerms(*card.problem);
   } else {
     buffer_ += "</div>\n<p class=\"end stop\">signfound cannot read this soil card and stops here.</p>\n";
   }
   buffer_ += "</div>\n";
   if (drawn(card)) writeFigure(card, true);
+}
+
+void HtmlSink::writeSoilTerms(const ProblemContext& problem) {
+  buffer_ +=
+      "<table class=\"derived\"><thead><tr><th>derived</th><th>value</th></tr></thead><tbody>\n"
+      "<tr class=\"cohesion_term\"><th>cohesion term A = 4c \xC3\xB7 cos \xCF\x86</th><td class=\"v\">" +
+      shortestDecimal(problem.coefficients.cohesionTerm) +
+      " psf</td></tr>\n<tr class=\"friction_term\"><th>friction term B = 4\xCE\xB3 tan \xCF\x86 \xC3\xB7 cos "
+      "\xCF\x86</th>"
+      "<td class=\"v\">" +
+      shortestDecimal(problem.coefficients.frictionTerm) +
+      " pcf</td></tr>\n<tr class=\"reported_friction_angle\"><th>friction angle the report prints</th>"
+      "<td class=\"v\">";
+  appendValue(buffer_, problem.coefficients.reportedFrictionAngle, "deg");
+  buffer_ += "</td></tr>\n</tbody></table></div>\n";
+  // The report prints the soil line at the sentinel card, which a run that
+  // stops inside the problem never reaches.
+  const bool printed = preview_ == nullptr || preview_->stoppedInProblem != problem.index;
+  buffer_ += printed ? "<p class=\"reportline printed\"><span class=\"lbl\">report's soil line</span>"
+                     : "<p class=\"reportline unprinted\"><span class=\"lbl\">soil line, which the report lacks: "
+                       "signfound stops before this problem's sentinel card</span>";
+  buffer_ += "<code class=\"rl\">";
+  const std::string line = soilLineText(problem.soil, problem.coefficients);
+  appendDeckHtml(buffer_, std::string_view(line).substr(1));
+  buffer_ += "</code></p>\n";
 }
 
 void HtmlSink::openSigns() {
@@ -387,8 +504,10 @@ void HtmlSink::openSigns() {
     if (!unit.empty()) buffer_ += "<small>" + std::string(unit) + "</small>";
     buffer_ += "</th>";
   }
-  buffer_ += "<th>depth<small>ft</small></th><th>flange x<small>ft, point of rotation</small></th><th>base<small>ft</small></th></tr>\n"
-             "</thead>\n";
+  buffer_ +=
+      "<th>depth<small>ft</small></th><th>flange x<small>ft, point of "
+      "rotation</small></th><th>base<small>ft</small></th></tr>\n"
+      "</thead>\n";
   signsOpen_ = true;
 }
 
@@ -396,8 +515,9 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   const CardView& view = card.view;
   const SignRow* row = card.row;
   const std::string line = std::to_string(view.line);
-  const std::string_view status =
-      row == nullptr ? "notread" : row->outcome.status == SolveStatus::Solved ? "solved" : "missed";
+  const std::string_view status = row == nullptr                               ? "notread"
+                                  : row->outcome.status == SolveStatus::Solved ? "solved"
+                                                                               : "missed";
   // The kinds the row of the tables carries, for a reader of the page.
   rowFindings_.cardChecked(card);
   std::string kinds;
@@ -405,9 +525,9 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" + line + "\" data-findings=\"";
   appendHtmlEscaped(buffer_, kinds);
   buffer_ += "\">\n<tr class=\"values\"><td class=\"line\">" + line + "</td>";
-  const float inputs[] = {row ? row->sign.area : 0.0f,      row ? row->sign.height : 0.0f,
-                          row ? row->sign.depth : 0.0f,     row ? row->sign.intensity : 0.0f,
-                          row ? row->sign.k : 0.0f,         row ? row->sign.targetBase : 0.0f};
+  const float inputs[] = {row ? row->sign.area : 0.0f,  row ? row->sign.height : 0.0f,
+                          row ? row->sign.depth : 0.0f, row ? row->sign.intensity : 0.0f,
+                          row ? row->sign.k : 0.0f,     row ? row->sign.targetBase : 0.0f};
   for (size_t i = 0; i < kSignFieldTable.size(); ++i) {
     const FieldView* field = i < view.fieldCount ? &view.fields[i] : nullptr;
     bool flagged = false;
@@ -481,7 +601,8 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     appendNoResultVerdict(buffer_, view.line, view.line);
     buffer_ += "</td></tr>\n";
   }
-  for (size_t i = 0; i < card.findings.size(); ++i) writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
+  for (size_t i = 0; i < card.findings.size(); ++i)
+    writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
   if (drawn(card)) {
     buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
     writeFigure(card, false);
@@ -494,8 +615,10 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
 
 SignDesign HtmlSink::designOf(const CheckedCard& card) const {
   const SignRow& row = *card.row;
-  return SignDesign{card.view.line,      row.sign,    card.problem->soil, card.problem->coefficients,
-                    row.outcome,         missReasonWords(row.missReason), buildStep_};
+  return SignDesign{card.view.line,     row.sign,
+                    card.problem->soil, card.problem->coefficients,
+                    row.outcome,        missReasonWords(row.missReason),
+                    buildStep_};
 }
 
 void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verdict) {
@@ -602,6 +725,15 @@ void HtmlSink::writeFindingItem(const Finding& finding, int number, const CardVi
 }
 
 void HtmlSink::cardChecked(const CheckedCard& card) {
+  if (!lines_.holds(card.view.line)) {
+    // Another part's card: only what a shown sign's row carries from it.
+    if (card.view.role == CardRole::Control || card.view.role == CardRole::Soil) rowFindings_.cardChecked(card);
+    return;
+  }
+  const CardRole role = card.view.role;
+  if (card.problem != nullptr && card.problem->index != shownProblem_ &&
+      (role == CardRole::Soil || role == CardRole::Sign || role == CardRole::Sentinel))
+    openContinuedProblem(card);
   const bool drawn = this->drawn(card);
   if (card.problem != nullptr && card.problem->notDesignedAfter > 0) {
     writeNotDesigned(card);
@@ -624,11 +756,12 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
       writeSignRows(card);
       break;
     case CardRole::Sentinel:
-      if (signsOpen_)
-        closeSigns();
-      else
-        buffer_ += "<p class=\"end stop\">No sign card: the report prints this problem's heading and soil line "
-                   "only.</p>\n";
+      // A table closes at every 20th sign, so the count says whether any came.
+      closeSigns();
+      if (card.problem == nullptr || card.problem->signs == 0)
+        buffer_ +=
+            "<p class=\"end stop\">No sign card: the report prints this problem's heading and soil line "
+            "only.</p>\n";
       if (drawn) writeFigure(card, true);
       closeProblem();
       break;
@@ -643,6 +776,8 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
 }
 
 void HtmlSink::deckFinding(const Finding& finding) {
+  // The end of the deck is shown in its last part.
+  if (preview_ != nullptr && lines_.last < preview_->summary.lines) return;
   closeSigns();
   closeOutside();
   if (!deckEndOpen_) {
@@ -667,8 +802,9 @@ void HtmlSink::deckFinished(const DeckSummary& summary) {
                first.findingsByKind == summary.findingsByKind && first.errorNumber == summary.errorNumber &&
                first.errorLine == summary.errorLine;
     if (!matched_)
-      buffer_ += "<p class=\"end stop\">The deck changed while this sheet was made: the summary at the top does "
-                 "not match the cards below. Make the sheet again.</p>\n";
+      buffer_ +=
+          "<p class=\"end stop\">The deck changed while this sheet was made: the summary at the top does "
+          "not match the cards below. Make the sheet again.</p>\n";
   }
   buffer_ += "</section>\n";
   preview_ = nullptr;

@@ -19,6 +19,7 @@
 #include "check/check_sink.h"
 #include "check/row_findings.h"
 #include "base/output_stream.h"
+#include "check/sheet/sheet_parts.h"
 #include "check/sheet/sheet_preview.h"
 #include "check/sheet/sign_design.h"
 #include "check/sheet/title_block.h"
@@ -34,13 +35,15 @@ class HtmlSink : public CheckSink {
  public:
   // `drawAllCards` draws every card; otherwise only the cards with findings.
   // `buildStep`: the step depths and bases to build are rounded up to (ft).
+  // `lines`: the lines of each deck the sheet shows, a part to print.
   HtmlSink(OutputStream& out, const SheetStamp& stamp, bool drawAllCards, TitleBlock titleBlock,
-           double buildStep = kDefaultBuildStep)
+           double buildStep = kDefaultBuildStep, LineRange lines = {})
       : out_(out),
         stamp_(stamp),
         drawAllCards_(drawAllCards),
         titleBlock_(std::move(titleBlock)),
-        buildStep_(buildStep) {}
+        buildStep_(buildStep),
+        lines_(lines) {}
 
   // The head of the page, with a running header and footer for each deck.
   void runStarted(std::span<const std::string> deckNames) override;
@@ -62,12 +65,18 @@ class HtmlSink : public CheckSink {
  private:
   void writeDeckHeading(const DeckInfo& deck);
   void writeSummary();
+  void writePartLine();
+  void writePrintParts();
   void writeGlossary();
   SignDesign designOf(const CheckedCard& card) const;
   void writeSignDesign(const SignDesign& design, const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   void openProblem(const CheckedCard& card);
+  // A problem begun before the lines shown: its heading again, and its soil
+  // as read unless its soil card is the one shown first.
+  void openContinuedProblem(const CheckedCard& card);
+  void writeSoilTerms(const ProblemContext& problem);
   void writeSoil(const CheckedCard& card);
   void openSigns();
   void writeSignRows(const CheckedCard& card);
@@ -88,6 +97,7 @@ class HtmlSink : public CheckSink {
   bool drawAllCards_;
   TitleBlock titleBlock_;
   double buildStep_;
+  LineRange lines_;
   std::string date_;       // the day the sheet was made, for the title block
   const DeckPreview* preview_ = nullptr;
   std::string buffer_;
@@ -95,6 +105,7 @@ class HtmlSink : public CheckSink {
   std::string deckId_;     // "d1": the prefix of every id of the deck
   std::string madeFrom_;   // the deck and the sheet, as each problem repeats them
   bool problemOpen_ = false;
+  int shownProblem_ = 0;   // the problem last given a heading on the sheet
   bool signsOpen_ = false;
   bool signsHeadingWritten_ = false;
   int signsInTable_ = 0;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "check/check_sink.h"
+#include "check/sheet/sheet_parts.h"
 
 // One problem as the first walk saw it, for the contents at the top.
 struct ProblemPreview {
+  int index = 0;  // 1 for the deck's first problem
   long line = 0;
   std::string number;
   std::string title;
@@ -19,14 +21,19 @@ struct ProblemPreview {
   bool notDesigned = false;  // after the line where signfound stops
 };
 
-// The contents list the first problems of a deck only, so that the memory
-// of the first walk stays bounded however many problems the deck holds.
+// The contents list the first problems of the sheet only, so that the
+// memory of the first walk stays bounded however many problems the deck holds.
 inline constexpr size_t kContentsLimit = 1000;
 
 struct DeckPreview {
   DeckSummary summary;
-  std::vector<ProblemPreview> problems;  // the first kContentsLimit
+  // The first kContentsLimit problems the sheet shows: on the lines it
+  // shows, or begun before them and continued there.
+  std::vector<ProblemPreview> problems;
   long problemsNotListed = 0;
+  // The parts to print the whole sheet in; one when it prints at once.
+  std::vector<SheetPart> parts;
+  int signsShown = 0;            // sign cards on the lines the sheet shows
   long problemsNotDesigned = 0;  // after the line where signfound stops
   // The problem (its index) inside which signfound stops, before its
   // sentinel card: its report has no soil line. 0 when none.
@@ -36,6 +43,8 @@ struct DeckPreview {
 // The first walk: keeps the summary and the contents, writes nothing.
 class PreviewSink : public CheckSink {
  public:
+  // `shown`: the lines of each deck the sheet shows.
+  explicit PreviewSink(LineRange shown = {}) : shown_(shown) {}
   void deckStarted(const DeckInfo&) override;
   void cardChecked(const CheckedCard& card) override;
   void deckFinding(const Finding&) override {}
@@ -46,6 +55,9 @@ class PreviewSink : public CheckSink {
   const DeckPreview& preview() const { return preview_; }
 
  private:
+  LineRange shown_;
   DeckPreview preview_;
+  SheetParts parts_;
   int openProblem_ = 0;  // the problem whose sentinel is still to come
+  int lastListed_ = 0;   // the problem last met on the lines shown
 };
