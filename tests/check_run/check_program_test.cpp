@@ -86,6 +86,14 @@ TEST(CheckProgram, WhatCannotBeReadOrIsCalledWronglyEndsWithThree) {
       {{"--build-step=0", "clean.dat"}, "signfound-check: --build-step '0' is not a step in feet from 0.01 to 10\n"},
       {{"--build-step", "-1", "clean.dat"}, "signfound-check: --build-step '-1' is not a step in feet from 0.01 to 10\n"},
       {{"--build-step=1e2", "clean.dat"}, "signfound-check: --build-step '1e2' is not a step in feet from 0.01 to 10\n"},
+      {{"--format=html", "--lines=9-2", "clean.dat"},
+       "signfound-check: --lines '9-2' is not a range of lines FIRST-LAST, FIRST- or LINE (from 1)\n"},
+      {{"--format=html", "--lines", "0", "clean.dat"},
+       "signfound-check: --lines '0' is not a range of lines FIRST-LAST, FIRST- or LINE (from 1)\n"},
+      {{"--lines=1-5", "--format=csv", "clean.dat"},
+       "signfound-check: --lines makes a part of the calculation sheet: use it with --format=html\n"},
+      {{"--lines=1-5", "clean.dat"},
+       "signfound-check: --lines makes a part of the calculation sheet: use it with --format=html\n"},
       {{"-o", "clean.dat", "clean.dat"}, "signfound-check: clean.dat: is also a deck to check; choose another output file\n"},
       {{"bad\x1b[31mname"}, "signfound-check: bad\\x1B[31mname: No such file or directory\n"},
   };
@@ -110,7 +118,7 @@ TEST(CheckProgram, HelpAndVersion) {
        {"\n  --format=text   diagnostics", "\n  --format=csv    one row", "\n  --format=json   one JSON",
         "\n  --format=html   a calculation sheet", "\n  --project=TEXT ", "\n  --structure=TEXT ",
         "\n  --prepared-by=NAME ", "\n  --checked-by=NAME ", "\n  --revision=TEXT ", "\n  --agency=TEXT ",
-        "\n  --build-step=FEET ", "\nThe same in a browser, offline: signfound.html, installed"})
+        "\n  --build-step=FEET ", "\n  --lines=FIRST-LAST ", "\nThe same in a browser, offline: signfound.html, installed"})
     EXPECT_NE(help.out.find(line), std::string::npos) << line;
   const ProgramResult version = check(folder, {"--version"});
   EXPECT_EQ(version.status, 0);

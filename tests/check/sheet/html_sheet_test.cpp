@@ -328,4 +328,21 @@ TEST(HtmlSheet, TheContentsListABoundedNumberOfProblems) {
   EXPECT_EQ(preview.preview().summary.problems, static_cast<int>(kContentsLimit + 5));
 }
 
+// The signs table is cut into groups of 20; a problem whose signs fill its
+// last group whole still has signs, and only a problem without any says so.
+TEST(HtmlSheet, OnlyAProblemWithoutSignsSaysItHasNoSignCard) {
+  TempFolder folder;
+  std::string deck;
+  for (int signs : {20, 0, 40, 7}) {
+    deck += "*K71" + std::to_string(1000 + signs) + "PROBLEM\n   34.0      0.0   115.0   2.0\n";
+    for (int i = 0; i < signs; ++i) deck += "100.0  20.00   5.00   30.00   3.0   0.00\n";
+    deck += "99999\n";
+  }
+  const auto dom = sheetOf({folder.write("deck.dat", deck)});
+  std::vector<bool> saysNone;
+  for (const DomNode* problem : dom->all([](const DomNode& n) { return n.tag == "section" && n.hasClass("problem"); }))
+    saysNone.push_back(collapsed(problem->textContent()).find("No sign card") != std::string::npos);
+  EXPECT_EQ(saysNone, (std::vector<bool>{false, true, false, false}));
+}
+
 }  // namespace
