@@ -149,8 +149,14 @@ void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
   madeFrom_ += " at ";
   appendHtmlEscaped(madeFrom_, stamp_.madeAt);
 
-  buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span></h1>\n<p class=\"made\">" +
-             madeFrom_ + ".</p>\n";
+  std::string part;
+  if (!lines_.whole()) {
+    part = ", <span class=\"partlines\">";
+    appendLineRangeText(part, lines_.first, lines_.last);
+    part += "</span>";
+  }
+  buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span>" + part +
+             "</h1>\n<p class=\"made\">" + madeFrom_ + ".</p>\n";
   appendTitleBlock(buffer_, titleBlock_, date_);
 }
 

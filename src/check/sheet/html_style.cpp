@@ -28,7 +28,8 @@ th small, td small { display: block; font-weight: normal; color: #555; font-size
 thead { display: table-header-group; }
 tr, tbody.sign, .card, .soilsheet { break-inside: avoid; }
 .problem { break-before: page; }
-.summary td, .contents td.t, .soil td.t { text-align: left; }
+.summary td, .contents td.t, .soil td.t, .printparts td.t { text-align: left; }
+.continued { font-weight: normal; color: #555; }
 .pair { display: flex; flex-wrap: wrap; gap: 0 18px; align-items: flex-start; }
 .soil th, .derived th { text-align: left; }
 .soil thead th, .derived thead th { text-align: center; }
@@ -182,6 +183,8 @@ b.notdesigned, p.notdesigned { color: var(--err); }
 }
 @media print {
   @page { size: auto; margin: 13mm 11mm 15mm; }
+  /* How to print in parts is for the screen; a part printed says its lines. */
+  .printparts { display: none; }
   body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
   a { color: inherit; text-decoration: none; }
   table.signs { font-size: 8.5pt; }

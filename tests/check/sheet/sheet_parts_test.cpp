@@ -230,6 +230,7 @@ TEST(SheetParts, APartSaysWhichLinesItHoldsOnScreenAndOnEveryPrintedPage) {
   const auto dom = parseDom(html);
   EXPECT_EQ(collapsed(dom->first("title", "")->textContent()), "Calculation sheet: " + path + ", lines 5\xE2\x80\x93" "9");
   EXPECT_NE(html.find(path + ", lines 5\xE2\x80\x93" "9\"; white-space"), std::string::npos) << "the page footer";
+  EXPECT_EQ(collapsed(dom->first("h1", "")->textContent()), "Calculation sheet: " + path + ", lines 5\xE2\x80\x93" "9");
   EXPECT_EQ(collapsed(dom->first("p", "part")->textContent()),
             "This sheet is a part: lines 5\xE2\x80\x93" "9 of the deck's 14, problems 1\xE2\x80\x93" "2 in deck order, "
             "1 sign. The summary counts the whole deck; the contents and the pages, this part.");
