@@ -348,13 +348,9 @@ def shown_sheet(driver, page, what):
         "return {title: document.title, signs: [...document.querySelectorAll('tbody.sign')].map((e) => e.id)};")
 
 
-def print_in_parts(driver, work, downloads):
-    """A deck of more signs than a part holds: the page offers the parts
-    that the checker's own whole sheet lists, the part chosen is the sheet
-    opened and saved, and an edit keeps the choice only while its lines are
-    still a part."""
-    deck = os.path.join(work, "long route.dat")
-    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "mixed", "1200", deck], check=True)
+def native_parts(deck):
+    """The parts the checker's whole sheet of `deck` lists, as rows of its
+    table and as the page's choice names them, and the lines of its signs."""
     native = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--format=html", deck],
                             capture_output=True).stdout.decode("utf-8")
     listed = re.findall(r'<tr><td>(\d+)</td><td>(\d+)\u2013(\d+)</td><td>(.*?)</td><td>(\d+)</td>'
@@ -364,6 +360,17 @@ def print_in_parts(driver, work, downloads):
     expected = ["the whole deck"] + ["part %s: lines %s\u2013%s, %s, %s sign%s" % (
         n, a, b, problems(p), signs, "" if signs == "1" else "s") for n, a, b, p, signs in listed]
     sign_lines = [int(line) for line in re.findall(r'<tbody class="sign [^"]*" id="d1-L(\d+)"', native)]
+    return listed, expected, sign_lines
+
+
+def print_in_parts(driver, work, downloads):
+    """A deck of more signs than a part holds: the page offers the parts
+    that the checker's own whole sheet lists, the part chosen is the sheet
+    opened and saved, and an edit keeps the choice only while its lines are
+    still a part."""
+    deck = os.path.join(work, "long route.dat")
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "mixed", "1200", deck], check=True)
+    listed, expected, sign_lines = native_parts(deck)
     before = open_file(driver, deck)
     if not wait(driver, lambda d: checked_count(d) > before, "a long deck is checked"):
         return
@@ -415,6 +422,22 @@ def print_in_parts(driver, work, downloads):
         now = [o.text for o in Select(choice).options]
         check("an edit that moves the parts goes back to the whole deck",
               Select(choice).first_selected_option.text == "the whole deck" and now[2] != expected[2], repr(now[:3]))
+
+    # A deck signfound stops in midway: its sheet's parts count the signs
+    # after the stop too, and so do the page's.
+    with open(deck, "rb") as f:
+        cards = f.read().split(b"\n")
+    stop = next(line for line in sign_lines if line >= 700)
+    cards[stop - 1] = cards[stop - 1][:1] + b"O" + cards[stop - 1][2:]
+    stopped = os.path.join(work, "stopped route.dat")
+    with open(stopped, "wb") as f:
+        f.write(b"\n".join(cards))
+    listed, expected, _ = native_parts(stopped)
+    before = open_file(driver, stopped)
+    if wait(driver, lambda d: checked_count(d) > before, "a deck stopped midway is checked"):
+        offered = [o.text for o in Select(choice).options]
+        check("a deck stopped midway offers the parts its sheet lists, the signs after the stop counted",
+              offered == expected and len(listed) > 2, "%r against %r" % (offered, expected))
 
 
 def card_input(driver, line):
