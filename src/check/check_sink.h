@@ -113,6 +113,9 @@ class CheckSink {
   // Whether the cards after the line where signfound stops are to be handed
   // on too, as cards of problems it never reaches.
   virtual bool wantsCardsAfterStop() const { return false; }
+  // Before the first of those cards: a sink that hands the walk on to
+  // others can keep them from those that do not want them.
+  virtual void cardsAfterStopFollow() {}
   // Whether the sink shows the messages of notes; a sink that does not is
   // spared the cost of the one built for most signs of a deck of trials.
   virtual bool readsNoteMessages() const { return true; }

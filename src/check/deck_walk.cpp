@@ -122,8 +122,10 @@ DeckSummary walkDeckInto(DeckReader& reader, const DeckInfo& deck, CheckSink& si
   DeckDriver::run(reader, checker);
   const DeckSummary summary = checker.summary();
   // Only a card that was read but not understood leaves cards after it.
-  if (!summary.endsNormally && summary.errorNumber == err::kConversionError)
+  if (!summary.endsNormally && summary.errorNumber == err::kConversionError) {
+    sink.cardsAfterStopFollow();
     passCardsAfterStop(reader, summary, held, sink);
+  }
   sink.deckFinished(held.summary_ ? *held.summary_ : summary);
   return summary;
 }

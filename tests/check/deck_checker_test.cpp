@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "check/deck_walk.h"
 #include "check/design_judgement.h"
 #include "checked_deck.h"
 
@@ -381,6 +382,44 @@ TEST(DeckChecker, CardFieldsAsRead) {
   ASSERT_TRUE(sink.cards[3].hasRow);
   EXPECT_EQ(sink.cards[3].row.reportLine.substr(0, 17), " 96.0      514.00");
   EXPECT_EQ(sink.cards[4].role, CardRole::Sentinel);
+}
+
+// A sink that asks for the cards after signfound's stop is told where they
+// begin, so that it can keep them from sinks it hands the walk on to: after
+// the card the run stops at, before the first card after it; never when the
+// run reads the deck to its end.
+TEST(DeckWalk, SaysWhereTheCardsAfterTheStopBegin) {
+  struct Marking : KeepingSink {
+    bool wantsCardsAfterStop() const override { return true; }
+    void cardsAfterStopFollow() override { marks.push_back(cards.size()); }
+    std::vector<size_t> marks;  // the count of cards handed on before each mark
+  };
+  const auto walk = [](const std::string& deck) {
+    Marking sink;
+    const int fd = ::memfd_create("walked-deck", 0);
+    if (fd < 0 || ::write(fd, deck.data(), deck.size()) != static_cast<ssize_t>(deck.size()) ||
+        ::lseek(fd, 0, SEEK_SET) != 0)
+      std::abort();
+    {
+      DeckReader reader(fd, DeckSource::File, unit::kDeck, "deck.dat");
+      walkDeckInto(reader, DeckInfo{"deck.dat", -1, {}}, sink);
+    }
+    ::close(fd);
+    return sink;
+  };
+  const Marking stopped =
+      walk(deckOf({kControl, kSoil, "1O0.0  20.00   5.00   30.00   3.0   4.00", kSign, kSentinel, kControl, kSoil}));
+  ASSERT_EQ(stopped.marks.size(), 1u);
+  ASSERT_GT(stopped.marks[0], 0u);
+  ASSERT_LT(stopped.marks[0], stopped.cards.size());
+  EXPECT_EQ(stopped.cards[stopped.marks[0] - 1].line, 3);
+  EXPECT_EQ(stopped.cards[stopped.marks[0]].line, 4);
+  EXPECT_EQ(stopped.cards.back().line, 7);
+  EXPECT_EQ(stopped.finishes, 1);
+
+  const Marking whole = walk(deckOf({kControl, kSoil, kSign, kSentinel}));
+  EXPECT_TRUE(whole.marks.empty());
+  EXPECT_EQ(whole.cards.size(), 4u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
   const kRowsShown = 200;
   const kFindingsListed = 500;
   let listAll = false;  // the user asked for every finding listed
+  let sheetLines = '';  // the part of the sheet chosen, as --lines takes it ("A-B"); '' for the whole deck
 
   function startWorker() {
     const source = $('worker-source').textContent;
@@ -499,14 +500,42 @@
     $('results').replaceChildren();
     $('results-note').textContent = '';
     $('report').textContent = '';
+    showParts('');
     showCards();
+  }
+
+  // The parts the whole sheet lists to print it in, as the checker cut them
+  // (one line a part: lines, problems, signs), offered beside the sheet's
+  // buttons when there are two or more. The part chosen stays chosen while
+  // its lines are still a part; else the whole deck is.
+  function showParts(text) {
+    const parts = text.split('\n').filter((l) => l).map((l) => l.split('\t').map(Number));
+    const choice = $('sheet-part');
+    const offered = parts.length > 1;
+    $('sheet-part-choice').hidden = !offered;
+    $('sheet-part-hint').hidden = !offered;
+    const options = [new Option('the whole deck', '')];
+    if (offered) {
+      parts.forEach(([firstLine, lastLine, firstProblem, lastProblem, signs], i) => {
+        const problems = firstProblem === 0 ? 'no problem'
+            : firstProblem === lastProblem ? 'problem ' + firstProblem
+            : 'problems ' + firstProblem + '\u2013' + lastProblem;
+        options.push(new Option('part ' + (i + 1) + ': lines ' + firstLine + '\u2013' + lastLine + ', ' + problems +
+                                ', ' + signs + (signs === 1 ? ' sign' : ' signs'), firstLine + '-' + lastLine));
+      });
+    }
+    if (!options.some((o) => o.value === sheetLines)) sheetLines = '';
+    const same = choice.options.length === options.length &&
+        options.every((o, i) => choice.options[i].value === o.value && choice.options[i].text === o.text);
+    if (!same) choice.replaceChildren(...options);
+    choice.value = sheetLines;
   }
 
   function showCheck(answer) {
     // The parts come as bytes, UTF-8 as the checker's text and JSON are.
     const result = lastResult && lastResult.answer === answer ? lastResult : {
       answer, rowCount: answer.rowCount, findings: decoder.decode(answer.findings),
-      cards: decoder.decode(answer.cards), rows: decoder.decode(answer.rows),
+      cards: decoder.decode(answer.cards), rows: decoder.decode(answer.rows), parts: decoder.decode(answer.parts),
     };
     lastResult = result;
     cardInfo = [];
@@ -534,6 +563,7 @@
     }
     showCards();
     showRows(result);
+    showParts(result.parts);
     lastReport = null;
     if (reportInView) drawReport();
     for (const id of ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet']) $(id).disabled = false;
@@ -634,6 +664,8 @@
       setStatus('The deck could not be re-keyed: see the messages.', true);
       return null;
     }
+    // A sheet the checker could not write is said, not saved or shown empty.
+    if (made.status >= 3 && kind === 'sheet') throw new Error(made.messages.join(' ') || 'the checker wrote none');
     return new Uint8Array(made.file);
   }
 
@@ -689,8 +721,18 @@
       if (bytes) save(bytes, baseName() + '-rekeyed.dat', 'text/plain');
     });
     $('save-csv').addEventListener('click', async () => save(await fileOf('csv'), baseName() + '.csv', 'text/csv'));
-    $('save-sheet').addEventListener('click', async () =>
-      save(await fileOf('sheet', { title: titleBlock() }), baseName() + '-sheet.html', 'text/html'));
+    // The sheet of the part chosen, or of the whole deck; a part's file is
+    // named after its lines.
+    const sheetAsked = () => ({ title: titleBlock(), lines: sheetLines });
+    $('sheet-part').addEventListener('change', () => { sheetLines = $('sheet-part').value; });
+    $('save-sheet').addEventListener('click', async () => {
+      const name = baseName() + '-sheet' + (sheetLines ? '-lines-' + sheetLines : '') + '.html';
+      try {
+        save(await fileOf('sheet', sheetAsked()), name, 'text/html');
+      } catch (e) {
+        if (e.message !== 'cancelled') setStatus('The calculation sheet could not be made: ' + e.message, true);
+      }
+    });
     // The sheet's tab is opened at the click, while the click still allows a
     // new window (a browser blocks one opened after seconds of work), and is
     // shown the sheet once it is made. Only the latest sheet is kept for its
@@ -705,7 +747,7 @@
       }
       shown.opener = null;
       try {
-        const bytes = await fileOf('sheet', { title: titleBlock() });
+        const bytes = await fileOf('sheet', sheetAsked());
         if (sheetUrl) URL.revokeObjectURL(sheetUrl);
         sheetUrl = URL.createObjectURL(new Blob([bytes], { type: 'text/html' }));
         shown.location.replace(sheetUrl);

@@ -109,8 +109,8 @@ const handlers = {
       return { status: run.status, messages: run.err, deck: readFile(m, '/w/table-deck.dat').buffer };
     }, json ? 'table.jsonl' : 'table.csv');
   },
-  // One walk of the checker gives the findings, the cards' fields and the
-  // first rows.
+  // One walk of the checker gives the findings, the cards' fields, the
+  // first rows and the parts the sheet is printed in.
   check(m, msg) {
     m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
     post({ id: msg.id, progress: 'checking' });
@@ -119,7 +119,8 @@ const handlers = {
     m._free(path[0]);
     // Each part copied out of the module's memory and handed over, not cloned.
     const part = (n) => m.HEAPU8.slice(m._signfoundPagePart(n), m._signfoundPagePart(n) + m._signfoundPagePartSize(n)).buffer;
-    return { status, findings: part(0), cards: part(1), rows: part(2), rowCount: m._signfoundPageRowCount() };
+    return { status, findings: part(0), cards: part(1), rows: part(2), parts: part(3),
+             rowCount: m._signfoundPageRowCount() };
   },
   // signfound's report, from the report layer: made when it is shown or saved.
   report(m, msg) {
@@ -138,13 +139,15 @@ const handlers = {
       return { status: run.status, messages: run.err, file: readFile(m, '/w/rows.csv').buffer };
     });
   },
+  // The whole sheet, or the part of the lines msg.lines names ("A-B").
   sheet(m, msg) {
     removeOutput(m, '/w/sheet.html');
     const title = msg.title || {};
     const args = ['signfound-check', '--format=html', '-o', '/w/sheet.html'];
-    for (const key of ['project', 'structure', 'prepared-by', 'checked-by', 'revision']) {
+    for (const key of ['agency', 'project', 'structure', 'prepared-by', 'checked-by', 'revision']) {
       if (title[key]) args.push('--' + key + '=' + title[key]);
     }
+    if (typeof msg.lines === 'string' && /^\d+-\d+$/.test(msg.lines)) args.push('--lines=' + msg.lines);
     return asNamedDeck(m, msg, (name) => {
       const run = runProgram(m, m._signfoundCheck, args.concat(['--', name]));
       return { status: run.status, messages: run.err, file: readFile(m, '/w/sheet.html').buffer };
@@ -174,7 +177,7 @@ self.onmessage = async (event) => {
     const started = performance.now();
     const done = handlers[msg.kind](m, msg);
     done.workMs = performance.now() - started;
-    const transfer = ['deck', 'file', 'findings', 'cards', 'rows'].filter((k) => done[k]).map((k) => done[k]);
+    const transfer = ['deck', 'file', 'findings', 'cards', 'rows', 'parts'].filter((k) => done[k]).map((k) => done[k]);
     self.postMessage({ id: msg.id, done }, transfer);
   } catch (e) {
     post({ id: msg.id, failed: String(e && e.message ? e.message : e) });

@@ -10,6 +10,7 @@
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "check/diagnostics_sink.h"
+#include "check/sheet/sheet_parts.h"
 #include "check/table_sinks.h"
 #include "deck/deck_reader.h"
 
@@ -81,15 +82,54 @@ class CardFieldsSink : public CheckSink {
   std::string& out_;
 };
 
-// Hands the one walk on to each of the page's sinks.
+// The parts the calculation sheet lists for printing it, cut by the same
+// library class as the sheet's, so that the page offers exactly those. Like
+// the sheet's first walk, it counts the cards after signfound's stop too.
+class SheetPartsSink : public CheckSink {
+ public:
+  explicit SheetPartsSink(std::string& out) : out_(out) {}
+  void deckStarted(const DeckInfo&) override { parts_ = SheetParts{}; }
+  void cardChecked(const CheckedCard& card) override { parts_.cardChecked(card); }
+  void deckFinding(const Finding&) override {}
+  void deckFinished(const DeckSummary& summary) override {
+    for (const SheetPart& part : parts_.finish(summary.lines)) {
+      for (const long number : {part.firstLine, part.lastLine, long{part.firstProblem}, long{part.lastProblem}}) {
+        appendInteger(out_, number);
+        out_ += '\t';
+      }
+      appendInteger(out_, part.signs);
+      out_ += '\n';
+    }
+  }
+  bool wantsCardsAfterStop() const override { return true; }
+
+ private:
+  std::string& out_;
+  SheetParts parts_;
+};
+
+// Hands the one walk on to each of the page's sinks; the cards after
+// signfound's stop only to those that ask for them.
 class EverySink : public CheckSink {
  public:
   EverySink(std::initializer_list<CheckSink*> sinks) : sinks_(sinks) {}
   void deckStarted(const DeckInfo& deck) override {
+    afterStop_ = false;
     for (CheckSink* sink : sinks_) sink->deckStarted(deck);
   }
   void cardChecked(const CheckedCard& card) override {
-    for (CheckSink* sink : sinks_) sink->cardChecked(card);
+    for (CheckSink* sink : sinks_)
+      if (!afterStop_ || sink->wantsCardsAfterStop()) sink->cardChecked(card);
+  }
+  bool wantsCardsAfterStop() const override {
+    for (const CheckSink* sink : sinks_)
+      if (sink->wantsCardsAfterStop()) return true;
+    return false;
+  }
+  void cardsAfterStopFollow() override {
+    afterStop_ = true;
+    for (CheckSink* sink : sinks_)
+      if (sink->wantsCardsAfterStop()) sink->cardsAfterStopFollow();
   }
   void deckFinding(const Finding& finding) override {
     for (CheckSink* sink : sinks_) sink->deckFinding(finding);
@@ -100,6 +140,7 @@ class EverySink : public CheckSink {
 
  private:
   std::vector<CheckSink*> sinks_;
+  bool afterStop_ = false;
 };
 
 }  // namespace
@@ -112,7 +153,8 @@ PageCheck checkDeckForPage(int deckFd, std::string_view name, long rowsKept) {
   TableSink table(rowText, TableFormat::Json);
   FirstRows rows(table, rowsKept);
   CardFieldsSink cards(page.cards);
-  EverySink every{&diagnostics, &rows, &cards};
+  SheetPartsSink parts(page.parts);
+  EverySink every{&diagnostics, &rows, &cards, &parts};
   DeckReader reader(deckFd, DeckSource::File, unit::kDeck, std::string(name));
   reader.keepAtMost(kCheckedLineBytes);
   const DeckSummary summary = walkDeckInto(reader, DeckInfo{name, -1, {}}, every);

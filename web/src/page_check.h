@@ -12,6 +12,9 @@ struct PageCheck {
   std::string findings;  // the checker's text format, one finding a line, the deck named `name`
   std::string cards;     // one line a card: LINE TAB CAPTION, then TAB NAME|FIRST|LAST for each field shown
   std::string rows;      // the first rows, as the JSON Lines format writes them
+  // The parts the whole sheet lists to print it in, one line a part:
+  // FIRST TAB LAST (lines) TAB FIRST TAB LAST (problems, 0 none) TAB SIGNS.
+  std::string parts;
 };
 
 // Walks the deck open at `deckFd` from its start; keeps at most `rowsKept`

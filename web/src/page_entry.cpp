@@ -23,8 +23,10 @@ const std::string& partOf(int part) {
       return lastCheck.findings;
     case 1:
       return lastCheck.cards;
-    default:
+    case 2:
       return lastCheck.rows;
+    default:
+      return lastCheck.parts;
   }
 }
 
@@ -43,7 +45,8 @@ EMSCRIPTEN_KEEPALIVE int signfoundReport(const char* deckPath, const char* repor
 
 // Checks the deck at deckPath, named "deck.dat" in what it says; returns the
 // checker's status for it, or -1 when it cannot be opened. Its parts, by
-// number (0 findings, 1 cards, 2 rows), then stay at signfoundPagePart.
+// number (0 findings, 1 cards, 2 rows, 3 the parts to print the sheet in),
+// then stay at signfoundPagePart.
 EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, int rowsKept) {
   // A deck that cannot be opened leaves no earlier deck's parts behind.
   lastCheck = PageCheck{};

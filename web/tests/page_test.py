@@ -7,7 +7,10 @@ refused, leave the page showing what a fresh open of the edited deck shows;
 hostile deck text and file names stay text; a file that is no deck gets a
 clear message, and a table that is no deck's gets signfound-deck's messages
 naming it as its file; Cancel stops a long check; "Open sheet to print"
-shows the styled sheet in a tab of its own; and no request leaves the page.
+shows the styled sheet in a tab of its own, with the title block's agency;
+a long deck's sheet is offered in the parts the checker's sheet lists, and
+the part chosen is the sheet opened and saved; and no request leaves the
+page.
 
 usage: page_test.py PAGE NATIVE_BUILD SOURCE_DIR [SCREENSHOT_DIR]
 Prints "N passed, N failed"; exits 1 when any check fails.
@@ -26,7 +29,7 @@ from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, NATIVE, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
@@ -139,6 +142,9 @@ def run(driver, work, downloads):
     card9 = driver.find_element(By.ID, "card-9")
     check("the implied decimals finding stands at its card",
           "Column 1: warning: the friction angle field" in card9.find_element(By.CLASS_NAME, "findings").text)
+    check("a deck whose sheet prints at once offers no parts of it",
+          not driver.find_element(By.ID, "sheet-part-choice").is_displayed() and
+          not driver.find_element(By.ID, "sheet-part-hint").is_displayed())
     shot(driver, "1-deck-opened")
 
     # Editing the field in place removes its finding.
@@ -231,6 +237,7 @@ def run(driver, work, downloads):
               bool(messages) and messages[0].startswith("-o signs 2.csv:1:1: error: the header row lacks"), repr(messages[:2]))
 
     open_sheet_to_print(driver, work)
+    print_in_parts(driver, work, downloads)
 
 
 def cancel_a_long_check(driver, work):
@@ -266,6 +273,10 @@ def open_sheet_to_print(driver, work):
         return
     page = driver.current_window_handle
     driver.get_log("browser")  # only what the sheet's tab says below
+    # The agency, as hostile text, goes to the sheet's title block as the other details do.
+    agency = 'District 4 <b>&amp;</b> "Route" --lines=1-2'
+    driver.find_element(By.CSS_SELECTOR, "#title-block summary").click()
+    driver.find_element(By.ID, "tb-agency").send_keys(agency)
     driver.find_element(By.ID, "open-sheet").click()
     if not wait(driver, lambda d: len(d.window_handles) > 1, "the sheet opens in a tab of its own"):
         return
@@ -278,12 +289,16 @@ def open_sheet_to_print(driver, work):
             const generator = document.querySelector('meta[name=generator]');
             const body = getComputedStyle(document.body);
             const styled = [...document.querySelectorAll('[style]')];
+            const agency = document.querySelector('table.titleblock tr.agency td');
             return {generator: generator && generator.content, title: document.title,
+                    agency: agency && agency.textContent, signs: document.querySelectorAll('tbody.sign').length,
                     sheets: document.styleSheets.length, maxWidth: body.maxWidth, fontSize: body.fontSize,
                     attributes: styled.length, applied: styled.filter((e) => e.style.length > 0).length};""")
         check("the tab shows the checker's sheet of the deck, named as its file",
               (seen["generator"] or "").startswith("signfound-check ") and
               seen["title"] == "Calculation sheet: --cards sheet-deck.dat", repr(seen))
+        check("the agency reaches the sheet's title block as text, the whole deck's sheet still",
+              seen["agency"] == agency and seen["signs"] > 2, repr(seen))
         # The sheet's own rules (body at most 1000px wide, 14px type) against
         # the browser's (no width limit, 16px).
         check("the sheet's style element is applied", seen["sheets"] >= 1 and seen["maxWidth"] == "1000px" and
@@ -319,6 +334,110 @@ def open_sheet_to_print(driver, work):
         check("the re-keying's messages name the deck as its file", len(said) > 1 and
               all(line.startswith("--cards sheet-deck.dat:") or line.startswith("signfound-deck: ") for line in said) and
               said[-1].startswith("signfound-deck: "), repr(said[:2] + said[-2:]))
+
+
+def shown_sheet(driver, page, what):
+    """Switches to the sheet's tab once it has loaded; None if it never does."""
+    if not wait(driver, lambda d: len(d.window_handles) > 1, what):
+        return None
+    driver.switch_to.window([h for h in driver.window_handles if h != page][0])
+    if not wait(driver, lambda d: d.current_url.startswith("blob:") and
+                d.execute_script("return document.readyState") == "complete", what):
+        return None
+    return driver.execute_script(
+        "return {title: document.title, signs: [...document.querySelectorAll('tbody.sign')].map((e) => e.id)};")
+
+
+def native_parts(deck):
+    """The parts the checker's whole sheet of `deck` lists, as rows of its
+    table and as the page's choice names them, and the lines of its signs."""
+    native = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--format=html", deck],
+                            capture_output=True).stdout.decode("utf-8")
+    listed = re.findall(r'<tr><td>(\d+)</td><td>(\d+)\u2013(\d+)</td><td>(.*?)</td><td>(\d+)</td>'
+                        r'<td class="t"><code>--lines=', native)
+    problems = lambda text: ("no problem" if "none" in text else
+                             ("problems " if "\u2013" in text else "problem ") + text)
+    expected = ["the whole deck"] + ["part %s: lines %s\u2013%s, %s, %s sign%s" % (
+        n, a, b, problems(p), signs, "" if signs == "1" else "s") for n, a, b, p, signs in listed]
+    sign_lines = [int(line) for line in re.findall(r'<tbody class="sign [^"]*" id="d1-L(\d+)"', native)]
+    return listed, expected, sign_lines
+
+
+def print_in_parts(driver, work, downloads):
+    """A deck of more signs than a part holds: the page offers the parts
+    that the checker's own whole sheet lists, the part chosen is the sheet
+    opened and saved, and an edit keeps the choice only while its lines are
+    still a part."""
+    deck = os.path.join(work, "long route.dat")
+    subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "mixed", "1200", deck], check=True)
+    listed, expected, sign_lines = native_parts(deck)
+    before = open_file(driver, deck)
+    if not wait(driver, lambda d: checked_count(d) > before, "a long deck is checked"):
+        return
+    choice = driver.find_element(By.ID, "sheet-part")
+    offered = [o.text for o in Select(choice).options]
+    check("a long deck offers the parts its sheet lists, beside the sheet's buttons",
+          offered == expected and len(listed) > 1 and choice.is_displayed() and
+          driver.find_element(By.ID, "sheet-part-hint").is_displayed(), "%r against %r" % (offered, expected))
+    if len(listed) < 2:
+        return
+    Select(choice).select_by_index(2)
+    shot(driver, "7-sheet-parts")
+    first, last = int(listed[1][1]), int(listed[1][2])
+    page = driver.current_window_handle
+    driver.find_element(By.ID, "open-sheet").click()
+    try:
+        seen = shown_sheet(driver, page, "the part's sheet is shown in its tab")
+        if seen is not None:
+            ids = ["d1-L%d" % line for line in sign_lines if first <= line <= last]
+            check("the part chosen opens as the sheet of its lines, with every sign of them and no other",
+                  seen["title"] == "Calculation sheet: long route.dat, lines %d\u2013%d" % (first, last) and
+                  seen["signs"] == ids and ids, "%r: %r against %r" % (seen["title"], seen["signs"][:3], ids[:3]))
+    finally:
+        if len(driver.window_handles) > 1:
+            driver.switch_to.window([h for h in driver.window_handles if h != page][0])
+            driver.close()
+        driver.switch_to.window(page)
+
+    known = set(os.listdir(downloads))
+    driver.find_element(By.ID, "save-sheet").click()
+    saved = downloaded(downloads, "long route-sheet-lines-%d-%d.html" % (first, last), known)
+    with open(saved, encoding="utf-8") if saved else open(os.devnull) as f:
+        text = f.read()
+    check("the part's sheet is saved named after its lines",
+          saved is not None and os.path.basename(saved) == "long route-sheet-lines-%d-%d.html" % (first, last) and
+          "<title>Calculation sheet: long route.dat, lines %d\u2013%d</title>" % (first, last) in text, repr(saved))
+
+    # A blank typed after a sign card's fields keeps every part's lines, and
+    # the choice; a card deleted moves the lines after it, and the choice goes
+    # back to the whole deck.
+    before = checked_count(driver)
+    card_input(driver, sign_lines[0]).send_keys(Keys.END, " ")
+    if wait(driver, lambda d: checked_count(d) > before, "an edited long deck is checked"):
+        check("an edit that keeps the parts keeps the part chosen",
+              Select(choice).first_selected_option.text == expected[2], Select(choice).first_selected_option.text)
+    before = checked_count(driver)
+    driver.find_element(By.CSS_SELECTOR, "#card-1 button.delete").click()
+    if wait(driver, lambda d: checked_count(d) > before, "a long deck with a card deleted is checked"):
+        now = [o.text for o in Select(choice).options]
+        check("an edit that moves the parts goes back to the whole deck",
+              Select(choice).first_selected_option.text == "the whole deck" and now[2] != expected[2], repr(now[:3]))
+
+    # A deck signfound stops in midway: its sheet's parts count the signs
+    # after the stop too, and so do the page's.
+    with open(deck, "rb") as f:
+        cards = f.read().split(b"\n")
+    stop = next(line for line in sign_lines if line >= 700)
+    cards[stop - 1] = cards[stop - 1][:1] + b"O" + cards[stop - 1][2:]
+    stopped = os.path.join(work, "stopped route.dat")
+    with open(stopped, "wb") as f:
+        f.write(b"\n".join(cards))
+    listed, expected, _ = native_parts(stopped)
+    before = open_file(driver, stopped)
+    if wait(driver, lambda d: checked_count(d) > before, "a deck stopped midway is checked"):
+        offered = [o.text for o in Select(choice).options]
+        check("a deck stopped midway offers the parts its sheet lists, the signs after the stop counted",
+              offered == expected and len(listed) > 2, "%r against %r" % (offered, expected))
 
 
 def card_input(driver, line):
