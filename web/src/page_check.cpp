@@ -91,8 +91,8 @@ class SheetPartsSink : public CheckSink {
   void deckStarted(const DeckInfo&) override { parts_ = SheetParts{}; }
   void cardChecked(const CheckedCard& card) override { parts_.cardChecked(card); }
   void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary& summary) override {
-    for (const SheetPart& part : parts_.finish(summary.lines)) {
+  void deckFinished(const DeckSummary&) override {
+    for (const SheetPart& part : parts_.finish()) {
       for (const long number : {part.firstLine, part.lastLine, long{part.firstProblem}, long{part.lastProblem}}) {
         appendInteger(out_, number);
         out_ += '\t';

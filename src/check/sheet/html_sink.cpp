@@ -240,7 +240,7 @@ void HtmlSink::writePartLine() {
   if (lines_.whole() || preview_ == nullptr) return;
   buffer_ += "<p class=\"part\">This sheet is a part: ";
   appendLineRangeText(buffer_, lines_.first, lines_.last);
-  buffer_ += " of the deck's " + std::to_string(preview_->summary.lines) + ", ";
+  buffer_ += " of the deck's " + std::to_string(preview_->lastLine) + ", ";
   const auto& problems = preview_->problems;
   const long listed = static_cast<long>(problems.size()) + preview_->problemsNotListed;
   if (problems.empty()) {
@@ -783,7 +783,7 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
 
 void HtmlSink::deckFinding(const Finding& finding) {
   // The end of the deck is shown in its last part.
-  if (preview_ != nullptr && lines_.last < preview_->summary.lines) return;
+  if (preview_ != nullptr && lines_.last < preview_->lastLine) return;
   closeSigns();
   closeOutside();
   if (!deckEndOpen_) {

@@ -53,10 +53,11 @@ void SheetParts::cardChecked(const CheckedCard& card) {
     problem_ = problem;
   }
   if (card.view.role == CardRole::Sign) ++part.signs;
+  lastLine_ = line;
 }
 
-const std::vector<SheetPart>& SheetParts::finish(long lastLine) {
-  if (!parts_.empty()) parts_.back().lastLine = lastLine;
+const std::vector<SheetPart>& SheetParts::finish() {
+  if (!parts_.empty()) parts_.back().lastLine = lastLine_;
   return parts_;
 }
 

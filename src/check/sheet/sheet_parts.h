@@ -43,8 +43,10 @@ class SheetParts {
  public:
   explicit SheetParts(int signsPerPart = kSignsPerPart) : signsPerPart_(signsPerPart) {}
   void cardChecked(const CheckedCard& card);
-  // After the deck's last line: the parts, which end at it.
-  const std::vector<SheetPart>& finish(long lastLine);
+  // After the deck's last card: the parts, which end at it. (Not at the line
+  // a run stops at: the cards after it are on the sheet too.)
+  const std::vector<SheetPart>& finish();
+  long lastLine() const { return lastLine_; }
 
  private:
   // The open part's last control card, where it may yet be cut.
@@ -58,6 +60,7 @@ class SheetParts {
   std::vector<SheetPart> parts_;
   ProblemStart start_;
   int problem_ = 0;  // the last problem met
+  long lastLine_ = 0;
 };
 
 // "lines 1–1203", "line 7" or "lines 1204–end", as the sheet names a part.

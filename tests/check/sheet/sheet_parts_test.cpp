@@ -57,7 +57,10 @@ class PartsOf : public CheckSink {
     if (card.view.role == CardRole::Control) controlLines.push_back(card.view.line);
   }
   void deckFinding(const Finding&) override {}
-  void deckFinished(const DeckSummary& summary) override { parts = parts_.finish(summary.lines); lines = summary.lines; }
+  void deckFinished(const DeckSummary&) override {
+    parts = parts_.finish();
+    lines = parts_.lastLine();
+  }
 
   std::vector<SheetPart> parts;
   std::vector<long> controlLines;
@@ -247,28 +250,40 @@ TEST(SheetParts, AWholeSheetTooLongToPrintListsThePartsThatTileIt) {
   const std::string small = folder.write("small.dat", deckOfProblems({40, 40}));
   EXPECT_EQ(parseDom(checkOutput({"--format=html", small}))->first("section", "printparts"), nullptr);
 
-  const std::vector<int> sizes{300, 300, 700, 5};
-  const std::string big = folder.write("big.dat", deckOfProblems(sizes));
-  const auto dom = parseDom(checkOutput({"--format=html", big}));
-  const DomNode* parts = dom->first("section", "printparts");
-  ASSERT_NE(parts, nullptr);
-  long next = 1;
-  int signs = 0;
-  for (const DomNode* row : parts->first("tbody", "")->byTag("tr")) {
-    const auto tds = row->byTag("td");
-    ASSERT_EQ(tds.size(), 5u);
-    const std::string option = collapsed(tds[4]->textContent());
-    LineRange range;
-    ASSERT_EQ(option.rfind("--lines=", 0), 0u);
-    ASSERT_TRUE(parseLineRange(option.substr(8), range));
-    EXPECT_EQ(range.first, next);
-    next = range.last + 1;
-    const int partSigns = std::stoi(collapsed(tds[3]->textContent()));
-    EXPECT_LE(partSigns, kSignsPerPart);
-    signs += partSigns;
+  // The same deck whole, and stopped at an unreadable sign card on line 400:
+  // the cards after the stop are on the sheet, so in its parts too.
+  const std::string whole = deckOfProblems({300, 300, 700, 5});
+  std::string stopped = whole;
+  size_t at = 0;
+  for (int line = 1; line < 400; ++line) at = stopped.find('\n', at) + 1;
+  stopped.replace(at, 5, "1X0.0");
+  for (const std::string& deck : {whole, stopped}) {
+    const std::string path = folder.write("big.dat", deck);
+    const auto dom = parseDom(checkOutput({"--format=html", path}));
+    const DomNode* parts = dom->first("section", "printparts");
+    ASSERT_NE(parts, nullptr);
+    long next = 1;
+    int signs = 0;
+    std::string lastOption;
+    for (const DomNode* row : parts->first("tbody", "")->byTag("tr")) {
+      const auto tds = row->byTag("td");
+      ASSERT_EQ(tds.size(), 5u);
+      lastOption = collapsed(tds[4]->textContent());
+      LineRange range;
+      ASSERT_EQ(lastOption.rfind("--lines=", 0), 0u);
+      ASSERT_TRUE(parseLineRange(lastOption.substr(8), range)) << lastOption;
+      EXPECT_EQ(range.first, next);
+      next = range.last + 1;
+      const int partSigns = std::stoi(collapsed(tds[3]->textContent()));
+      EXPECT_LE(partSigns, kSignsPerPart);
+      signs += partSigns;
+    }
+    EXPECT_EQ(next - 1, 1305 + 4 * 3 + 3);  // every line: signs, control, soil and sentinel cards, comments
+    EXPECT_EQ(signs, 1305);
+    // The last part is a sheet, its signs those after the stop too.
+    const auto last = parseDom(checkOutput({"--format=html", lastOption, path}));
+    EXPECT_FALSE(last->byClass("sign").empty() && last->byTag("figure").empty());
   }
-  EXPECT_EQ(next - 1, 1305 + 4 * 3 + 3);  // every line: signs, control, soil and sentinel cards, comments
-  EXPECT_EQ(signs, 1305);
 }
 
 }  // namespace
