@@ -972,6 +972,44 @@ TEST(PrintedSheetWhole, KeepsEachDesignsVerdictWithItsDrawingAndPrintsTrialsWith
         EXPECT_EQ(text.find(drawn), std::string::npos) << text;
 }
 
+// A sheet printed in two parts, cut inside a problem: each sign's verdict
+// prints once, in the part that holds its line; the second part heads the
+// problem again with its soil, and its pages name their lines.
+TEST(PrintedSheetInParts, PrintsEachSignOnceInItsPartWithTheContinuedProblemsSoil) {
+  TempFolder folder;
+  const std::string deck = folder.write("mixed.dat", designsAmongTrials());
+  const std::pair<long, long> parts[] = {{1, 33}, {34, 64}};
+  std::vector<Printed> printed;
+  for (const auto& [first, last] : parts) {
+    const std::string lines = std::to_string(first) + "-" + std::to_string(last);
+    const std::string html = folder.file("part-" + lines + ".html");
+    checkOutput({"--format=html", "--lines=" + lines, "-o", html, deck});
+    printToPdf(html, folder.file("part-" + lines + ".pdf"));
+    printed.push_back(readPdf(folder.file("part-" + lines + ".pdf")));
+    // The foot of every page names the part's lines.
+    const std::string foot = "mixed.dat, lines " + std::to_string(first) + "\xE2\x80\x93" + std::to_string(last);
+    for (const PrintedPage& page : printed.back().pages)
+      EXPECT_TRUE(std::any_of(page.lines.begin(), page.lines.end(),
+                              [&](const std::string& line) { return line.find(foot) != std::string::npos; }))
+          << foot;
+  }
+  int signs = 0;
+  for (const auto& row : parseCsv(checkOutput({"--format=csv", deck}))) {
+    const long line = std::stol(row.at("line"));
+    const std::string verdict = (std::stof(row.at("target_base")) > 0 ? "DESIGN line " : "TRIAL line ") +
+                                row.at("line") + ",";
+    for (size_t part = 0; part < printed.size(); ++part) {
+      const bool holds = parts[part].first <= line && line <= parts[part].second;
+      EXPECT_EQ(pagesHolding(printed[part], verdict, false).size(), holds ? 1u : 0u) << verdict << " in part " << part + 1;
+    }
+    ++signs;
+  }
+  EXPECT_EQ(signs, 60);
+  EXPECT_FALSE(pagesHolding(printed[1], "continued", false).empty());
+  EXPECT_FALSE(pagesHolding(printed[1], "cohesion term A", false).empty());
+  EXPECT_TRUE(pagesHolding(printed[0], "continued", false).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Paper, PrintedSheet, testing::Values("A4", "letter"),
                          [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
 
