@@ -359,36 +359,8 @@ void HtmlSink::deckStarted(const DeckInfo& deck) {
   flush();
 }
 
-void HtmlSink::openProblem(const CheckedCard& card) {
+void HtmlSink::writeProblemHeading(const CheckedCard& card, bool continued) {
   const ProblemContext& problem = *card.problem;
-  buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\""
-                                                      : "<section class=\"problem\"") +
-             " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
-  if (trimmed(problem.number).empty())
-    buffer_ += "(no number)";
-  else
-    appendDeckHtml(buffer_, trimmed(problem.number));
-  buffer_ += ": <span class=\"title\">";
-  const std::string_view title = problem.title.substr(0, problem.title.find_last_not_of(' ') + 1);
-  appendDeckHtml(buffer_, title);
-  buffer_ += "</span></h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". " + madeFrom_ + ".</p>\n";
-  problemOpen_ = true;
-  shownProblem_ = problem.index;
-  signsHeadingWritten_ = false;
-  if (problem.notDesignedAfter > 0) {
-    buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
-               std::to_string(problem.notDesignedAfter) +
-               " and never reaches this problem: its report has nothing of it. Its cards as keyed:</p>\n";
-    writeFigure(card, true);
-    return;
-  }
-  if (drawn(card)) writeFigure(card, true);
-}
-
-void HtmlSink::openContinuedProblem(const CheckedCard& card) {
-  const ProblemContext& problem = *card.problem;
-  closeOutside();
-  closeProblem();
   buffer_ += std::string(problem.notDesignedAfter > 0 ? "<section class=\"problem notdesigned\""
                                                       : "<section class=\"problem\"") +
              " id=\"" + deckId_ + "-p" + std::to_string(problem.index) + "\">\n<h2>Problem ";
@@ -398,18 +370,35 @@ void HtmlSink::openContinuedProblem(const CheckedCard& card) {
     appendDeckHtml(buffer_, trimmed(problem.number));
   buffer_ += ": <span class=\"title\">";
   appendDeckHtml(buffer_, problem.title.substr(0, problem.title.find_last_not_of(' ') + 1));
-  buffer_ += "</span> <small class=\"continued\">continued</small></h2>\n<p class=\"made\">Begun at line " +
-             std::to_string(problem.line) + ", before the lines of this part; continued from line " +
-             std::to_string(card.view.line) + ". " + madeFrom_ + ".</p>\n";
+  buffer_ += "</span>";
+  if (continued)
+    buffer_ += " <small class=\"continued\">continued</small></h2>\n<p class=\"made\">Begun at line " +
+               std::to_string(problem.line) + ", before the lines of this part; continued from line " +
+               std::to_string(card.view.line) + ". ";
+  else
+    buffer_ += "</h2>\n<p class=\"made\">Line " + std::to_string(problem.line) + ". ";
+  buffer_ += madeFrom_ + ".</p>\n";
   problemOpen_ = true;
   shownProblem_ = problem.index;
   signsHeadingWritten_ = false;
-  if (problem.notDesignedAfter > 0) {
+  if (problem.notDesignedAfter > 0)
     buffer_ += "<p class=\"end stop notdesigned\">Not designed: signfound stops at line " +
                std::to_string(problem.notDesignedAfter) +
-               " and never reaches this problem: its report has nothing of it.</p>\n";
-    return;
-  }
+               " and never reaches this problem: its report has nothing of it." +
+               (continued ? "</p>\n" : " Its cards as keyed:</p>\n");
+}
+
+void HtmlSink::openProblem(const CheckedCard& card) {
+  writeProblemHeading(card, false);
+  if (card.problem->notDesignedAfter > 0 || drawn(card)) writeFigure(card, true);
+}
+
+void HtmlSink::openContinuedProblem(const CheckedCard& card) {
+  const ProblemContext& problem = *card.problem;
+  closeOutside();
+  closeProblem();
+  writeProblemHeading(card, true);
+  if (problem.notDesignedAfter > 0) return;
   // The soil card follows when it is the first card shown; else the soil as
   // read, which every sign's working below starts from.
   if (card.view.role == CardRole::Soil) return;

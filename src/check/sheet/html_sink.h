@@ -72,6 +72,9 @@ class HtmlSink : public CheckSink {
   void writeSignDesign(const SignDesign& design, const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
+  // The section of a problem and its heading; `continued`: in a part that
+  // starts after its control card.
+  void writeProblemHeading(const CheckedCard& card, bool continued);
   void openProblem(const CheckedCard& card);
   // A problem begun before the lines shown: its heading again, and its soil
   // as read unless its soil card is the one shown first.
