@@ -1,9 +1,6 @@
 // A sheet printed in parts: where a deck is cut into parts, and that the
 // sheets of the parts hold, together, every card, finding and sign of the
 // whole sheet once each, with a problem cut in two headed again and its soil.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/logical_unit.h"
 #include "check/deck_checker.h"
+#include "check/checked_deck.h"
 #include "check/sheet/html_sink.h"
 #include "check/sheet/sheet_parts.h"
 #include "command_runner.h"
-#include "deck/deck_driver.h"
-#include "deck/deck_reader.h"
 #include "dom_tree.h"
 #include "program_runner.h"
 
@@ -38,14 +33,10 @@ std::string deckOfProblems(const std::vector<int>& sizes) {
   return deck;
 }
 
-void walk(const std::string& path, CheckSink& sink) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  DeckReader reader(fd, DeckSource::File, unit::kDeck, path);
-  sink.deckStarted(DeckInfo{path, -1, ""});
-  DeckChecker checker(sink);
-  DeckDriver::run(reader, checker);
-  ::close(fd);
+// Walks the deck's text into `sink`, as the run does, the deck named deck.dat.
+void walk(std::string_view deck, CheckSink& sink) {
+  sink.deckStarted(DeckInfo{"deck.dat", -1, ""});
+  checkDeckInto(deck, sink);
 }
 
 class PartsOf : public CheckSink {
@@ -87,10 +78,8 @@ TEST(SheetParts, CutAtAProblemWhenThatLeavesAPartHalfFullElseAtASign) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.write("deck.dat", deckOfProblems(c.problems));
     PartsOf sink(10);
-    walk(path, sink);
+    walk(deckOfProblems(c.problems), sink);
     std::vector<int> signs;
     std::vector<bool> atProblem;
     for (const SheetPart& part : sink.parts) {
@@ -110,9 +99,8 @@ TEST(SheetParts, CutAtAProblemWhenThatLeavesAPartHalfFullElseAtASign) {
 }
 
 TEST(SheetParts, NameTheProblemsTheyOpenOrContinue) {
-  TempFolder folder;
   PartsOf sink(10);
-  walk(folder.write("deck.dat", deckOfProblems({3, 25, 4})), sink);
+  walk(deckOfProblems({3, 25, 4}), sink);
   std::vector<std::pair<int, int>> problems;
   for (const SheetPart& part : sink.parts) problems.emplace_back(part.firstProblem, part.lastProblem);
   EXPECT_EQ(problems, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {2, 2}, {3, 3}}));
@@ -148,15 +136,15 @@ struct RecordingStream : OutputStream {
   std::string text;
 };
 
-std::string sheetOf(const std::string& path, LineRange lines) {
+std::string sheetOf(std::string_view deck, LineRange lines) {
   PreviewSink preview(lines);
-  walk(path, preview);
+  walk(deck, preview);
   RecordingStream out;
   HtmlSink sheet(out, SheetStamp{"test", "now"}, true, TitleBlock{}, kDefaultBuildStep, lines);
-  const std::vector<std::string> names{path};
+  const std::vector<std::string> names{"deck.dat"};
   sheet.runStarted(names);
   sheet.previewFinished(preview.preview());
-  walk(path, sheet);
+  walk(deck, sheet);
   sheet.runFinished();
   return out.text;
 }
@@ -191,15 +179,13 @@ TEST(SheetParts, TheSheetsOfTwoPartsHoldTheWholeSheetsCardsOnceWhereverTheCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.write("deck.dat", c.deck);
-    const auto whole = parseDom(sheetOf(path, LineRange{}));
+    const auto whole = parseDom(sheetOf(c.deck, LineRange{}));
     const std::vector<std::string> wholeShown = cardsShown(*whole);
     const long lines = std::count(c.deck.begin(), c.deck.end(), '\n');
     for (long cut = 1; cut < lines; ++cut) {
       SCOPED_TRACE("cut after line " + std::to_string(cut));
-      const auto first = parseDom(sheetOf(path, LineRange{1, cut}));
-      const auto second = parseDom(sheetOf(path, LineRange{cut + 1, lines}));
+      const auto first = parseDom(sheetOf(c.deck, LineRange{1, cut}));
+      const auto second = parseDom(sheetOf(c.deck, LineRange{cut + 1, lines}));
       std::vector<std::string> both = cardsShown(*first);
       const std::vector<std::string> more = cardsShown(*second);
       both.insert(both.end(), more.begin(), more.end());
