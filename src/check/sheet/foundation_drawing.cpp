@@ -123,9 +123,10 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   // Ticks at its ends, so that a narrow base reads as a width, not a stroke over its label.
   for (double end : {cx - basePx / 2, cx + basePx / 2}) appendSvgLine(out, end, baseY - 4, end, baseY + 4, "dimline");
   appendLabel(out, cx, baseY + 13, "middle", "base", "b", reportValue(r.base, ReportField::Base));
-  if (!toScale) appendSvgText(out, 298, 236, "note", "end", "not to scale");
+  // At the foot, right, clear of the base's label: at the top it ran into the load's.
+  if (!verdict.buildable) appendSvgText(out, 298, 236, "mark unbuildable", "end", "CANNOT BE BUILT");
+  if (!toScale) appendSvgText(out, 298, verdict.buildable ? 236 : 220, "note", "end", "not to scale");
   if (trial) appendSvgText(out, 298, 16, "mark trial", "end", "TRIAL");
-  if (!verdict.buildable) appendSvgText(out, 298, 16, "mark unbuildable", "end", "CANNOT BE BUILT");
   // A deck of thousands of trials: their captions say the least.
   if (trial) {
     out += "</svg><figcaption>A trial, schematic" + std::string(toScale ? ", to scale" : "") + "</figcaption></figure>";

@@ -674,11 +674,17 @@ struct PrintedPage {
   std::vector<std::string> lines;  // as laid out, blanks collapsed, none empty
 };
 
+struct PrintedWord {
+  size_t page = 0;  // from 0
+  std::array<double, 4> box{};  // xMin yMin xMax yMax
+  std::string text;
+};
+
 struct Printed {
   double width = 0;
   double height = 0;
   std::vector<PrintedPage> pages;
-  std::vector<std::array<double, 4>> words;  // xMin yMin xMax yMax of every word
+  std::vector<PrintedWord> words;
 };
 
 Printed readPdf(const std::string& pdf) {
@@ -704,11 +710,19 @@ Printed readPdf(const std::string& pdf) {
     printed.pages.push_back(std::move(printedPage));
   }
   const CommandResult boxes = runCommand({PDFTOTEXT_EXE, "-bbox", pdf, "-"});
-  for (size_t at = boxes.out.find("<word "); at != std::string::npos; at = boxes.out.find("<word ", at + 1)) {
-    std::array<double, 4> box{};
+  // Words in order, each on the page whose element came last before it.
+  size_t pagesSeen = 0;
+  for (size_t at = boxes.out.find('<'); at != std::string::npos; at = boxes.out.find('<', at + 1)) {
+    if (boxes.out.compare(at, 6, "<page ") == 0) ++pagesSeen;
+    if (boxes.out.compare(at, 6, "<word ") != 0 || pagesSeen == 0) continue;
+    PrintedWord word;
+    word.page = pagesSeen - 1;
+    std::array<double, 4>& box = word.box;
     std::sscanf(boxes.out.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0], &box[1],
                 &box[2], &box[3]);
-    printed.words.push_back(box);
+    const size_t text = boxes.out.find('>', at) + 1;
+    word.text = boxes.out.substr(text, boxes.out.find("</word>", text) - text);
+    printed.words.push_back(word);
   }
   return printed;
 }
@@ -869,9 +883,9 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
 
   // Nothing printed past the margins, left or right.
   const double margin = 11.0 / 25.4 * 72.0;
-  for (const auto& box : printed.words) {
-    EXPECT_GE(box[0], margin - 2.0);
-    EXPECT_LE(box[2], printed.width - margin + 2.0);
+  for (const PrintedWord& word : printed.words) {
+    EXPECT_GE(word.box[0], margin - 2.0);
+    EXPECT_LE(word.box[2], printed.width - margin + 2.0);
   }
 }
 
@@ -970,6 +984,34 @@ TEST(PrintedSheetWhole, KeepsEachDesignsVerdictWithItsDrawingAndPrintsTrialsWith
     for (const std::string& text : page.lines)
       for (const char* drawn : {"A trial, schematic", "Not drawn"})
         EXPECT_EQ(text.find(drawn), std::string::npos) << text;
+}
+
+// No printed word stands on another: labels of a drawing, its marks and its
+// dimensions each clear of the rest, on both papers. (An outlined label
+// prints twice at one place, as the same word.)
+TEST_P(PrintedSheet, PrintsNoWordOverAnother) {
+  TempFolder folder;
+  std::string page = readFile(folder.write("sheet.html", checkOutput({"--format=html", kVerdicts})));
+  page.insert(page.find("</head>"), "<style>@page { size: " + std::string(GetParam()) + "; }</style>");
+  printToPdf(folder.write("paper.html", page), folder.file("sheet.pdf"));
+  const Printed printed = readPdf(folder.file("sheet.pdf"));
+  ASSERT_GT(printed.words.size(), 1000u);
+  size_t marks = 0;
+  for (size_t i = 0; i < printed.words.size(); ++i) {
+    const PrintedWord& a = printed.words[i];
+    marks += a.text == "CANNOT";
+    for (size_t j = i + 1; j < printed.words.size() && printed.words[j].page == a.page; ++j) {
+      const PrintedWord& b = printed.words[j];
+      const double wide = std::min(a.box[2], b.box[2]) - std::max(a.box[0], b.box[0]);
+      const double high = std::min(a.box[3], b.box[3]) - std::max(a.box[1], b.box[1]);
+      const double lower = std::min(a.box[3] - a.box[1], b.box[3] - b.box[1]);
+      const bool twice = a.text == b.text && std::abs(a.box[0] - b.box[0]) < 1.0;
+      EXPECT_FALSE(wide > 0.3 && high > 0.3 * lower && !twice)
+          << "page " << a.page + 1 << ": \"" << a.text << "\" and \"" << b.text << "\" at x " << a.box[0] << ", "
+          << b.box[0] << " y " << a.box[1] << ", " << b.box[1];
+    }
+  }
+  EXPECT_GE(marks, 2u);  // the unbuildable design's verdict and its drawing's mark
 }
 
 // A sheet printed in two parts, cut inside a problem: each sign's verdict
