@@ -76,10 +76,11 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (options.format == nullptr) options.format = &checkFormats().front();
+  if (options.help || options.version) return parsed;
   // A part of a table or of the findings would look whole to whoever reads it.
   if (!options.lines.whole() && std::string_view(options.format->name) != "html")
     parsed.error = "--lines makes a part of the calculation sheet: use it with --format=html";
-  else if (!options.help && !options.version && options.decks.empty())
+  else if (options.decks.empty())
     parsed.error = "no deck named (see signfound-check --help)";
   return parsed;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,13 +27,14 @@ bool parseLineRange(std::string_view text, LineRange& range);
 struct SheetPart {
   long firstLine = 1;
   long lastLine = 0;
-  int firstProblem = 0;  // 0: the part starts outside any problem
+  int firstProblem = 0;  // in deck order, from 1; 0 when no card of a problem is in it
   int lastProblem = 0;
   int signs = 0;
 };
 
-// Signs in a part at most. A browser printed 1 000 signs of a sheet in under
-// a minute, 2 000 in two, and 10 000 not at all: it stalled, out of memory.
+// Signs in a part at most. A browser printed the sheet of 500 signs in some
+// 20 s, of 2 000 in two minutes, and of 10 000 never: it stalled once it had
+// laid out the pages, its renderer at 8.8 GB.
 inline constexpr int kSignsPerPart = 500;
 
 // Cuts a deck into parts as its walk hands on the cards. A part is cut when
