@@ -73,11 +73,8 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
     appendHtmlEscaped(buffer_, shown);
   }
   if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
-  std::string part;  // ", lines 1204–2391": which part of each deck a printed page is of
-  if (!lines_.whole()) {
-    part = ", ";
-    appendLineRangeText(part, lines_.first, lines_.last);
-  }
+  // ", lines 1204–2391": which part of each deck a printed page is of.
+  const std::string part = lines_.whole() ? std::string() : ", " + partLines();
   buffer_ += part + "</title>\n<style>";
   buffer_ += sheetStyle();
   // Each deck prints on pages of its own name, whose margins carry what the
@@ -149,12 +146,7 @@ void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
   madeFrom_ += " at ";
   appendHtmlEscaped(madeFrom_, stamp_.madeAt);
 
-  std::string part;
-  if (!lines_.whole()) {
-    part = ", <span class=\"partlines\">";
-    appendLineRangeText(part, lines_.first, lines_.last);
-    part += "</span>";
-  }
+  const std::string part = lines_.whole() ? std::string() : ", <span class=\"partlines\">" + partLines() + "</span>";
   buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span>" + part +
              "</h1>\n<p class=\"made\">" + madeFrom_ + ".</p>\n";
   appendTitleBlock(buffer_, titleBlock_, date_);
@@ -236,11 +228,16 @@ void HtmlSink::writeSummary() {
   buffer_ += "</section>\n";
 }
 
+std::string HtmlSink::partLines() const {
+  std::string text;
+  appendLineRangeText(text, lines_.first, lines_.last);
+  return text;
+}
+
 void HtmlSink::writePartLine() {
   if (lines_.whole() || preview_ == nullptr) return;
-  buffer_ += "<p class=\"part\">This sheet is a part: ";
-  appendLineRangeText(buffer_, lines_.first, lines_.last);
-  buffer_ += " of the deck's " + std::to_string(preview_->lastLine) + ", ";
+  buffer_ += "<p class=\"part\">This sheet is a part: " + partLines() + " of the deck's " +
+             std::to_string(preview_->lastLine()) + ", ";
   const auto& problems = preview_->problems;
   const long listed = static_cast<long>(problems.size()) + preview_->problemsNotListed;
   if (problems.empty()) {
@@ -772,7 +769,7 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
 
 void HtmlSink::deckFinding(const Finding& finding) {
   // The end of the deck is shown in its last part.
-  if (preview_ != nullptr && lines_.last < preview_->lastLine) return;
+  if (preview_ != nullptr && lines_.last < preview_->lastLine()) return;
   closeSigns();
   closeOutside();
   if (!deckEndOpen_) {

@@ -65,6 +65,8 @@ class HtmlSink : public CheckSink {
  private:
   void writeDeckHeading(const DeckInfo& deck);
   void writeSummary();
+  // "lines 1204–2391": the part of each deck the sheet shows.
+  std::string partLines() const;
   void writePartLine();
   void writePrintParts();
   void writeGlossary();

@@ -12,7 +12,6 @@ void PreviewSink::deckStarted(const DeckInfo&) {
 void PreviewSink::deckFinished(const DeckSummary& summary) {
   preview_.summary = summary;
   preview_.parts = parts_.finish();
-  preview_.lastLine = parts_.lastLine();
   if (!summary.endsNormally) preview_.stoppedInProblem = openProblem_;
 }
 

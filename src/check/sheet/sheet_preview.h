@@ -34,8 +34,9 @@ struct DeckPreview {
   // The parts to print the whole sheet in; one when it prints at once.
   std::vector<SheetPart> parts;
   int signsShown = 0;            // sign cards on the lines the sheet shows
-  long lastLine = 0;             // the deck's last card, after the line a run stops at too
   long problemsNotDesigned = 0;  // after the line where signfound stops
+  // The deck's last card, after the line a run stops at too: where its last part ends.
+  long lastLine() const { return parts.empty() ? 0 : parts.back().lastLine; }
   // The problem (its index) inside which signfound stops, before its
   // sentinel card: its report has no soil line. 0 when none.
   int stoppedInProblem = 0;
