@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/file_io.h"
@@ -78,16 +79,17 @@ IoStatus closeInput(InputFile& input) {
 }
 
 IoStatus openSpoolFile(int& fd) {
-  const char* folder = std::getenv("TMPDIR");
-  fd = openRetrying(folder != nullptr && *folder != '\0' ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const char* named = std::getenv("TMPDIR");
+  const std::string folder = named != nullptr && *named != '\0' ? named : "/tmp";
+  fd = openRetrying(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
-  // (WebAssembly's runtime under Node refuses the flag as EINVAL.)
-  std::FILE* fallback = nullptr;
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) && (fallback = std::tmpfile()) != nullptr)
-    fd = ::dup(::fileno(fallback));
-  const int error = errno;
-  if (fallback != nullptr) std::fclose(fallback);
-  errno = error;
+  // (WebAssembly's runtime under Node refuses the flag as EINVAL, and its
+  // tmpfile() left every file it made in /tmp, until a name came again.)
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string name = folder + "/signfound-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
   return fd < 0 ? IoStatus::fromErrno() : IoStatus();
 }
 

@@ -17,6 +17,7 @@ const deckCount = Number(process.env.SIGNFOUND_SAME_BITS_DECKS || 1200);
 const tableCount = Number(process.env.SIGNFOUND_SAME_BITS_TABLES || 800);
 const seed = Number(process.env.SIGNFOUND_SAME_BITS_SEED || 29);
 let dir;
+let spool;  // TMPDIR of every run: a program leaves no temporary file there
 const decks = [];
 const tables = [];
 
@@ -24,7 +25,8 @@ const nativeProgram = (name) => path.join(nativeBuild, name);
 const webProgram = (name) => path.join(webBuild, name === 'signfound-report' ? 'web' : '', name + '.js');
 
 function run(command, args, input) {
-  const result = spawnSync(command, args, { cwd: dir, input, maxBuffer: 1 << 30, timeout: 120000 });
+  const result = spawnSync(command, args, { cwd: dir, input, maxBuffer: 1 << 30, timeout: 120000,
+                                            env: { ...process.env, TMPDIR: spool } });
   if (result.error) throw result.error;
   return { status: result.status, stdout: result.stdout, stderr: result.stderr };
 }
@@ -49,6 +51,7 @@ function assertSame(what, native, web) {
     native = { ...native, stdout: unstamped(native.stdout) };
     web = { ...web, stdout: unstamped(web.stdout) };
   }
+  assert.deepEqual(fs.readdirSync(spool), [], `${what}: a temporary file is left behind`);
   assert.equal(web.status, native.status, `${what}: exit status`);
   assert.ok(native.stdout.equals(web.stdout), `${what}: standard output differs at ${firstDifference(native.stdout, web.stdout)}`);
   assert.ok(native.stderr.equals(web.stderr), `${what}: standard error differs at ${firstDifference(native.stderr, web.stderr)}`);
@@ -65,6 +68,7 @@ before(() => {
     if (!fs.existsSync(file)) throw new Error(`the ${what} build lacks ${file}: build it first`);
   }
   dir = fs.mkdtempSync(path.join(os.tmpdir(), 'signfound-same-bits-'));
+  spool = fs.mkdtempSync(path.join(os.tmpdir(), 'signfound-same-bits-spool-'));
   const r = randomOf(seed);
   for (const name of fs.readdirSync(path.join(sourceDir, 'examples')).filter((n) => n.endsWith('.dat')).sort()) {
     fs.copyFileSync(path.join(sourceDir, 'examples', name), path.join(dir, name));
@@ -84,6 +88,7 @@ before(() => {
 
 after(() => {
   if (dir && !process.env.SIGNFOUND_KEEP_FILES) fs.rmSync(dir, { recursive: true, force: true });
+  if (spool) fs.rmSync(spool, { recursive: true, force: true });
 });
 
 test('the checker writes the same bytes in every format', () => {
