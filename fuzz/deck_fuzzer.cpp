@@ -35,7 +35,7 @@
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "check/diagnostics_sink.h"
-#include "check/sheet/html_sink.h"
+#include "sheet/html_sink.h"
 #include "check/table_sinks.h"
 #include "memory_file.h"
 #include "deck/deck_reader.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "check/diagnostics_sink.h"
-#include "check/sheet/html_sink.h"
+#include "sheet/html_sink.h"
 #include "check/table_sinks.h"
 #include "check_run/check_options.h"
 

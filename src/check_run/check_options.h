@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "check/sheet/sheet_parts.h"
-#include "check/sheet/sign_design.h"
-#include "check/sheet/title_block.h"
+#include "sheet/sheet_parts.h"
+#include "sheet/sign_design.h"
+#include "sheet/title_block.h"
 
 struct CheckFormatEntry;
 

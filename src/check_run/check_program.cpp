@@ -20,7 +20,7 @@
 #include "base/run_error.h"
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
-#include "check/sheet/sheet_preview.h"
+#include "sheet/sheet_preview.h"
 #include "base/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"

@@ -10,7 +10,7 @@
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "check/diagnostics_sink.h"
-#include "check/sheet/sheet_parts.h"
+#include "sheet/sheet_parts.h"
 #include "check/table_sinks.h"
 #include "deck/deck_reader.h"
 

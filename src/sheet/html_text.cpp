@@ -1,4 +1,4 @@
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 
 #include "base/text_forms.h"
 

@@ -1,4 +1,4 @@
-#include "check/sheet/sheet_preview.h"
+#include "sheet/sheet_preview.h"
 
 #include "base/text_forms.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/sheet/sign_design.h"
+#include "sheet/sign_design.h"
 
 // `figures` (the sign's drawing and plot, already written) open the working,
 // grouped with its heading and path so that print can set them side by side

@@ -1,4 +1,4 @@
-#include "check/sheet/sheet_parts.h"
+#include "sheet/sheet_parts.h"
 
 #include <charconv>
 #include <string>

@@ -1,7 +1,7 @@
 // Deck text on its way into the sheet: markup, entities, quotes and bytes a
 // reader cannot see come out as text to read, never as markup.
-#include "check/sheet/html_text.h"
-#include "check/sheet/title_block.h"
+#include "sheet/html_text.h"
+#include "sheet/title_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "check/sheet/sheet_svg.h"
+#include "sheet/sheet_svg.h"
 
 #include <cstdio>
 
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 
 std::string px(double value) {
   char text[32];

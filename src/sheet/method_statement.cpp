@@ -1,4 +1,4 @@
-#include "check/sheet/method_statement.h"
+#include "sheet/method_statement.h"
 
 #include <string_view>
 

@@ -19,10 +19,10 @@
 #include "check/check_sink.h"
 #include "check/row_findings.h"
 #include "base/output_stream.h"
-#include "check/sheet/sheet_parts.h"
-#include "check/sheet/sheet_preview.h"
-#include "check/sheet/sign_design.h"
-#include "check/sheet/title_block.h"
+#include "sheet/sheet_parts.h"
+#include "sheet/sheet_preview.h"
+#include "sheet/sign_design.h"
+#include "sheet/title_block.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
 struct SheetStamp {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/check_sink.h"
-#include "check/sheet/sheet_parts.h"
+#include "sheet/sheet_parts.h"
 
 // One problem as the first walk saw it, for the contents at the top.
 struct ProblemPreview {

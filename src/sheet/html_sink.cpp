@@ -1,4 +1,4 @@
-#include "check/sheet/html_sink.h"
+#include "sheet/html_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 #include "base/run_error.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
-#include "check/sheet/base_plot.h"
-#include "check/sheet/card_image.h"
-#include "check/sheet/foundation_drawing.h"
-#include "check/sheet/html_style.h"
-#include "check/sheet/html_text.h"
-#include "check/sheet/method_statement.h"
-#include "check/sheet/sign_design.h"
-#include "check/sheet/sign_working.h"
+#include "sheet/base_plot.h"
+#include "sheet/card_image.h"
+#include "sheet/foundation_drawing.h"
+#include "sheet/html_style.h"
+#include "sheet/html_text.h"
+#include "sheet/method_statement.h"
+#include "sheet/sign_design.h"
+#include "sheet/sign_working.h"
 #include "check/table_sinks.h"
 #include "report/report_layouts.h"
 

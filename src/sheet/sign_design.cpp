@@ -1,4 +1,4 @@
-#include "check/sheet/sign_design.h"
+#include "sheet/sign_design.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "base/text_forms.h"
 #include "check/design_judgement.h"
 #include "check/judgement_bounds.h"
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 #include "design/depth_evaluation.h"
 #include "design/depth_solver.h"
 #include "report/fixed_field_writer.h"

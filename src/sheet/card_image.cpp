@@ -1,9 +1,9 @@
-#include "check/sheet/card_image.h"
+#include "sheet/card_image.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 #include "base/text_forms.h"
 
 namespace {

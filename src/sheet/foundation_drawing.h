@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "check/sheet/sign_design.h"
+#include "sheet/sign_design.h"
 
 // Inline SVG, or words where there is nothing to draw: a missed sign, values
 // off any sensible scale, a trial whose base cannot be built. A trial is

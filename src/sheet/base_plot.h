@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "check/sheet/sign_design.h"
+#include "sheet/sign_design.h"
 
 // Inline SVG, from the solver's own steps at each depth plotted; words when
 // there is no accepted depth and base.

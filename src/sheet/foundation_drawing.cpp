@@ -1,11 +1,11 @@
-#include "check/sheet/foundation_drawing.h"
+#include "sheet/foundation_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "check/sheet/html_text.h"
-#include "check/sheet/sheet_svg.h"
+#include "sheet/html_text.h"
+#include "sheet/sheet_svg.h"
 
 namespace {
 

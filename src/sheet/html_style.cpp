@@ -1,4 +1,4 @@
-#include "check/sheet/html_style.h"
+#include "sheet/html_style.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "check/sheet/title_block.h"
+#include "sheet/title_block.h"
 
 #include <cstdint>
 
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "check/sheet/base_plot.h"
+#include "sheet/base_plot.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/text_forms.h"
-#include "check/sheet/sheet_svg.h"
+#include "sheet/sheet_svg.h"
 #include "design/depth_evaluation.h"
 
 void appendBasePlot(std::string& out, const SignDesign& design) {

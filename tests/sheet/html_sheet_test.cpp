@@ -13,7 +13,7 @@
 
 #include "base/logical_unit.h"
 #include "check/deck_checker.h"
-#include "check/sheet/html_sink.h"
+#include "sheet/html_sink.h"
 #include "command_runner.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"

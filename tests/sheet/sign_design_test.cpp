@@ -1,6 +1,6 @@
 // The sheet's numbers for the file: dimensions to build rounded up to the
 // chosen step, the step as the command line gives it, no negative zero.
-#include "check/sheet/sign_design.h"
+#include "sheet/sign_design.h"
 
 #include <gtest/gtest.h>
 

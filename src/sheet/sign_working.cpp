@@ -1,7 +1,7 @@
-#include "check/sheet/sign_working.h"
+#include "sheet/sign_working.h"
 
 #include "base/text_forms.h"
-#include "check/sheet/html_text.h"
+#include "sheet/html_text.h"
 #include "design/depth_evaluation.h"
 #include "design/depth_solver.h"
 #include "design/single_math.h"

@@ -10,8 +10,8 @@
 
 #include "check/deck_checker.h"
 #include "check/checked_deck.h"
-#include "check/sheet/html_sink.h"
-#include "check/sheet/sheet_parts.h"
+#include "sheet/html_sink.h"
+#include "sheet/sheet_parts.h"
 #include "command_runner.h"
 #include "dom_tree.h"
 #include "program_runner.h"

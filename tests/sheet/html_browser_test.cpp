@@ -22,15 +22,15 @@ namespace {
 const std::string kSource = SIGNFOUND_SOURCE_DIR;
 const std::string kMistakes = kSource + "/examples/mistakes.dat";
 // Mistakes too, with a title and a comment that look like markup.
-const std::string kHostile = kSource + "/tests/check/sheet/hostile-mistakes.dat";
+const std::string kHostile = kSource + "/tests/sheet/hostile-mistakes.dat";
 const std::string kRoute9 = kSource + "/examples/route-9.dat";
 // Target bases met, one the solver gives up on after its last move, and a
 // negative start raised 1 ft at a time until the checks pass.
-const std::string kTargets = kSource + "/tests/check/sheet/targets.dat";
+const std::string kTargets = kSource + "/tests/sheet/targets.dat";
 // A sign bridge in soft clay: a design too deep to build, a design met but
 // with a warning at its card, one OK, trials that can and cannot be built,
 // and a design missed.
-const std::string kVerdicts = kSource + "/tests/check/sheet/verdicts.dat";
+const std::string kVerdicts = kSource + "/tests/sheet/verdicts.dat";
 
 // One sheet in a folder of its own, and the DOM the browser built from it.
 struct Sheet {
