@@ -210,6 +210,25 @@ function check(m, msg) {
   return { document: JSON.parse(text) };
 }
 
+// A card's text (one character a byte) as a C string, its bytes as they are.
+function latin1String(m, text) {
+  const at = m._malloc(text.length + 1);
+  for (let i = 0; i < text.length; ++i) m.HEAPU8[at + i] = text.charCodeAt(i);
+  m.HEAPU8[at + text.length] = 0;
+  return at;
+}
+
+// A value typed in the form keyed into its card's field, as signfound-deck
+// keys one.
+function key(m, msg) {
+  const texts = [latin1String(m, msg.card)].concat(cStrings(m, [msg.role, msg.typed]));
+  const status = m._signfoundPageKey(texts[0], texts[1], msg.field, texts[2]);
+  texts.forEach((p) => m._free(p));
+  if (status === kFaulted) throw faulted(m);
+  const at = m._signfoundPageDocument();
+  return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
+}
+
 function stamp() {
   const d = new Date();
   const months = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
@@ -260,6 +279,7 @@ const handlers = {
   ready: () => ({}),
   open: openFile,
   check,
+  key,
   report,
   deck: (m, msg) => ({ file: deckBytes(msg.deck).buffer, messages: [] }),
   csv: programRun,

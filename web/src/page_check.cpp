@@ -13,6 +13,8 @@
 #include "check/table_sinks.h"
 #include "deck/deck_reader.h"
 #include "sheet/sheet_parts.h"
+#include "sheet/sign_design.h"
+#include "table/table_columns.h"
 
 namespace {
 
@@ -164,12 +166,36 @@ class WindowCards : public CheckSink {
       if (i > 0) json_ += ',';
       appendField(json_, view.fields[i]);
     }
-    json_ += "],\"findings\":[";
+    json_ += "],\"verdict\":";
+    appendVerdictOf(card);
+    json_ += ",\"findings\":[";
     bool first = true;
     for (const Finding& finding : card.findings) {
       if (!first) json_ += ',';
       first = false;
       appendFinding(json_, shownDeck_, finding);
+    }
+    json_ += "]}";
+  }
+
+  // A sign's verdict as the sheet gives it: {"kind", "result", "reasons"}.
+  void appendVerdictOf(const CheckedCard& card) {
+    if (card.row == nullptr || card.problem == nullptr) {
+      json_ += "null";
+      return;
+    }
+    const SignRow& row = *card.row;
+    const SignDesign design{card.view.line, row.sign, card.problem->soil, card.problem->coefficients,
+                            row.outcome, missReasonWords(row.missReason)};
+    const SignVerdict verdict = judgeVerdict(design, card.findings);
+    json_ += "{\"kind\":";
+    appendJsonString(json_, verdictKind(verdict));
+    json_ += ",\"result\":";
+    appendJsonString(json_, verdictResult(design, verdict));
+    json_ += ",\"reasons\":[";
+    for (size_t i = 0; i < verdict.reasons.size(); ++i) {
+      if (i > 0) json_ += ',';
+      appendJsonString(json_, verdict.reasons[i]);
     }
     json_ += "]}";
   }
@@ -325,7 +351,14 @@ std::string checkDeckForPage(int deckFd, std::string_view name, const PageWindow
     out += ',';
     appendNumberMember(out, key, value);
   }
-  out += ",\"findings\":[";
+  // The unit of each column of the rows, as the table's header names it.
+  out += ",\"rowUnits\":{";
+  for (const TableColumnEntry& column : kTableColumnTable) {
+    if (column.column != TableColumn{}) out += ',';
+    appendKey(out, column.name);
+    appendJsonString(out, column.unit);
+  }
+  out += "},\"findings\":[";
   out += findings.json();
   out += "],\"cards\":[";
   out += cards.json();

@@ -15,6 +15,7 @@
 #include "check_run/check_program.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
+#include "page_keying.h"
 #include "report_entry.h"
 
 namespace {
@@ -76,6 +77,16 @@ EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* na
       throw;
     }
     ::close(fd);
+    return 0;
+  });
+}
+
+// Keys `typed` into field `field` of the soil or sign card `card`; the
+// answer, as JSON, then stands at signfoundPageDocument.
+EMSCRIPTEN_KEEPALIVE int signfoundPageKey(const char* card, const char* role, int field, const char* typed) {
+  lastDocument = std::string();
+  return guarded([&] {
+    lastDocument = keyFieldForPage(card, role, field, typed);
     return 0;
   });
 }

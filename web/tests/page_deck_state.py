@@ -3,7 +3,7 @@ deck open keeps its name, cards and findings, and saves as itself); a save
 asked for takes its name and content from the deck open then, whatever opens
 meanwhile; a line of megabytes is shown cut, not laid out whole, and saved
 whole; a long file name reaches the saved table; a finding's quoted text
-keeps its blanks on screen."""
+keeps its blanks on screen; a fault inside the module is said in words."""
 import csv
 import io
 import os
@@ -14,7 +14,7 @@ import sys
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page_helpers import SOURCE, card_input, check, checked_count, downloaded, open_file, page_state, wait
+from page_helpers import PAGE, SOURCE, card_input, check, checked_count, downloaded, open_file, page_state, wait
 
 
 def status(driver):
@@ -126,7 +126,7 @@ def a_long_name_is_kept(driver, work, downloads):
     before = open_file(driver, deck)
     if not wait(driver, lambda d: checked_count(d) > before, "a deck with a long name is checked"):
         return
-    got = saved(driver, downloads, "save-csv", name[:40])
+    got = saved(driver, downloads, "save-csv", name[:40] + ".csv")
     rows = list(csv.DictReader(io.StringIO((got or b"").decode("utf-8"))))
     check("a name of %d characters is the saved table's deck" % len(name),
           rows and all(r["deck"] == name for r in rows), repr(rows[:1]))
@@ -135,8 +135,7 @@ def a_long_name_is_kept(driver, work, downloads):
 def findings_keep_their_blanks(driver, work):
     deck = os.path.join(work, "blanks.dat")
     with open(deck, "wb") as f:
-        f.write(b"*K710101BLANKS\n   30.0      0.0   115.0   2.0\n  50000.0  20.00   5.00   30.00   3.0   0.00\n"
-                b"99999\n")
+        f.write(b"*K710101BLANKS\n     32      0.0   115.0   2.0\n100.0  20.00   5.00   30.00   3.0   0.00\n99999\n")
     before = open_file(driver, deck)
     if not wait(driver, lambda d: checked_count(d) > before, "a deck with a quoted field is checked"):
         return
@@ -152,3 +151,52 @@ def run_all(driver, work, downloads):
     a_long_line_is_shown_cut(driver, work, downloads)
     a_long_name_is_kept(driver, work, downloads)
     findings_keep_their_blanks(driver, work)
+    # Last: it loads the page afresh, with its memory bounded.
+    a_module_fault_is_said(driver, work)
+
+
+# Run in the worker before its own script: the module's memory may grow to
+# 20 MB and no more, as a browser's may stop at any size.
+LIMITED_MEMORY = """
+(() => {
+  const RealBlob = Blob;
+  const limit = `(() => {
+    const grow = WebAssembly.Memory.prototype.grow;
+    WebAssembly.Memory.prototype.grow = function (pages) {
+      if ((this.buffer.byteLength >> 16) + pages > 320) throw new RangeError('no more memory');
+      return grow.call(this, pages);
+    };
+  })();`;
+  window.Blob = function (parts, options) {
+    if (options && options.type === 'text/javascript') parts = [limit].concat(parts);
+    return new RealBlob(parts, options);
+  };
+})();
+"""
+
+
+def a_module_fault_is_said(driver, work):
+    """The module out of memory midway through a check: the page says what
+    failed and that the deck is unchanged, and works on."""
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LIMITED_MEMORY})
+    try:
+        driver.get("file://" + PAGE)
+        if not wait(driver, lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "true",
+                    "the page with its memory bounded gets ready"):
+            return
+        deck = os.path.join(work, "many findings.dat")
+        subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "typical", "60000", deck], check=True)
+        before = open_file(driver, deck)
+        if not wait(driver, lambda d: checked_count(d) > before, "a deck of many findings is checked"):
+            return
+        driver.find_element(By.ID, "list-all").click()
+        if wait(driver, lambda d: "failed" in status(d), "a fault in the module is said"):
+            check("a fault in the module is said in words: what failed, and that the deck is unchanged",
+                  status(driver).startswith("Checking many findings.dat failed: the page's module ran out of memory.") and
+                  "The deck is unchanged" in status(driver) and "[object" not in status(driver), status(driver))
+        before = open_file(driver, os.path.join(SOURCE, "examples", "route-9.dat"))
+        check("after a fault the page works on",
+              wait(driver, lambda d: checked_count(d) > before and status(d).startswith("route-9.dat:"),
+                   "after a fault the page works on"), status(driver))
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})

@@ -200,7 +200,8 @@ def cancel_a_long_check(driver, work):
     big = os.path.join(work, "long.dat")
     subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "typical", "300000", big], check=True)
     before = open_file(driver, big)
-    if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed(), "Cancel shows during a long check"):
+    if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed() and
+                d.find_element(By.ID, "status").text.startswith("Checking long.dat"), "Cancel shows during a long check"):
         return
     driver.find_element(By.ID, "cancel").click()
     if wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Cancelled: the deck is not checked"),

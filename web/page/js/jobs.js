@@ -14,13 +14,27 @@ const Jobs = (function () {
   let progressText = '';
   let onCancel = () => {};
 
+  // The status as it was before a job's progress took its place, given
+  // back when the job ends and nothing else has been said meanwhile.
+  let saidBefore = null;
   function showBusy(busy) {
     clearTimeout(busyTimer);
     busyTimer = null;
     byId('progress').hidden = !busy;
     byId('cancel').hidden = !busy;
-    if (busy && progressText) setStatus(progressText);
-    if (!busy) progressText = '';
+    const status = byId('status');
+    if (busy && progressText) {
+      if (saidBefore === null) saidBefore = { text: status.textContent, className: status.className };
+      setStatus(progressText);
+    }
+    if (!busy) {
+      if (saidBefore !== null && status.textContent === progressText) {
+        status.textContent = saidBefore.text;
+        status.className = saidBefore.className;
+      }
+      saidBefore = null;
+      progressText = '';
+    }
   }
 
   function start() {

@@ -14,8 +14,12 @@ const ReportView = (function () {
     return text;
   };
 
+  // In view now: the observer's word may be a frame late, as after the
+  // first cards of a deck are laid out below an empty page.
+  const nearView = () => inView && byId('report').getBoundingClientRect().top < window.innerHeight + 200;
+
   async function draw() {
-    if (!inView || asked || !Deck.state.open || drawnFor === Deck.state.version) return;
+    if (!nearView() || asked || !Deck.state.open || drawnFor === Deck.state.version) return;
     asked = true;
     const deck = Deck.snapshot();
     try {
