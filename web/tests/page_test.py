@@ -32,6 +32,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import page_deck_state
+import page_form
 from page_helpers import (LIMIT, NATIVE, PAGE, SOURCE, card_input, check, checked_count, downloaded,
                           native_findings, native_report, open_file, page_state, results, shot, unstamped, wait)
 
@@ -189,6 +190,7 @@ def run(driver, work, downloads):
 
     open_sheet_to_print(driver, work)
     print_in_parts(driver, work, downloads)
+    page_form.form_view(driver, work)
     page_deck_state.run_all(driver, work, downloads)
 
 

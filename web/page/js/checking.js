@@ -1,7 +1,7 @@
 // The check of the open deck: one walk in the worker whose document the
 // page shows. Edits made while a check runs are checked together once it
 // ends; a check of a deck no longer open is dropped.
-/* global byId, counted, setStatus, Jobs, Deck, CardView, FindingList, Results, ReportView, Cancelled */
+/* global byId, counted, setStatus, Jobs, Deck, CardView, FormView, FindingList, Results, ReportView, Cancelled */
 /* exported Checking */
 
 const Checking = (function () {
@@ -66,6 +66,7 @@ const Checking = (function () {
   function show(doc, window, deck) {
     lastDocument = doc;
     CardView.setChecked(doc.cards);
+    FormView.render(doc);
     FindingList.show(doc);
     Results.showRows(doc, window);
     Results.showParts(doc.parts);

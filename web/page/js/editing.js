@@ -2,7 +2,7 @@
 // to delete one, the arrows between cards, and the buttons of each card. A
 // character past Latin-1 is refused where it is typed or pasted, and said,
 // rather than changed.
-/* global byId, setStatus, pastLatin1, Deck, CardView, Checking */
+/* global byId, setStatus, pastLatin1, Deck, CardView, FormView, Views, Checking */
 /* exported Editing */
 
 const Editing = (function () {
@@ -79,7 +79,13 @@ const Editing = (function () {
     // A finding leads to its card, the caret at its column: Enter or a click.
     const toField = (e) => {
       const item = e.target.closest('li');
-      if (item && item.dataset.line && (e.type === 'click' || e.key === 'Enter')) {
+      if (!item || !item.dataset.line || !(e.type === 'click' || e.key === 'Enter')) return;
+      // In the form, the finding's cell; a line the form has no cell for, in the cards.
+      const cell = document.body.dataset.view === 'form' && FormView.cellOf(Number(item.dataset.line));
+      if (cell) {
+        cell.focus();
+      } else {
+        if (document.body.dataset.view === 'form') Views.show('cards');
         if (CardView.focusCard(Number(item.dataset.line), Number(item.dataset.column), false)) Checking.run();
       }
     };

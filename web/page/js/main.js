@@ -1,6 +1,6 @@
 // The page started: its controls wired, the worker started and asked to
 // load the module, and the title block kept between visits.
-/* global byId, setStatus, Jobs, Opening, Editing, Saves, Checking, FindingList, ReportView, Results */
+/* global byId, setStatus, Jobs, Opening, Editing, Saves, Checking, FindingList, ReportView, Results, FormView, Views */
 
 (function () {
   const kTitleKey = 'signfound.titleBlock';
@@ -35,6 +35,8 @@
 
   wireOpening();
   Editing.wire();
+  FormView.wire();
+  Views.wire();
   Saves.wire();
   wireTitleBlock();
   ReportView.watch();
