@@ -4,6 +4,7 @@ card exactly as signfound-deck keys it, a text that is no number (or no
 field's text reads back as) is refused with the card left as it was; the
 keys move through the cells as in a spreadsheet; a sign added and removed
 keeps the deck one that signfound reads to its end."""
+import json
 import os
 import shutil
 import subprocess
@@ -71,6 +72,12 @@ def form_view(driver, work):
     before = open_file(driver, deck)
     if not wait(driver, lambda d: checked_count(d) > before, "the deck of the form is checked"):
         return
+    # Each sign's result and verdict beside its card, as the checker's table has it.
+    rows = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--format=json", deck], capture_output=True).stdout
+    row = [json.loads(r) for r in rows.decode("utf-8").splitlines() if json.loads(r)["line"] == 9][0]
+    want = "Result: solved, depth %s ft, flange %s ft, base %s ft. DESIGN OK." % (row["depth"], row["flange"], row["base"])
+    got = driver.find_element(By.CSS_SELECTOR, "#card-9 .result").text
+    check("a sign's result and verdict stand beside its card", got == want, "%r against %r" % (got, want))
     driver.find_element(By.ID, "card-input-8").click()
     driver.find_element(By.CSS_SELECTOR, "[data-view=form]").click()
     active = driver.switch_to.active_element

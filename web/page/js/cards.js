@@ -9,7 +9,8 @@ const CardView = (function () {
   const kWindow = 200;       // cards shown at once
   const kShownChars = 4096;  // of a card's line: a longer line is shown cut, and not edited here
   let firstShown = 0;        // index of the window's first card
-  let checked = new Map();   // line -> the last check's card
+  let checked = new Map();   // line -> the last check's card, its row as `row`
+  let units = {};            // of the rows' columns
 
   // The ruler over every card: a digit at every tenth column.
   const ruler = (() => {
@@ -49,7 +50,8 @@ const CardView = (function () {
     const input = card.querySelector('input');
     input.id = 'card-input-' + number;
     input.setAttribute('aria-label', 'Card at line ' + number);
-    input.setAttribute('aria-describedby', 'said-' + number + ' findings-' + number);
+    input.setAttribute('aria-describedby', 'result-' + number + ' said-' + number + ' findings-' + number);
+    card.querySelector('.result').id = 'result-' + number;
     card.querySelector('.said').id = 'said-' + number;
     card.querySelector('.findings').id = 'findings-' + number;
     if (line.length > kShownChars) {
@@ -96,6 +98,7 @@ const CardView = (function () {
       return box;
     }));
     card.querySelector('.said').textContent = said.length ? 'Fields: ' + said.join('; ') + '.' : '';
+    card.querySelector('.result').textContent = seen ? resultText(seen) : '';
     const list = card.querySelector('.findings');
     card.classList.remove('has-error', 'has-warning');
     list.replaceChildren(...(seen ? seen.findings : []).map((f) => {
@@ -107,10 +110,21 @@ const CardView = (function () {
     }));
   }
 
-  // The check's cards, by line.
-  function setChecked(cards) {
-    checked = new Map(cards.map((c) => [c.line, c]));
+  // The check's cards, by line, each with its sign's row.
+  function setChecked(doc) {
+    const rows = new Map(doc.rows.map((r) => [r.line, r]));
+    units = doc.rowUnits || {};
+    checked = new Map(doc.cards.map((c) => [c.line, Object.assign({ row: rows.get(c.line) || null }, c)]));
     showChecked();
+  }
+
+  // A sign's result beside its card: outcome, depth, flange, base, verdict.
+  function resultText(seen) {
+    const row = seen.row;
+    if (!row) return '';
+    const value = (key) => (row[key] === null ? '' : ' ' + key + ' ' + row[key] + (units[key] ? ' ' + units[key] : ''));
+    return 'Result: ' + row.outcome + (row.outcome === 'solved' ? ',' + value('depth') + ',' + value('flange') + ',' +
+        value('base') : '') + (seen.verdict ? '. ' + seen.verdict.kind + ' ' + seen.verdict.result + '.' : '');
   }
 
   // Moves the window to hold `index`; returns whether it moved.

@@ -65,7 +65,7 @@ const Checking = (function () {
 
   function show(doc, window, deck) {
     lastDocument = doc;
-    CardView.setChecked(doc.cards);
+    CardView.setChecked(doc);
     FormView.render(doc);
     FindingList.show(doc);
     Results.showRows(doc, window);
