@@ -2,8 +2,8 @@
 field, unit and value as read; a value typed in a cell is keyed into the
 card exactly as signfound-deck keys it, a text that is no number (or no
 field's text reads back as) is refused with the card left as it was; the
-keys move through the cells as in a spreadsheet; a sign added and removed
-keeps the deck one that signfound reads to its end."""
+keys move through the cells as in a spreadsheet; a sign added and removed,
+and a problem added, keep the deck one that signfound reads to its end."""
 import json
 import os
 import shutil
@@ -104,4 +104,15 @@ def form_view(driver, work):
     driver.find_element(By.CSS_SELECTOR, "#row-11 .remove-sign").click()
     if wait(driver, lambda d: checked_count(d) > before, "the deck with the sign removed is checked"):
         check("a sign removed leaves the deck as it was", [card(driver, n) for n in range(1, 30)] == original)
+
+    # A problem added like the first: its four cards after the first's
+    # sentinel, checked with no error, and one more problem in the form.
+    before = checked_count(driver)
+    driver.find_element(By.CSS_SELECTOR, ".problem .add-problem").click()
+    if wait(driver, lambda d: checked_count(d) > before, "the deck with a problem added is checked"):
+        added = [card(driver, n) for n in range(12, 16)]
+        check("a problem added is a whole problem signfound reads, with no error",
+              added == [original[4], original[5], original[6], original[10]] and card(driver, 16) == original[11] and
+              len(driver.find_elements(By.CSS_SELECTOR, ".problem")) == 4 and " 0 errors" in status(driver),
+              "%r; %s" % (added, status(driver)))
     driver.find_element(By.CSS_SELECTOR, "[data-view=cards]").click()

@@ -122,6 +122,7 @@ const FormView = (function () {
       section.querySelector('.add-sign').dataset.after = String(last ? last.line :
           problem.soil ? problem.soil.line : problem.control.line);
       section.querySelector('.add-sign').dataset.copy = last ? 'yes' : '';
+      offerCopy(section.querySelector('.add-problem'), problem);
       made.append(section);
     }
     if (!made.children.length) {
@@ -131,6 +132,16 @@ const FormView = (function () {
     }
     holder.replaceChildren(made);
     if (focused && byId(focused) && holder.contains(byId(focused))) byId(focused).focus();
+  }
+
+  // A problem can be copied when its control, soil, a sign and its
+  // sentinel are among the cards shown.
+  function offerCopy(button, problem) {
+    button.hidden = !(problem.soil && problem.signs.length && problem.sentinel);
+    if (button.hidden) return;
+    button.textContent = 'Add a problem like the one at line ' + problem.control.line;
+    Object.assign(button.dataset, { control: problem.control.line, soil: problem.soil.line,
+                                    sign: problem.signs[0].line, sentinel: problem.sentinel.line });
   }
 
   // A cell's value keyed into its card; the check follows as after any edit.
@@ -208,6 +219,21 @@ const FormView = (function () {
     Checking.schedule();
   }
 
+  // A problem added after this one's sentinel: a copy of its control, soil
+  // and first sign cards, and a sentinel, so the deck stays whole.
+  function addProblem(button) {
+    const lines = [button.dataset.control, button.dataset.soil, button.dataset.sign, button.dataset.sentinel]
+        .map((n) => Deck.state.lines[Number(n) - 1]);
+    let at = Number(button.dataset.sentinel) - 1;
+    for (const text of lines) {
+      Deck.insertAfter(at);
+      Deck.setLine(++at, text);
+    }
+    setStatus('A problem added at lines ' + (Number(button.dataset.sentinel) + 1) + '–' + (at + 1) + '.');
+    CardView.render();
+    Checking.schedule();
+  }
+
   function wire() {
     const holder = byId('form');
     holder.addEventListener('change', (e) => { if (e.target.classList.contains('cell')) commit(e.target); });
@@ -215,6 +241,7 @@ const FormView = (function () {
     holder.addEventListener('click', (e) => {
       if (e.target.classList.contains('add-sign')) addSign(Number(e.target.dataset.after), e.target.dataset.copy === 'yes');
       if (e.target.classList.contains('remove-sign')) removeSign(Number(e.target.dataset.line));
+      if (e.target.classList.contains('add-problem')) addProblem(e.target);
     });
   }
 
