@@ -12,7 +12,7 @@ import subprocess
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from page_helpers import NATIVE, SOURCE, check, checked_count, open_file, shot, wait
+from page_helpers import NATIVE, SOURCE, check, checked_count, open_file, page_state, shot, wait
 
 SOIL_COLUMNS = [(1, 7), (8, 16), (17, 24), (25, 30)]
 SIGN_COLUMNS = [(1, 5), (6, 12), (13, 19), (20, 27), (28, 33), (34, 40)]
@@ -66,6 +66,27 @@ def keys_as_signfound_deck(driver):
               card(driver, 7) == before and "left as it was" in status(driver), status(driver))
 
 
+def what_if_is_a_whole_check(driver, work):
+    """A value keyed re-solves only its problem, and the page then shows what
+    a whole check of the deck as edited shows."""
+    before = checked_count(driver)
+    type_in(driver, 18, 5, "7.5")
+    if not wait(driver, lambda d: checked_count(d) > before, "the what-if is checked"):
+        return
+    of = driver.find_element(By.TAG_NAME, "body").get_attribute("data-last-check-of")
+    shown = page_state(driver)
+    lines = [card(driver, n) for n in range(1, 30)]
+    fresh = os.path.join(work, "what-if", "form route.dat")
+    os.makedirs(os.path.dirname(fresh), exist_ok=True)
+    with open(fresh, "wb") as f:
+        f.write(("\n".join(lines) + "\n").encode("latin1"))
+    before = open_file(driver, fresh)
+    if wait(driver, lambda d: checked_count(d) > before, "the deck of the what-if is opened afresh"):
+        check("a value keyed re-solves only its problem, and shows what a whole check shows",
+              of == "problem" and page_state(driver) == shown,
+              "%s; %s" % (of, "\n".join("%r\n%r" % (a, b) for a, b in zip(shown, page_state(driver)) if a != b)[:1500]))
+
+
 def form_view(driver, work):
     deck = os.path.join(work, "form route.dat")
     shutil.copy(os.path.join(SOURCE, "examples", "route-9.dat"), deck)
@@ -90,6 +111,7 @@ def form_view(driver, work):
           driver.switch_to.active_element.get_attribute("id") == "cell-9-0")
     keys_as_signfound_deck(driver)
     shot(driver, "8-form")
+    what_if_is_a_whole_check(driver, work)
 
     # A sign added after the problem's last, and removed: the deck stays whole.
     original = [card(driver, n) for n in range(1, 30)]

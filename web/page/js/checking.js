@@ -1,7 +1,7 @@
 // The check of the open deck: one walk in the worker whose document the
 // page shows. Edits made while a check runs are checked together once it
 // ends; a check of a deck no longer open is dropped.
-/* global byId, counted, setStatus, Jobs, Deck, CardView, FormView, FindingList, Results, ReportView, Cancelled */
+/* global byId, counted, setStatus, Jobs, Deck, CardView, FormView, FindingList, Results, ReportView, WhatIf, Cancelled */
 /* exported Checking */
 
 const Checking = (function () {
@@ -10,11 +10,17 @@ const Checking = (function () {
   let pending = null;
   let editedAt = null;  // when the oldest edit not yet checked was made
   let lastDocument = null;
+  let lastWindow = null;
+  // The one line edited since the last check, for a what-if of its
+  // problem alone; 'many' after any other edit.
+  let editedLine = null;
 
   const kSaves = ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet'];
 
   // No pause for typing: the events of one paste or key are checked once.
-  function schedule() {
+  // `line` is the one line an edit changed in place, if it was one.
+  function schedule(line) {
+    editedLine = line !== undefined && (editedLine === null || editedLine === line) ? line : 'many';
     if (editedAt === null) editedAt = performance.now();
     clearTimeout(pending);
     pending = setTimeout(run, 0);
@@ -30,13 +36,17 @@ const Checking = (function () {
     const edited = editedAt;
     editedAt = null;
     const deck = Deck.snapshot();
-    const window = Object.assign(CardView.windowLines(), { rowsKept: 0, findingsKept: FindingList.kept() });
+    const only = editedLine;
+    editedLine = null;
     try {
       const started = performance.now();
-      const answer = await Jobs.ask('check', { deck, window }, 'Checking ' + deck.name);
+      const part = typeof only === 'number' ? await whatIf(deck, only) : null;
+      const checked = part || await whole(deck);
+      document.body.dataset.lastCheckOf = part ? 'problem' : 'deck';
       const answered = performance.now();
       if (deck.generation !== Deck.state.generation) return;
-      show(answer.document, window, deck);
+      const answer = checked.answer;
+      show(checked.document, checked.window, deck);
       const body = document.body.dataset;
       body.lastCheckMs = (performance.now() - started).toFixed(1);
       // Where the time went: the worker's own work, the page's drawing.
@@ -63,8 +73,27 @@ const Checking = (function () {
     }
   }
 
+  async function whole(deck) {
+    const window = Object.assign(CardView.windowLines(), { rowsKept: 0, findingsKept: FindingList.kept() });
+    const answer = await Jobs.ask('check', { deck, window }, 'Checking ' + deck.name);
+    return { answer, document: answer.document, window };
+  }
+
+  // The problem of the line edited checked alone and put in place; null
+  // where only a whole check can say what the edit did.
+  async function whatIf(deck, line) {
+    const range = WhatIf.problemOf(lastDocument, line);
+    if (!range || !lastWindow) return null;
+    const base = lastDocument;
+    const window = { firstLine: range.first, lastLine: range.last, rowsKept: 0, findingsKept: 100000 };
+    const answer = await Jobs.ask('check', { deck: WhatIf.sliceOf(deck, range), window }, 'Checking ' + deck.name);
+    const merged = base === lastDocument ? WhatIf.merge(base, answer.document, range) : null;
+    return merged && { answer, document: merged, window: lastWindow };
+  }
+
   function show(doc, window, deck) {
     lastDocument = doc;
+    lastWindow = window;
     CardView.setChecked(doc);
     FormView.render(doc);
     FindingList.show(doc);
@@ -82,6 +111,7 @@ const Checking = (function () {
   // check cancelled, leaves none of an earlier deck's on show.
   function forget() {
     lastDocument = null;
+    lastWindow = null;
     CardView.forget();
     FindingList.reset();
     Results.forget();

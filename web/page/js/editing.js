@@ -28,7 +28,7 @@ const Editing = (function () {
     }
     input.closest('.card').querySelector('.refused').hidden = true;
     Deck.setLine(index, input.value);
-    Checking.schedule();
+    Checking.schedule(index + 1);
   }
 
   function insertCard(index) {

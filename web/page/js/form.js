@@ -162,7 +162,7 @@ const FormView = (function () {
       Deck.setLine(line - 1, keyed.card);
       setStatus('Line ' + line + ': "' + typed.trim() + '" keyed as "' + keyed.keyed + '", read as ' + keyed.value + '.');
       CardView.render();
-      Checking.schedule();
+      Checking.schedule(line);
     } catch (e) {
       if (!(e instanceof Cancelled)) setStatus('Keying line ' + line + ' failed: ' + e.message + '. The deck is unchanged.', true);
     }
