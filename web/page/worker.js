@@ -33,9 +33,10 @@ class ModuleFault extends Error {}
 
 function faulted(m) {
   modulePromise = null;
-  return new ModuleFault(m.UTF8ToString(m._signfoundPageFault()) || "the page's module failed");
+  return new ModuleFault(m.UTF8ToString(m._signfoundPageFault()));
 }
-const kFaulted = -2;
+// Whether the module's last call ended in a fault: it then says which.
+const hasFault = (m) => m.HEAPU8[m._signfoundPageFault()] !== 0;
 
 function cStrings(m, texts) {
   return texts.map((t) => {
@@ -47,7 +48,7 @@ function cStrings(m, texts) {
 }
 
 // Runs one of the programs with `args` (argv[0] first) and returns what it
-// said; a fault is thrown.
+// said; a fault is thrown. Whether it wrote its output is told by the file.
 function runProgram(m, entry, args) {
   printed = [];
   complained = [];
@@ -55,14 +56,13 @@ function runProgram(m, entry, args) {
   const argv = m._malloc(4 * (pointers.length + 1));
   pointers.forEach((p, i) => { m.HEAPU32[(argv >> 2) + i] = p; });
   m.HEAPU32[(argv >> 2) + pointers.length] = 0;
-  let status;
   try {
-    status = entry(pointers.length, argv);
+    entry(pointers.length, argv);
   } finally {
     pointers.forEach((p) => m._free(p));
     m._free(argv);
   }
-  if (status === kFaulted) throw faulted(m);
+  if (hasFault(m)) throw faulted(m);
   return complained.slice();
 }
 
@@ -201,10 +201,10 @@ function check(m, msg) {
   post({ id: msg.id, progress: 'checking' });
   const w = msg.window;
   const texts = cStrings(m, ['/w/deck.dat', msg.deck.name]);
-  const status = m._signfoundPageCheck(texts[0], texts[1], w.firstLine, w.lastLine, w.rowsKept, w.findingsKept);
+  m._signfoundPageCheck(texts[0], texts[1], w.firstLine, w.lastLine, w.rowsKept, w.findingsKept);
   texts.forEach((p) => m._free(p));
   removeFile(m, '/w/deck.dat');
-  if (status === kFaulted) throw faulted(m);
+  if (hasFault(m)) throw faulted(m);
   const at = m._signfoundPageDocument();
   const text = new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize()));
   return { document: JSON.parse(text) };
@@ -222,9 +222,9 @@ function latin1String(m, text) {
 // keys one.
 function key(m, msg) {
   const texts = [latin1String(m, msg.card)].concat(cStrings(m, [msg.role, msg.typed]));
-  const status = m._signfoundPageKey(texts[0], texts[1], msg.field, texts[2]);
+  m._signfoundPageKey(texts[0], texts[1], msg.field, texts[2]);
   texts.forEach((p) => m._free(p));
-  if (status === kFaulted) throw faulted(m);
+  if (hasFault(m)) throw faulted(m);
   const at = m._signfoundPageDocument();
   return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
 }
@@ -243,9 +243,9 @@ function report(m, msg) {
   const [date, time] = stamp();
   const names = cStrings(m, ['/w/deck.dat', '/w/deck.rpt', date, time]);
   removeFile(m, '/w/deck.rpt');
-  const status = m._signfoundReport(names[0], names[1], names[2], names[3]);
+  m._signfoundReport(names[0], names[1], names[2], names[3]);
   names.forEach((p) => m._free(p));
-  if (status === kFaulted) throw faulted(m);
+  if (hasFault(m)) throw faulted(m);
   return { file: takeFile(m, '/w/deck.rpt'), messages: [] };
 }
 

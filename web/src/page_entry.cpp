@@ -61,15 +61,18 @@ EMSCRIPTEN_KEEPALIVE int signfoundReport(const char* deckPath, const char* repor
 }
 
 // Checks the deck at deckPath, named `name` in what it says; returns 0 with
-// the document at signfoundPageDocument, -1 when the deck cannot be opened,
-// kFaulted on a fault.
+// the document at signfoundPageDocument, or not 0 with signfoundPageFault
+// saying why.
 EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* name, int firstLine, int lastLine,
                                             int rowsKept, int findingsKept) {
   // A deck that cannot be checked leaves no earlier deck's document behind.
   lastDocument = std::string();
   return guarded([&] {
     const int fd = ::open(deckPath, O_RDONLY);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      lastFault = "the deck could not be opened in the page's module";
+      return -1;
+    }
     try {
       lastDocument = checkDeckForPage(fd, name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
     } catch (...) {
