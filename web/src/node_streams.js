@@ -24,11 +24,27 @@ function nodeOffsetOf(nfd) {
   }
 }
 
+// Node puts /dev/null, opened for reading and writing, in the place of a
+// standard stream the process was started without (a shell's >&-); a shell
+// opens it for reading or for writing. Such a stream stays closed, as the
+// native program finds it: its reads and writes fail (EBADF).
+function nodeStandInForClosed(fd) {
+  try {
+    var info = fs.fstatSync(fd), none = fs.statSync('/dev/null');
+    if (info.ino !== none.ino || info.dev !== none.dev) return false;
+    var flags = /^flags:\s*([0-7]+)/m.exec(fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1'));
+    return flags !== null && (parseInt(flags[1], 8) & 3) === 2;
+  } catch (e) {
+    return false;
+  }
+}
+
 nodeSetUps.push(function standardStreams() {
   for (var fd = 0; fd <= 2; ++fd) {
     var regular = false;
     try { regular = fs.fstatSync(fd).isFile(); } catch (e) {}
     FS.closeStream(fd);
+    if (nodeStandInForClosed(fd)) continue;
     // Standard input from a file may be read twice (the sheet, a re-keying):
     // it is read at a position of its own and can be sought, as a file is.
     // Output keeps the shell's own position (and append mode).
