@@ -28,6 +28,9 @@ function nodeSignalMemory(shared) {
   var threads = require('worker_threads');
   if (!threads.isMainThread) {
     if (threads.workerData && threads.workerData.signfoundSignals) nodeSignalMemory(threads.workerData.signfoundSignals);
+    // The runtime's own last words (an abort) written at once: a worker's
+    // console reaches the process's only after the process may have ended.
+    Module['printErr'] = function (text) { require('fs').writeSync(2, text + '\n'); };
     return;
   }
   var shared = new SharedArrayBuffer(kNodeMessageAt + kNodeMessageRoom);

@@ -48,9 +48,11 @@ nodeSetUps.push(function standardStreams() {
     // Standard input from a file may be read twice (the sheet, a re-keying):
     // it is read at a position of its own and can be sought, as a file is.
     // Output keeps the shell's own position (and append mode).
+    // Until it is sought elsewhere it is read where the shell's own position
+    // stands, which moves with it, as the native program leaves it.
     var seekable = fd === 0 && regular;
     FS.createStream({ nfd: fd, position: seekable ? nodeOffsetOf(fd) : 0, path: '/dev/fd/' + fd,
-                      flags: fd === 0 ? 0 : 1, seekable: seekable }, fd, fd);
+                      flags: fd === 0 ? 0 : 1, seekable: seekable, sequential: seekable }, fd, fd);
   }
   // A named file is sought only when it is one that can be: a pipe or a
   // terminal opened by name (/dev/stdin) is read where it stands.
@@ -68,7 +70,9 @@ nodeSetUps.push(function standardStreams() {
   var llseek = FS.llseek;
   FS.llseek = function (stream, offset, whence) {
     if (stream.nfd !== undefined && !stream.stream_ops && !stream.seekable) throw new FS.ErrnoError(70 /* ESPIPE */);
-    return llseek(stream, offset, whence);
+    var was = stream.position, now = llseek(stream, offset, whence);
+    if (now !== was) stream.sequential = false;
+    return now;
   };
   // A descriptor another program left non-blocking (a shared pipe, a
   // terminal) is waited on, as a blocking read or write would wait.
@@ -85,7 +89,12 @@ nodeSetUps.push(function standardStreams() {
       }
     };
   };
-  FS.read = waiting(read);
+  FS.read = waiting(function (stream, buffer, offset, length, position) {
+    if (!stream.sequential || position !== undefined) return read(stream, buffer, offset, length, position);
+    var got = fs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null);
+    stream.position += got;
+    return got;
+  });
   FS.write = waiting(write);
 });
 

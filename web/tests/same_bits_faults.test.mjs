@@ -106,6 +106,9 @@ test('standard input from a file, a pipe or at an offset is read whole, and can 
     // The shell has read the first card: the run starts where the file stands.
     check('{ read first; exec "$@" --format=json -; } < d.dat'),
     deck('{ read first; exec "$@" --rekey --keep-warnings -o o.dat -; } < d.dat'),
+    // ... and leaves it where it stopped reading, for what reads after it.
+    check('{ "$@" --format=csv -; echo after:; cat; } < d.dat'),
+    deck('{ "$@" --rekey --keep-warnings -; echo after:; cat; } < d.dat'),
   ]) await assertSameRun(c);
 });
 
