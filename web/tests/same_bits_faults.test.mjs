@@ -127,6 +127,9 @@ test('a deck is never its own output, and each fault ends with the native status
     deck('exec "$@" --rekey -o o.dat nosuch.dat'),
     check('exec "$@" --format=csv -o o.dat d.dat 2>&-'),
     check('exec "$@" --format=csv d.dat >&-'),
+    check('exec "$@" --format=csv - <&-'),
+    check('exec "$@" --format=csv - < /dev/null'),
+    deck('exec "$@" --rekey - <&-'),
   ]) await assertSameRun(c);
 });
 
