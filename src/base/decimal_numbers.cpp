@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/shortest_digits.h"
+
 namespace {
 
 // A decimal d.ddd x 10^exponent with its digits as text.
@@ -49,31 +51,24 @@ void textOf(const Digits& d, char* text) {
   std::snprintf(out, 16, "e%d", d.exponent);
 }
 
-bool readsBack(const Digits& d, float value) {
-  char text[64];
-  textOf(d, text);
-  return bitsOf(std::strtof(text, nullptr)) == bitsOf(value);
-}
-
 bool readsBack(const Digits& d, double value) {
   char text[64];
   textOf(d, text);
   return bitsOf(std::strtod(text, nullptr)) == bitsOf(value);
 }
 
-bool isPowerOfTwo(float value) { return (bitsOf(value) & 0x7FFFFFu) == 0; }
 bool isPowerOfTwo(double value) { return (bitsOf(value) & 0xFFFFFFFFFFFFFull) == 0; }
 
 // The fewest digits that read back as `magnitude` (finite, above zero), the
-// nearest of them. The nearest decimal of each length is tried in turn; at a
-// power of two the gap below is half the gap above, so the nearest may miss
-// while the one above it reads back.
-template <class Real>
-Digits shortestDigits(Real magnitude) {
-  constexpr int kMost = sizeof(Real) == 4 ? 9 : 17;
+// nearest of them. A double's are found by trying the nearest decimal of
+// each length in turn; at a power of two the gap below is half the gap
+// above, so the nearest may miss while the one above it reads back. Only
+// the sheet writes doubles, a few for each sign.
+Digits shortestDigits(double magnitude) {
+  constexpr int kMost = 17;
   Digits found;
   for (int count = 1; count <= kMost; ++count) {
-    found = roundedTo(static_cast<double>(magnitude), count);
+    found = roundedTo(magnitude, count);
     if (readsBack(found, magnitude)) break;
     if (isPowerOfTwo(magnitude)) {
       const Digits above = nextUp(found);
@@ -87,14 +82,27 @@ Digits shortestDigits(Real magnitude) {
   return found;
 }
 
+// A single's, with integers alone: every table row and keyed value needs
+// them.
+Digits shortestDigits(float magnitude) {
+  const ShortestDigits shortest = shortestDigitsOf(bitsOf(magnitude));
+  Digits d;
+  d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, shortest.digits).ptr - d.digits);
+  d.exponent = shortest.exponent + d.count - 1;
+  return d;
+}
+
 char* writeScientificDigits(char* out, const Digits& d) {
   *out++ = d.digits[0];
   if (d.count > 1) {
     *out++ = '.';
     for (int i = 1; i < d.count; ++i) *out++ = d.digits[i];
   }
-  const int length = std::snprintf(out, 16, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return out + length;
+  *out++ = 'e';
+  *out++ = d.exponent < 0 ? '-' : '+';
+  const int exponent = std::abs(d.exponent);
+  if (exponent < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, exponent).ptr;
 }
 
 // inf, nan, 0 with their signs, as std::to_chars writes them; nullptr for
@@ -112,6 +120,21 @@ char* writeSpecial(char* out, Real value) {
   return nullptr;
 }
 
+// A whole number in full, every digit of its exact value.
+char* writeWhole(char* out, char* last, double magnitude) {
+  return out + std::snprintf(out, static_cast<size_t>(last - out), "%.0f", magnitude);
+}
+
+// A single whose shortest digits are whole is whole (below 2^24 the whole
+// number is itself a single), and in fixed form below 10^14 (its scientific
+// form would be shorter): c x 2^q fits 64 bits.
+char* writeWhole(char* out, char* last, float magnitude) {
+  const std::uint32_t bits = bitsOf(magnitude);
+  const std::uint64_t c = (bits & 0x7FFFFFu) | 0x800000u;
+  const int q = static_cast<int>(bits >> 23) - 150;
+  return std::to_chars(out, last, q >= 0 ? c << q : c >> -q).ptr;
+}
+
 template <class Real>
 char* writeShortestOf(char* out, char* last, Real value) {
   if (char* end = writeSpecial(out, value)) return end;
@@ -122,11 +145,7 @@ char* writeShortestOf(char* out, char* last, Real value) {
   const int scientific = d.count + (d.count > 1 ? 1 : 0) + 2 + (std::abs(d.exponent) >= 100 ? 3 : 2);
   const int fixed = d.exponent >= d.count - 1 ? d.exponent + 1 : d.exponent >= 0 ? d.count + 1 : d.count + 1 - d.exponent;
   if (fixed > scientific) return writeScientificDigits(out, d);
-  if (d.exponent >= d.count - 1) {
-    // A whole number: written in full, every digit of its exact value.
-    const int length = std::snprintf(out, static_cast<size_t>(last - out), "%.0f", static_cast<double>(magnitude));
-    return out + length;
-  }
+  if (d.exponent >= d.count - 1) return writeWhole(out, last, magnitude);
   if (d.exponent >= 0) {
     for (int i = 0; i < d.count; ++i) {
       *out++ = d.digits[i];
@@ -213,19 +232,6 @@ std::from_chars_result readDecimalOf(const char* first, const char* last, Real& 
 char* writeShortest(char* first, char* last, float value) { return writeShortestOf(first, last, value); }
 
 char* writeShortest(char* first, char* last, double value) { return writeShortestOf(first, last, value); }
-
-char* writeShortestScientific(char* first, char*, float value) {
-  if (char* end = writeSpecial(first, value)) {
-    if (value == 0) {
-      // Zero in scientific form keeps its exponent.
-      for (const char* tail = "e+00"; *tail; ++tail) *end++ = *tail;
-    }
-    return end;
-  }
-  char* out = first;
-  if (std::signbit(value)) *out++ = '-';
-  return writeScientificDigits(out, shortestDigits(std::fabs(value)));
-}
 
 char* writeScientific(char* first, char* last, double value, int precision) {
   if (!std::isfinite(value)) return writeSpecial(first, value);

@@ -43,9 +43,6 @@ inline constexpr int kDecimalTextRoom = 40;
 char* writeShortest(char* first, char* last, float value);
 char* writeShortest(char* first, char* last, double value);
 
-// As std::to_chars(first, last, value, std::chars_format::scientific).
-char* writeShortestScientific(char* first, char* last, float value);
-
 // As std::to_chars(first, last, value, std::chars_format::scientific, precision).
 char* writeScientific(char* first, char* last, double value, int precision);
 

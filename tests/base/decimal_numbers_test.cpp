@@ -82,7 +82,7 @@ TEST(DecimalNumbers, ShortestDoubleIsTheStandardText) {
   EXPECT_EQ(differences, 0);
 }
 
-TEST(DecimalNumbers, ScientificFormsAreTheStandardTexts) {
+TEST(DecimalNumbers, ScientificFormIsTheStandardText) {
   int differences = 0;
   const auto compare = [&](const std::string& got, const std::string& expected, std::uint32_t b) {
     if (got != expected && ++differences <= 10) ADD_FAILURE() << std::hex << b << ": " << got << " != " << expected;
@@ -93,8 +93,6 @@ TEST(DecimalNumbers, ScientificFormsAreTheStandardTexts) {
   for (const std::uint32_t b : bits) {
     const float value = floatOfBits(b);
     char standard[128], portable[kDecimalTextRoom + 88];
-    compare(std::string(portable, writeShortestScientific(portable, portable + sizeof portable, value)),
-            std::string(standard, std::to_chars(standard, standard + sizeof standard, value, std::chars_format::scientific).ptr), b);
     const int precision = static_cast<int>(random() % 10);
     compare(std::string(portable, writeScientific(portable, portable + sizeof portable, value, precision)),
             std::string(standard,
