@@ -1,10 +1,13 @@
 #include "base/decimal_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "base/ascii.h"
 #include "base/shortest_digits.h"
 
 namespace {
@@ -82,16 +85,6 @@ Digits shortestDigits(double magnitude) {
   return found;
 }
 
-// A single's, with integers alone: every table row and keyed value needs
-// them.
-Digits shortestDigits(float magnitude) {
-  const ShortestDigits shortest = shortestDigitsOf(bitsOf(magnitude));
-  Digits d;
-  d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, shortest.digits).ptr - d.digits);
-  d.exponent = shortest.exponent + d.count - 1;
-  return d;
-}
-
 char* writeScientificDigits(char* out, const Digits& d) {
   *out++ = d.digits[0];
   if (d.count > 1) {
@@ -125,16 +118,6 @@ char* writeWhole(char* out, char* last, double magnitude) {
   return out + std::snprintf(out, static_cast<size_t>(last - out), "%.0f", magnitude);
 }
 
-// A single whose shortest digits are whole is whole (below 2^24 the whole
-// number is itself a single), and in fixed form below 10^14 (its scientific
-// form would be shorter): c x 2^q fits 64 bits.
-char* writeWhole(char* out, char* last, float magnitude) {
-  const std::uint32_t bits = bitsOf(magnitude);
-  const std::uint64_t c = (bits & 0x7FFFFFu) | 0x800000u;
-  const int q = static_cast<int>(bits >> 23) - 150;
-  return std::to_chars(out, last, q >= 0 ? c << q : c >> -q).ptr;
-}
-
 template <class Real>
 char* writeShortestOf(char* out, char* last, Real value) {
   if (char* end = writeSpecial(out, value)) return end;
@@ -160,15 +143,52 @@ char* writeShortestOf(char* out, char* last, Real value) {
   return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A single's shortest text, with integers alone: every table row and keyed
+// value needs one. As printf chooses: fixed when no longer than scientific.
+char* writeShortestSingle(char* out, char* last, std::uint32_t bits) {
+  if (bits >> 31) *out++ = '-';
+  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  const auto word = [&out](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (magnitude >= 0x7F800000u) return word(magnitude == 0x7F800000u ? "inf" : "nan");
+  if (magnitude == 0) return word("0");
+  const ShortestDigits shortest = shortestDigitsOf(magnitude);
+  char digits[12];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, shortest.digits).ptr - digits);
+  const int exponent = shortest.exponent + count - 1;  // of the first digit; at most 45 either way
+  const int scientific = count + (count > 1 ? 1 : 0) + 4;
+  const int fixed = exponent >= count - 1 ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
+  if (fixed > scientific) {
+    Digits d;
+    std::memcpy(d.digits, digits, static_cast<size_t>(count));
+    d.count = count;
+    d.exponent = exponent;
+    return writeScientificDigits(out, d);
+  }
+  if (exponent >= count - 1) {
+    // Whole, and below 10^14: its exact value is c x 2^q in 64 bits (below
+    // 2^24 a whole number is itself a single, so the value is that number).
+    const std::uint64_t c = (magnitude & 0x7FFFFFu) | 0x800000u;
+    const int q = static_cast<int>(magnitude >> 23) - 150;
+    return std::to_chars(out, last, q >= 0 ? c << q : c >> -q).ptr;
+  }
+  if (exponent >= 0) {
+    const auto whole = static_cast<size_t>(exponent + 1);
+    out = std::copy(digits, digits + whole, out);
+    *out++ = '.';
+    return std::copy(digits + whole, digits + count, out);
+  }
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, -exponent - 1, '0');
+  return std::copy(digits, digits + count, out);
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of `word` at the start of [at, last), case aside, or 0.
 size_t wordAt(const char* at, const char* last, const char* word) {
   size_t n = 0;
   for (; word[n]; ++n)
-    if (at + n == last || lower(at[n]) != word[n]) return 0;
+    if (at + n == last || lowerAscii(at[n]) != word[n]) return 0;
   return n;
 }
 
@@ -198,7 +218,7 @@ std::from_chars_result readDecimalOf(const char* first, const char* last, Real& 
     const char* end = at + n;
     if (end != last && *end == '(') {
       const char* close = end + 1;
-      while (close != last && (isDigit(*close) || (lower(*close) >= 'a' && lower(*close) <= 'z') || *close == '_')) ++close;
+      while (close != last && (isDigit(*close) || (lowerAscii(*close) >= 'a' && lowerAscii(*close) <= 'z') || *close == '_')) ++close;
       if (close != last && *close == ')') end = close + 1;
     }
     value = static_cast<Real>(negative ? -NAN : NAN);
@@ -229,7 +249,7 @@ std::from_chars_result readDecimalOf(const char* first, const char* last, Real& 
 
 }  // namespace
 
-char* writeShortest(char* first, char* last, float value) { return writeShortestOf(first, last, value); }
+char* writeShortest(char* first, char* last, float value) { return writeShortestSingle(first, last, bitsOf(value)); }
 
 char* writeShortest(char* first, char* last, double value) { return writeShortestOf(first, last, value); }
 
@@ -244,4 +264,24 @@ std::from_chars_result readDecimal(const char* first, const char* last, float& v
 
 std::from_chars_result readDecimal(const char* first, const char* last, double& value) {
   return readDecimalOf(first, last, value);
+}
+
+std::optional<double> readPlainNumber(std::string_view text) {
+  const size_t from = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
+  bool digit = false, point = false;
+  for (size_t i = from; i < text.size(); ++i) {
+    if (isDigit(text[i]))
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  double value = 0;
+  // readDecimal takes a minus, not a plus.
+  const size_t at = text.front() == '+' ? 1 : 0;
+  const std::from_chars_result result = readDecimal(text.data() + at, text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
 }

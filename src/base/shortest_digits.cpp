@@ -103,10 +103,11 @@ std::uint32_t scaledToOdd(std::uint64_t g, std::uint32_t x, int shift) {
 }
 
 ShortestDigits withoutTrailingZeros(std::uint32_t digits, int exponent) {
-  while (digits % 10 == 0) {
-    digits /= 10;
-    ++exponent;
+  while (digits % 100 == 0) {
+    digits /= 100;
+    exponent += 2;
   }
+  if (digits % 10 == 0) return {digits / 10, exponent + 1};
   return {digits, exponent};
 }
 
@@ -117,6 +118,9 @@ ShortestDigits shortestDigitsOf(std::uint32_t bits) {
   const std::uint32_t fraction = bits & 0x7FFFFFu;
   const std::uint32_t c = field == 0 ? fraction : fraction | 0x800000u;
   const int q = field == 0 ? kLeastExponent : static_cast<int>(field) - 150;
+  // A whole number below 2^24 is its own shortest decimal: its interval is
+  // at most 1 wide, and any other decimal in it has more digits.
+  if (q <= 0 && q > -24 && (c & ((1u << -q) - 1)) == 0) return withoutTrailingZeros(c >> -q, 0);
   // The value and the ends of its rounding interval in quarters of 2^q; at a
   // power of two the gap below is half the gap above. An even c owns its
   // ends (ties round to even), an odd one does not.
