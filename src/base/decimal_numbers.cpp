@@ -1,9 +1,14 @@
 #include "base/decimal_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "base/ascii.h"
+#include "base/shortest_digits.h"
 
 namespace {
 
@@ -49,31 +54,24 @@ void textOf(const Digits& d, char* text) {
   std::snprintf(out, 16, "e%d", d.exponent);
 }
 
-bool readsBack(const Digits& d, float value) {
-  char text[64];
-  textOf(d, text);
-  return bitsOf(std::strtof(text, nullptr)) == bitsOf(value);
-}
-
 bool readsBack(const Digits& d, double value) {
   char text[64];
   textOf(d, text);
   return bitsOf(std::strtod(text, nullptr)) == bitsOf(value);
 }
 
-bool isPowerOfTwo(float value) { return (bitsOf(value) & 0x7FFFFFu) == 0; }
 bool isPowerOfTwo(double value) { return (bitsOf(value) & 0xFFFFFFFFFFFFFull) == 0; }
 
 // The fewest digits that read back as `magnitude` (finite, above zero), the
-// nearest of them. The nearest decimal of each length is tried in turn; at a
-// power of two the gap below is half the gap above, so the nearest may miss
-// while the one above it reads back.
-template <class Real>
-Digits shortestDigits(Real magnitude) {
-  constexpr int kMost = sizeof(Real) == 4 ? 9 : 17;
+// nearest of them. A double's are found by trying the nearest decimal of
+// each length in turn; at a power of two the gap below is half the gap
+// above, so the nearest may miss while the one above it reads back. Only
+// the sheet writes doubles, a few for each sign.
+Digits shortestDigits(double magnitude) {
+  constexpr int kMost = 17;
   Digits found;
   for (int count = 1; count <= kMost; ++count) {
-    found = roundedTo(static_cast<double>(magnitude), count);
+    found = roundedTo(magnitude, count);
     if (readsBack(found, magnitude)) break;
     if (isPowerOfTwo(magnitude)) {
       const Digits above = nextUp(found);
@@ -93,8 +91,11 @@ char* writeScientificDigits(char* out, const Digits& d) {
     *out++ = '.';
     for (int i = 1; i < d.count; ++i) *out++ = d.digits[i];
   }
-  const int length = std::snprintf(out, 16, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return out + length;
+  *out++ = 'e';
+  *out++ = d.exponent < 0 ? '-' : '+';
+  const int exponent = std::abs(d.exponent);
+  if (exponent < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, exponent).ptr;
 }
 
 // inf, nan, 0 with their signs, as std::to_chars writes them; nullptr for
@@ -112,6 +113,11 @@ char* writeSpecial(char* out, Real value) {
   return nullptr;
 }
 
+// A whole number in full, every digit of its exact value.
+char* writeWhole(char* out, char* last, double magnitude) {
+  return out + std::snprintf(out, static_cast<size_t>(last - out), "%.0f", magnitude);
+}
+
 template <class Real>
 char* writeShortestOf(char* out, char* last, Real value) {
   if (char* end = writeSpecial(out, value)) return end;
@@ -122,11 +128,7 @@ char* writeShortestOf(char* out, char* last, Real value) {
   const int scientific = d.count + (d.count > 1 ? 1 : 0) + 2 + (std::abs(d.exponent) >= 100 ? 3 : 2);
   const int fixed = d.exponent >= d.count - 1 ? d.exponent + 1 : d.exponent >= 0 ? d.count + 1 : d.count + 1 - d.exponent;
   if (fixed > scientific) return writeScientificDigits(out, d);
-  if (d.exponent >= d.count - 1) {
-    // A whole number: written in full, every digit of its exact value.
-    const int length = std::snprintf(out, static_cast<size_t>(last - out), "%.0f", static_cast<double>(magnitude));
-    return out + length;
-  }
+  if (d.exponent >= d.count - 1) return writeWhole(out, last, magnitude);
   if (d.exponent >= 0) {
     for (int i = 0; i < d.count; ++i) {
       *out++ = d.digits[i];
@@ -141,15 +143,52 @@ char* writeShortestOf(char* out, char* last, Real value) {
   return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// A single's shortest text, with integers alone: every table row and keyed
+// value needs one. As printf chooses: fixed when no longer than scientific.
+char* writeShortestSingle(char* out, char* last, std::uint32_t bits) {
+  if (bits >> 31) *out++ = '-';
+  const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
+  const auto word = [&out](std::string_view text) { return std::copy(text.begin(), text.end(), out); };
+  if (magnitude >= 0x7F800000u) return word(magnitude == 0x7F800000u ? "inf" : "nan");
+  if (magnitude == 0) return word("0");
+  const ShortestDigits shortest = shortestDigitsOf(magnitude);
+  char digits[12];
+  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, shortest.digits).ptr - digits);
+  const int exponent = shortest.exponent + count - 1;  // of the first digit; at most 45 either way
+  const int scientific = count + (count > 1 ? 1 : 0) + 4;
+  const int fixed = exponent >= count - 1 ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
+  if (fixed > scientific) {
+    Digits d;
+    std::memcpy(d.digits, digits, static_cast<size_t>(count));
+    d.count = count;
+    d.exponent = exponent;
+    return writeScientificDigits(out, d);
+  }
+  if (exponent >= count - 1) {
+    // Whole, and below 10^14: its exact value is c x 2^q in 64 bits (below
+    // 2^24 a whole number is itself a single, so the value is that number).
+    const std::uint64_t c = (magnitude & 0x7FFFFFu) | 0x800000u;
+    const int q = static_cast<int>(magnitude >> 23) - 150;
+    return std::to_chars(out, last, q >= 0 ? c << q : c >> -q).ptr;
+  }
+  if (exponent >= 0) {
+    const auto whole = static_cast<size_t>(exponent + 1);
+    out = std::copy(digits, digits + whole, out);
+    *out++ = '.';
+    return std::copy(digits + whole, digits + count, out);
+  }
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, -exponent - 1, '0');
+  return std::copy(digits, digits + count, out);
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The length of `word` at the start of [at, last), case aside, or 0.
 size_t wordAt(const char* at, const char* last, const char* word) {
   size_t n = 0;
   for (; word[n]; ++n)
-    if (at + n == last || lower(at[n]) != word[n]) return 0;
+    if (at + n == last || lowerAscii(at[n]) != word[n]) return 0;
   return n;
 }
 
@@ -179,7 +218,7 @@ std::from_chars_result readDecimalOf(const char* first, const char* last, Real& 
     const char* end = at + n;
     if (end != last && *end == '(') {
       const char* close = end + 1;
-      while (close != last && (isDigit(*close) || (lower(*close) >= 'a' && lower(*close) <= 'z') || *close == '_')) ++close;
+      while (close != last && (isDigit(*close) || (lowerAscii(*close) >= 'a' && lowerAscii(*close) <= 'z') || *close == '_')) ++close;
       if (close != last && *close == ')') end = close + 1;
     }
     value = static_cast<Real>(negative ? -NAN : NAN);
@@ -210,22 +249,9 @@ std::from_chars_result readDecimalOf(const char* first, const char* last, Real& 
 
 }  // namespace
 
-char* writeShortest(char* first, char* last, float value) { return writeShortestOf(first, last, value); }
+char* writeShortest(char* first, char* last, float value) { return writeShortestSingle(first, last, bitsOf(value)); }
 
 char* writeShortest(char* first, char* last, double value) { return writeShortestOf(first, last, value); }
-
-char* writeShortestScientific(char* first, char*, float value) {
-  if (char* end = writeSpecial(first, value)) {
-    if (value == 0) {
-      // Zero in scientific form keeps its exponent.
-      for (const char* tail = "e+00"; *tail; ++tail) *end++ = *tail;
-    }
-    return end;
-  }
-  char* out = first;
-  if (std::signbit(value)) *out++ = '-';
-  return writeScientificDigits(out, shortestDigits(std::fabs(value)));
-}
 
 char* writeScientific(char* first, char* last, double value, int precision) {
   if (!std::isfinite(value)) return writeSpecial(first, value);
@@ -238,4 +264,24 @@ std::from_chars_result readDecimal(const char* first, const char* last, float& v
 
 std::from_chars_result readDecimal(const char* first, const char* last, double& value) {
   return readDecimalOf(first, last, value);
+}
+
+std::optional<double> readPlainNumber(std::string_view text) {
+  const size_t from = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
+  bool digit = false, point = false;
+  for (size_t i = from; i < text.size(); ++i) {
+    if (isDigit(text[i]))
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
+  }
+  if (!digit) return std::nullopt;
+  double value = 0;
+  // readDecimal takes a minus, not a plus.
+  const size_t at = text.front() == '+' ? 1 : 0;
+  const std::from_chars_result result = readDecimal(text.data() + at, text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
 }

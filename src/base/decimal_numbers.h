@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 inline std::uint32_t bitsOf(float value) {
   std::uint32_t bits;
@@ -43,9 +45,6 @@ inline constexpr int kDecimalTextRoom = 40;
 char* writeShortest(char* first, char* last, float value);
 char* writeShortest(char* first, char* last, double value);
 
-// As std::to_chars(first, last, value, std::chars_format::scientific).
-char* writeShortestScientific(char* first, char* last, float value);
-
 // As std::to_chars(first, last, value, std::chars_format::scientific, precision).
 char* writeScientific(char* first, char* last, double value, int precision);
 
@@ -53,3 +52,8 @@ char* writeScientific(char* first, char* last, double value, int precision);
 // '-', then a decimal with an optional exponent, or inf, infinity, nan.
 std::from_chars_result readDecimal(const char* first, const char* last, float& value);
 std::from_chars_result readDecimal(const char* first, const char* last, double& value);
+
+// A number as a person keys it on a card: an optional sign, then digits
+// with at most one point ("+12", "-.5", "30."), nothing else; nullopt for
+// any other text. Correctly rounded.
+std::optional<double> readPlainNumber(std::string_view text);

@@ -24,6 +24,11 @@ char* writeShortestDecimal(char* out, float value);
 // The same for a value the design computes in double and never stores.
 std::string shortestDouble(double value);
 
+// A value in the fewest digits that read back to it, as above, with a
+// negative zero shown as 0 (its sign means nothing to a reader of a sheet).
+std::string plainNumber(float value);
+std::string plainNumber(double value);
+
 // Appends a whole number without a string of its own: a listing of a large
 // deck writes several for every card.
 void appendInteger(std::string& out, long value);

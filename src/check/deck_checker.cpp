@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/decimal_numbers.h"
 #include "base/run_error.h"
 #include "base/text_forms.h"
 #include "check/advised_keying.h"
@@ -73,22 +74,11 @@ constexpr long signCardEnd() {
 }
 constexpr long kSignCardEnd = signCardEnd();
 
-// A number keyed as digits with an optional sign and one point, or nullopt.
-std::optional<double> plainNumber(std::string_view word) {
-  if (word.empty() || word.size() > 32 || word.find_first_not_of("+-.0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const std::string text(word);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
-  return value;
-}
-
 // Whether field `i`'s digits, read as a whole number, are a value its range
 // allows: the keying "32." is advised only then.
 bool wholeInRange(const CardView& view, size_t i) {
   const std::string whole = keyedWithPoint(view.fields[i].text);
-  const std::optional<double> value = plainNumber(whole);
+  const std::optional<double> value = readPlainNumber(whole);
   const PlausibleRange& range = view.role == CardRole::Soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
   return value && whole.size() <= static_cast<size_t>(view.fields[i].lastColumn - view.fields[i].firstColumn + 1) &&
          inRange(range, *value);
@@ -667,7 +657,7 @@ void DeckChecker::walkFailed(const DeckFailure& failure) {
       std::vector<double> values;
       for (size_t at = plain.find_first_not_of(' '); at != std::string::npos; at = plain.find_first_not_of(' ', at)) {
         const size_t stop = std::min(plain.find(' ', at), plain.size());
-        const std::optional<double> number = plainNumber(std::string_view(plain).substr(at, stop - at));
+        const std::optional<double> number = readPlainNumber(std::string_view(plain).substr(at, stop - at));
         if (!number) {
           values.clear();
           break;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string columnsText(long first, long last) {
   return first == last ? "column " + std::to_string(first)
@@ -27,26 +27,6 @@ struct Token {
   std::optional<double> value;
 };
 
-std::optional<double> plainNumber(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digit = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (isDigit(text[i]))
-      digit = true;
-    else if (text[i] == '.' && !point)
-      point = true;
-    else
-      return std::nullopt;
-  }
-  if (!digit) return std::nullopt;
-  const size_t from = text.front() == '+' ? 1 : 0;
-  double value = 0;
-  const std::from_chars_result result = readDecimal(text.data() + from, text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::vector<Token> tokensOf(std::string_view record) {
   std::vector<Token> tokens;
   size_t i = 0;
@@ -61,7 +41,7 @@ std::vector<Token> tokensOf(std::string_view record) {
     token.first = static_cast<long>(start) + 1;
     token.last = static_cast<long>(i);
     token.text = record.substr(start, i - start);
-    token.value = plainNumber(token.text);
+    token.value = readPlainNumber(token.text);
     tokens.push_back(token);
   }
   return tokens;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/ascii.h"
 #include "base/decimal_numbers.h"
 #include "deck/plain_real_field.h"
 #include "deck/powers_of_ten.h"
@@ -34,7 +35,6 @@ constexpr double kHalfSmallestSubnormal = 0x1p-150;
 constexpr double kSmallestNormal = 0x1p-126;
 
 bool isLeadingSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 unsigned char lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 bool isExponentLetter(unsigned char c) {
   c = lower(c);
@@ -89,6 +89,94 @@ float roundToSingle(double v) {
   return static_cast<float>(v);
 }
 
+namespace {
+
+// The digits of a mantissa: M, and how many digits stand where. Leading
+// zeros leave M at zero; they are counted apart from the significant digits.
+struct Mantissa {
+  std::uint64_t digits = 0;
+  long long count = 0;
+  long long leadingZeros = 0;
+  long long beforePoint = -1;  // -1: no point written
+};
+
+// Reads digits, blanks and one point; stops at any other byte.
+Mantissa readMantissa(Cursor& cursor) {
+  Mantissa m;
+  for (; !cursor.done(); ++cursor.at) {
+    unsigned digit = static_cast<unsigned>(*cursor.at) - '0';
+    if (digit <= 9) {
+      ++m.count;
+      if (m.digits == 0 && digit == 0) {
+        ++m.leadingZeros;
+      } else if (m.count - m.leadingZeros <= kMaxKeptDigits) {
+        m.digits = m.digits * 10 + digit;
+      }
+    } else if (*cursor.at == ' ') {
+      continue;
+    } else if (*cursor.at == '.' && m.beforePoint < 0) {
+      m.beforePoint = m.count;
+    } else {
+      break;
+    }
+  }
+  return m;
+}
+
+struct Exponent {
+  bool negative = false;
+  long long value = 0;
+  int digits = 0;  // significant digits written; value keeps the first kMaxExponentDigits
+};
+
+// Reads the exponent, a letter with an optional sign or a bare sign, up to
+// the end of the field; nullopt when the field holds anything else.
+std::optional<Exponent> readExponent(Cursor& cursor) {
+  Exponent x;
+  if (cursor.done()) return x;
+  unsigned char c = *cursor.at;
+  if (isExponentLetter(c)) {
+    ++cursor.at;
+    cursor.skipBlanks();
+  } else if (c != '+' && c != '-') {
+    return std::nullopt;
+  }
+  if (!cursor.done() && (*cursor.at == '+' || *cursor.at == '-')) {
+    x.negative = *cursor.at == '-';
+    ++cursor.at;
+  }
+  for (; !cursor.done(); ++cursor.at) {
+    c = *cursor.at;
+    if (c == ' ') continue;
+    if (!isDigit(c)) return std::nullopt;
+    if (c == '0' && x.digits == 0) continue;
+    if (++x.digits <= kMaxExponentDigits) x.value = x.value * 10 + (c - '0');
+  }
+  return x;
+}
+
+// The value of a mantissa and exponent read, with the field's implied
+// decimals where no point is written.
+std::optional<float> valueOf(const Mantissa& m, const Exponent& x, bool negative, int decimals) {
+  const bool point = m.beforePoint >= 0;
+  const long long afterPoint = point ? m.count - m.beforePoint : 0;
+  const long long significant = m.count - m.leadingZeros;  // s
+  const long long keptDigits = significant < kMaxKeptDigits ? significant : kMaxKeptDigits;
+  if (significant == 0) return (negative && m.leadingZeros > 0) ? -0.0f : 0.0f;
+
+  const long long e = (x.negative ? -x.value : x.value) - (point ? afterPoint : decimals);
+  const long long magnitude = significant + e;
+  if (x.digits > kMaxExponentDigits || magnitude > kHighestMagnitude || magnitude < kLowestMagnitude) {
+    if (!x.negative) return std::nullopt;
+    return negative ? -0.0f : 0.0f;
+  }
+  const float value = roundToSingle(scale(m.digits, e + (significant - keptDigits)));
+  if (std::isinf(value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<float> convertRealField(std::string_view field, int decimals) {
   float plain = 0.0f;
   const char* const end = field.data() + field.size();
@@ -108,71 +196,8 @@ std::optional<float> convertRealField(std::string_view field, int decimals) {
     unsigned char c = lower(*cursor.at);
     if (c == 'i' || c == 'n') return readSpecialWord(cursor, negative);
   }
-
-  // Mantissa. Leading zeros leave M at zero; they are counted apart from the
-  // significant digits.
-  std::uint64_t mantissa = 0;
-  long long digitCount = 0;
-  long long leadingZeros = 0;
-  long long digitsBeforePoint = -1;  // -1: no point written
-  for (; !cursor.done(); ++cursor.at) {
-    unsigned digit = static_cast<unsigned>(*cursor.at) - '0';
-    if (digit <= 9) {
-      ++digitCount;
-      if (mantissa == 0 && digit == 0) {
-        ++leadingZeros;
-      } else if (digitCount - leadingZeros <= kMaxKeptDigits) {
-        mantissa = mantissa * 10 + digit;
-      }
-    } else if (*cursor.at == ' ') {
-      continue;
-    } else if (*cursor.at == '.' && digitsBeforePoint < 0) {
-      digitsBeforePoint = digitCount;
-    } else {
-      break;
-    }
-  }
-  bool point = digitsBeforePoint >= 0;
-  long long afterPoint = point ? digitCount - digitsBeforePoint : 0;
-  long long significant = digitCount - leadingZeros;  // s
-  long long keptDigits = significant < kMaxKeptDigits ? significant : kMaxKeptDigits;
-  bool zeroDigit = leadingZeros > 0;
-
-  // Exponent: a letter with an optional sign, or a bare sign.
-  bool exponentNegative = false;
-  long long exponent = 0;
-  int exponentDigits = 0;
-  if (!cursor.done()) {
-    unsigned char c = *cursor.at;
-    if (isExponentLetter(c)) {
-      ++cursor.at;
-      cursor.skipBlanks();
-    } else if (c != '+' && c != '-') {
-      return std::nullopt;
-    }
-    if (!cursor.done() && (*cursor.at == '+' || *cursor.at == '-')) {
-      exponentNegative = *cursor.at == '-';
-      ++cursor.at;
-    }
-    for (; !cursor.done(); ++cursor.at) {
-      c = *cursor.at;
-      if (c == ' ') continue;
-      if (!isDigit(c)) return std::nullopt;
-      if (c == '0' && exponentDigits == 0) continue;
-      if (++exponentDigits <= kMaxExponentDigits) exponent = exponent * 10 + (c - '0');
-    }
-  }
-
-  if (significant == 0) return (negative && zeroDigit) ? -0.0f : 0.0f;
-
-  long long e = (exponentNegative ? -exponent : exponent) - (point ? afterPoint : decimals);
-  long long magnitude = significant + e;
-  if (exponentDigits > kMaxExponentDigits || magnitude > kHighestMagnitude || magnitude < kLowestMagnitude) {
-    if (!exponentNegative) return std::nullopt;
-    return negative ? -0.0f : 0.0f;
-  }
-
-  float value = roundToSingle(scale(mantissa, e + (significant - keptDigits)));
-  if (std::isinf(value)) return std::nullopt;
-  return negative ? -value : value;
+  const Mantissa mantissa = readMantissa(cursor);
+  const std::optional<Exponent> exponent = readExponent(cursor);
+  if (!exponent) return std::nullopt;
+  return valueOf(mantissa, *exponent, negative, decimals);
 }

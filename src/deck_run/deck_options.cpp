@@ -14,6 +14,16 @@ bool setFrom(std::string_view name, DeckOptions& options) {
   return true;
 }
 
+bool setDecimalMark(std::string_view name, DeckOptions& options) {
+  if (name == "point")
+    options.decimalMark = DecimalMark::Point;
+  else if (name == "comma")
+    options.decimalMark = DecimalMark::Comma;
+  else
+    return false;
+  return true;
+}
+
 bool endsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -41,6 +51,9 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
     } else if (words.takes("--from", value)) {
       if (words.error().empty() && !setFrom(value, options))
         words.fail("unknown table format " + OptionWords::shown(value) + " (choose csv or json)");
+    } else if (words.takes("--decimal-mark", value)) {
+      if (words.error().empty() && !setDecimalMark(value, options))
+        words.fail("unknown decimal mark " + OptionWords::shown(value) + " (choose point or comma)");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
     } else {
@@ -62,6 +75,8 @@ ParsedDeckOptions parseDeckOptions(const std::vector<std::string>& arguments) {
     parsed.error = "--keep-warnings is for --rekey: a table is not checked";
   else if (options.rekey && options.from != TableInput::FromName)
     parsed.error = "--from is for tables, not for --rekey";
+  else if (options.rekey && options.decimalMark != DecimalMark::Unsaid)
+    parsed.error = "--decimal-mark is for tables, not for --rekey";
   return parsed;
 }
 
@@ -82,6 +97,10 @@ std::string deckUsageText() {
          "\n"
          "  --from=csv|json  the tables' format (default: from the name; .json, .jsonl and\n"
          "                   .ndjson are JSON Lines, anything else CSV)\n"
+         "  --decimal-mark=point|comma  the mark of the decimals in a table separated by semicolons\n"
+         "                   or tabs, where a number such as 1.500 or 1,500 could be read two ways\n"
+         "                   (default: each column's other numbers say; a comma-separated table's\n"
+         "                   is the point)\n"
          "  --round          key a value that does not fit its field as the nearest value that\n"
          "                   fits, with a warning, instead of stopping with an error\n"
          "  --rekey          re-key the soil and sign cards of DECK; every other card stays as it is.\n"

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "table/decimal_marks.h"
+
 enum class TableInput { FromName, Csv, Json };
 
 struct DeckOptions {
   TableInput from = TableInput::FromName;
   bool rekey = false;
   bool round = false;
+  DecimalMark decimalMark = DecimalMark::Unsaid;  // --decimal-mark: the mark of the tables' decimals
   bool keepWarnings = false;        // re-key a deck the checker warns of, and repeat the warnings
   std::string outputPath;           // empty: standard output
   std::vector<std::string> inputs;  // tables, or the deck to re-key; "-" for standard input

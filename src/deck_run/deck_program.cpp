@@ -89,7 +89,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
     if (tableFormatOf(options, input.name) == TableInput::Json)
       reader = std::make_unique<JsonLinesTableReader>(source);
     else
-      reader = std::make_unique<CsvTableReader>(source);
+      reader = std::make_unique<CsvTableReader>(source, options.decimalMark);
     TableRow row;
     TableIssue issue;
     long bad = 0;

@@ -158,7 +158,7 @@ void DeckFromTable::closeProblem() {
 
 void DeckFromTable::tableEnded() { closeProblem(); }
 
-void DeckFromTable::row(const TableRow& row) {
+bool DeckFromTable::cellsGiven(const TableRow& row) {
   bool good = true;
   for (const TableColumn column : kReadColumns) {
     if (columnEntry(column).use != ColumnUse::Needed) continue;
@@ -168,70 +168,72 @@ void DeckFromTable::row(const TableRow& row) {
       good = false;
     } else if (cell.null) {
       say(row, column, Severity::Error,
-          "the " + nameOf(column) + " is " + (cell.text.empty() ? "null" : cell.text) +
-              "; key a number (\"NaN\" or \"Infinity\" as a string for a value that is none)");
+          "the " + nameOf(column) + " is " + (cell.text.empty() ? "null" : cell.text) + "; key a number");
       good = false;
     }
   }
-  if (!good) return;
+  return good;
+}
 
-  std::string number;
-  std::string title;
-  const bool sameCells = problem_.open && row[TableColumn::Problem].text == problem_.rawNumber &&
-                         row[TableColumn::Title].text == problem_.rawTitle;
-  if (sameCells) {
+bool DeckFromTable::problemTexts(const TableRow& row, std::string& number, std::string& title) {
+  if (problem_.open && row[TableColumn::Problem].text == problem_.rawNumber &&
+      row[TableColumn::Title].text == problem_.rawTitle) {
     // The cells of the row before, checked there.
     number = problem_.number;
     title = problem_.title;
-  } else {
-    // A blank problem number is one signfound takes: its columns stay blank.
-    good = checkText(row, TableColumn::Problem, kNumberWidth, number) && good;
-    good = checkText(row, TableColumn::Title, kTitleWidth, title) && good;
+    return true;
   }
+  // A blank problem number is one signfound takes: its columns stay blank.
+  const bool numberGood = checkText(row, TableColumn::Problem, kNumberWidth, number);
+  return checkText(row, TableColumn::Title, kTitleWidth, title) && numberGood;
+}
 
-  std::array<float, 4> soil{};
-  std::array<float, 6> sign{};
-  const auto readNumbers = [&](auto& values, const auto& columns) {
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const TableNumber read = readTableNumber(row[columns[i]].text);
-      if (!read.ok) {
-        say(row, columns[i], Severity::Error,
-            "the " + nameOf(columns[i]) + " " + shortQuote(row[columns[i]].text) + " " + read.why);
-        good = false;
-      }
-      values[i] = read.value;
+template <size_t N>
+bool DeckFromTable::readNumbers(const TableRow& row, const std::array<TableColumn, N>& columns,
+                                std::array<float, N>& values) {
+  bool good = true;
+  for (size_t i = 0; i < N; ++i) {
+    const TableCell& cell = row[columns[i]];
+    const TableNumber read = cell.fault.empty() ? readTableNumber(cell.text) : TableNumber{false, 0.0f, cell.fault};
+    if (!read.ok) {
+      say(row, columns[i], Severity::Error, "the " + nameOf(columns[i]) + " " + shortQuote(cell.text) + " " + read.why);
+      good = false;
     }
-  };
-  readNumbers(soil, kSoilColumns);
-  readNumbers(sign, kSignColumns);
-  if (!good) return;
+    values[i] = read.value;
+  }
+  return good;
+}
 
+bool DeckFromTable::startProblem(const TableRow& row, const std::string& number, const std::string& title,
+                                 const std::array<float, 4>& soil) {
   const std::string& deck = row[TableColumn::Deck].text;
   // Consecutive rows of one number, title and soil make one problem; a row
   // that repeats the number with another title or soil starts the next, as
   // a deck may give two problems one number.
   bool sameProblem = problem_.open && problem_.number == number && problem_.deck == deck && problem_.title == title;
   for (size_t i = 0; i < soil.size() && sameProblem; ++i) sameProblem = sameValue(soil[i], problem_.soil[i]);
-  if (!sameProblem) {
-    closeProblem();
-    card_ = "*K71";
-    card_ += number;
-    card_.append(kNumberWidth - number.size(), ' ');
-    card_ += title;
-    while (card_.back() == ' ') card_.pop_back();
-    card_ += '\n';
-    std::string soilCard;
-    for (size_t i = 0; i < soil.size(); ++i)
-      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
-    // The problem opens even when its soil cannot be keyed, so that its
-    // other rows do not say so again.
-    problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
-    if (!good) return;
-    card_ += soilCard;
-    card_ += '\n';
-    out_.write(card_);
-  }
+  if (sameProblem) return true;
+  closeProblem();
+  card_ = "*K71";
+  card_ += number;
+  card_.append(kNumberWidth - number.size(), ' ');
+  card_ += title;
+  while (card_.back() == ' ') card_.pop_back();
+  card_ += '\n';
+  std::string soilCard;
+  bool good = true;
+  for (size_t i = 0; i < soil.size(); ++i) good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
+  // The problem opens even when its soil cannot be keyed, so that its
+  // other rows do not say so again.
+  problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
+  if (!good) return false;
+  card_ += soilCard;
+  card_ += '\n';
+  out_.write(card_);
+  return true;
+}
 
+void DeckFromTable::writeSign(const TableRow& row, const std::array<float, 6>& sign) {
   // The area is checked as the table gives it and as keyed: a value rounded
   // to fit may round up to the sentinel.
   const auto sentinel = [&](float area) {
@@ -245,6 +247,7 @@ void DeckFromTable::row(const TableRow& row) {
   }
   card_.clear();
   float keyedArea = sign[0];
+  bool good = true;
   for (size_t i = 0; i < sign.size(); ++i)
     good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
   if (!good) return;
@@ -254,4 +257,16 @@ void DeckFromTable::row(const TableRow& row) {
   }
   card_ += '\n';
   out_.write(card_);
+}
+
+void DeckFromTable::row(const TableRow& row) {
+  if (!cellsGiven(row)) return;
+  std::string number;
+  std::string title;
+  std::array<float, 4> soil{};
+  std::array<float, 6> sign{};
+  bool good = problemTexts(row, number, title);
+  good = readNumbers(row, kSoilColumns, soil) && good;
+  good = readNumbers(row, kSignColumns, sign) && good;
+  if (good && startProblem(row, number, title, soil)) writeSign(row, sign);
 }

@@ -38,6 +38,20 @@ class DeckFromTable {
   };
 
   void say(const TableRow& row, TableColumn column, Severity severity, std::string text);
+  // Whether the row has every column a deck needs, none of them null;
+  // false after saying what lacks.
+  bool cellsGiven(const TableRow& row);
+  // The problem number and title of the row, checked; false after an error.
+  bool problemTexts(const TableRow& row, std::string& number, std::string& title);
+  // The numbers of `columns`, read; false after an error.
+  template <size_t N>
+  bool readNumbers(const TableRow& row, const std::array<TableColumn, N>& columns, std::array<float, N>& values);
+  // Writes the control and soil cards when the row starts a problem; false
+  // when its soil cannot be keyed.
+  bool startProblem(const TableRow& row, const std::string& number, const std::string& title,
+                    const std::array<float, 4>& soil);
+  // Writes the row's sign card, unless a value cannot be keyed.
+  void writeSign(const TableRow& row, const std::array<float, 6>& sign);
   // The cell's text checked to be at most `most` printable ASCII bytes;
   // false after saying what is wrong.
   bool checkText(const TableRow& row, TableColumn column, size_t most, std::string& text);

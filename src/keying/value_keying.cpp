@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/decimal_numbers.h"
+#include "base/shortest_digits.h"
 #include "deck/fixed_field_reader.h"
 
 namespace {
@@ -25,13 +26,21 @@ struct Decimal {
   int exponent = 0;
 };
 
-// The decimal `magnitude` rounded to `precision` significant digits; 0 for
-// the shortest that reads back under correct rounding.
+// The shortest decimal that reads back as `magnitude` under correct
+// rounding.
+Decimal shortestOf(float magnitude) {
+  const ShortestDigits shortest = shortestDigitsOf(bitsOf(magnitude));
+  Decimal decimal;
+  const char* const end = std::to_chars(decimal.digits.data(), decimal.digits.data() + decimal.digits.size(), shortest.digits).ptr;
+  decimal.count = static_cast<int>(end - decimal.digits.data());
+  decimal.exponent = shortest.exponent + decimal.count - 1;
+  return decimal;
+}
+
+// The decimal `magnitude` rounded to `precision` significant digits.
 Decimal decimalOf(float magnitude, int precision) {
   char text[kDecimalTextRoom];
-  const char* const written =
-      precision == 0 ? writeShortestScientific(text, text + sizeof text, magnitude)
-                     : writeScientific(text, text + sizeof text, magnitude, precision - 1);
+  const char* const written = writeScientific(text, text + sizeof text, magnitude, precision - 1);
   Decimal decimal;
   const char* at = text;
   for (; at != written && *at != 'e'; ++at)
@@ -162,7 +171,7 @@ std::optional<std::string> keyValue(float value, size_t width, int decimals) {
   if (value == 0.0f) return firstThatReads({negative ? "-0." : "0."});
 
   const float magnitude = std::fabs(value);
-  const Decimal shortest = decimalOf(magnitude, 0);
+  const Decimal shortest = shortestOf(magnitude);
   for (int digits = shortest.count; digits <= kMaxDigits; ++digits) {
     const Decimal decimal = digits == shortest.count ? shortest : decimalOf(magnitude, digits);
     std::string text = choose(negative, decimal, value, width, decimals);

@@ -56,10 +56,6 @@ std::string reportValue(float value, ReportField field) {
   return text;
 }
 
-std::string plainNumber(float value) { return value == 0 ? std::string("0") : shortestDecimal(value); }
-
-std::string plainNumber(double value) { return value == 0 ? std::string("0") : shortestDouble(value); }
-
 std::string buildDimension(float value, double step) {
   if (!std::isfinite(value) || !(value > 0) || !(step > 0)) return {};
   const double steps = std::ceil(double{value} / step);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_forms.h"  // plainNumber, for the parts that write figures
 #include "check/finding.h"
 #include "design/sign.h"
 #include "design/soil.h"
@@ -62,11 +63,6 @@ void appendNoResultVerdict(std::string& out, long line, long stopLine);
 // "6.40", or the asterisks of a value too wide for its field.
 enum class ReportField { Area, Height, Depth, Intensity, K, Flange, Base };
 std::string reportValue(float value, ReportField field);
-
-// A stored value in the fewest digits that read back to it, a negative zero
-// shown as 0 (its sign means nothing to a reader).
-std::string plainNumber(float value);
-std::string plainNumber(double value);
 
 // `value` rounded up to a whole number of `step`s, as a dimension to build:
 // "44.5"; with as many decimals as the step needs. Empty when the value is

@@ -1,5 +1,7 @@
 #include "table/csv_reader.h"
 
+#include "table/text_encoding.h"
+
 #include <algorithm>
 #include <array>
 
@@ -26,20 +28,6 @@ const Stops& stopsOf(char separator) {
 
 std::string_view separatorName(char separator) {
   return separator == ';' ? "semicolon" : separator == '\t' ? "tab" : "comma";
-}
-
-// "2,5" as "2.5": in a table separated by semicolons or tabs a number may
-// carry the decimal comma of its locale. Only a comma among digits, with no
-// point beside it, is taken for one; "1.234,5" stays, and is not a number.
-void takeDecimalComma(std::string& text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
-      text.find('.') != std::string::npos)
-    return;
-  const auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
-  if (digit(comma + 1) && (digit(comma - 1) || comma == 0 || text[comma - 1] == '-' || text[comma - 1] == '+' ||
-                           text[comma - 1] == ' '))
-    text[comma] = '.';
 }
 
 }  // namespace
@@ -83,17 +71,7 @@ bool CsvRecordReader::next(CsvRecord& record) {
   return true;
 }
 
-bool CsvRecordReader::readRecord(CsvRecord& record) {
-  record.fault.clear();
-  record.count = 0;
-  record.anyText = false;
-  recordBytes_ = 0;
-  const bool header = first_;
-  const Stops& stops = header ? kHeaderStops : stopsOf(separator_);
-  if (header) enders_.clear();
-  // Set when a lone carriage return, which is data, opens the first field.
-  bool open = false;
-  // An empty line is no record: spreadsheets leave one at the end.
+bool CsvRecordReader::skipEmptyLines(CsvRecord& record, bool header) {
   for (;;) {
     const int c = input_.peek();
     if (c == -1) return false;
@@ -102,92 +80,111 @@ bool CsvRecordReader::readRecord(CsvRecord& record) {
       ++number_;
       continue;
     }
-    if (c != '\r') break;
+    if (c != '\r') return true;
     input_.take(1);
     if (input_.peek() == '\n') {
       input_.take(1);
     } else if (!returnEnds_ && !header) {
+      // A lone carriage return, which is data here, opens the first field.
       startField(record, false);
       recordBytes_ = 1;
       add(record, "\r");
-      open = true;
-      break;
+      return true;
     } else {
       returnEnds_ = true;  // the header's line ends say how every line ends
     }
     ++number_;
   }
+}
+
+CsvRecordReader::QuotedEnd CsvRecordReader::readQuoted(CsvRecord& record, const Stops& stops) {
+  take(record, 1);
+  startField(record, true);
+  for (;;) {
+    const std::string_view bytes = input_.available();
+    if (bytes.empty()) {
+      if (record.fault.empty())
+        record.fault = "a quoted field is not closed before the end of the table; close it with a double quote";
+      return QuotedEnd::Unclosed;
+    }
+    const size_t close = bytes.find('"');
+    add(record, bytes.substr(0, close));
+    if (close == std::string_view::npos) {
+      take(record, bytes.size());
+      continue;
+    }
+    take(record, close + 1);
+    if (input_.peek() != '"') break;
+    take(record, 1);
+    add(record, "\"");
+  }
+  const int after = input_.peek();
+  if (after == -1) return QuotedEnd::SourceEnd;
+  if (!stops[static_cast<unsigned char>(after)] && record.fault.empty())
+    record.fault = "text follows the closing double quote of a field; quote the whole field";
+  return QuotedEnd::Closed;
+}
+
+bool CsvRecordReader::readUnquoted(CsvRecord& record, const Stops& stops, bool header) {
+  for (;;) {
+    const std::string_view bytes = input_.available();
+    if (bytes.empty()) return false;
+    size_t stop = 0;
+    while (stop < bytes.size() && !stops[static_cast<unsigned char>(bytes[stop])]) ++stop;
+    add(record, bytes.substr(0, stop));
+    take(record, stop);
+    if (stop == bytes.size()) continue;
+    const char c = bytes[stop];
+    take(record, 1);
+    if (c == '\r') {
+      if (input_.peek() == '\n') {
+        take(record, 1);
+      } else if (header) {
+        returnEnds_ = true;
+      } else if (!returnEnds_) {
+        add(record, "\r");
+        continue;
+      }
+    }
+    if (c == '\r' || c == '\n') return false;
+    if (header) enders_.push_back(c);
+    return true;
+  }
+}
+
+bool CsvRecordReader::readRecord(CsvRecord& record) {
+  record.fault.clear();
+  record.count = 0;
+  record.anyText = false;
+  recordBytes_ = 0;
+  const bool header = first_;
+  const Stops& stops = header ? kHeaderStops : stopsOf(separator_);
+  if (header) {
+    enders_.clear();
+    start_ = input_.available().substr(0, 4);
+  }
+  // An empty line is no record: spreadsheets leave one at the end.
+  if (!skipEmptyLines(record, header)) return false;
+  // A lone carriage return that is data has opened the first field.
+  bool open = record.count > 0;
   record.number = ++number_;
   first_ = false;
-
   for (;;) {
     if (open) {
       open = false;
     } else if (input_.peek() == '"') {
-      // A quoted field, up to its closing quote.
-      take(record, 1);
-      startField(record, true);
-      for (;;) {
-        const std::string_view bytes = input_.available();
-        if (bytes.empty()) {
-          if (record.fault.empty())
-            record.fault = "a quoted field is not closed before the end of the table; close it with a double quote";
-          return true;
-        }
-        const size_t close = bytes.find('"');
-        add(record, bytes.substr(0, close));
-        if (close == std::string_view::npos) {
-          take(record, bytes.size());
-          continue;
-        }
-        take(record, close + 1);
-        if (input_.peek() != '"') break;
-        take(record, 1);
-        add(record, "\"");
-      }
-      const int after = input_.peek();
-      if (after == -1) {
-        if (header) settleHeader(record);
-        return true;
-      }
-      if (!stops[static_cast<unsigned char>(after)] && record.fault.empty())
-        record.fault = "text follows the closing double quote of a field; quote the whole field";
-      // What follows is read on as unquoted text of the same field.
+      const QuotedEnd end = readQuoted(record, stops);
+      if (end == QuotedEnd::Unclosed) return true;
+      if (end == QuotedEnd::SourceEnd) break;
+      // What follows the closing quote is read on as unquoted text of the
+      // same field.
     } else {
       startField(record, false);
     }
-    // Unquoted text up to a separator or a line end.
-    for (;;) {
-      const std::string_view bytes = input_.available();
-      if (bytes.empty()) {
-        if (header) settleHeader(record);
-        return true;
-      }
-      size_t stop = 0;
-      while (stop < bytes.size() && !stops[static_cast<unsigned char>(bytes[stop])]) ++stop;
-      add(record, bytes.substr(0, stop));
-      take(record, stop);
-      if (stop == bytes.size()) continue;
-      const char c = bytes[stop];
-      take(record, 1);
-      if (c == '\r') {
-        if (input_.peek() == '\n') {
-          take(record, 1);
-        } else if (header) {
-          returnEnds_ = true;
-        } else if (!returnEnds_) {
-          add(record, "\r");
-          continue;
-        }
-      }
-      if (c == '\r' || c == '\n') {
-        if (header) settleHeader(record);
-        return true;
-      }
-      if (header) enders_.push_back(c);
-      break;  // a separator: the next field
-    }
+    if (!readUnquoted(record, stops, header)) break;
   }
+  if (header) settleHeader(record);
+  return true;
 }
 
 void CsvRecordReader::settleHeader(CsvRecord& record) {
@@ -222,8 +219,18 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
     return false;
   }
   issue.row = record_.number;
+  if (const std::string encoding = foreignEncoding(records_.start()); !encoding.empty()) {
+    issue.row = 1;
+    issue.message = foreignEncodingMessage(encoding);
+    return false;
+  }
   if (!record_.fault.empty()) {
     issue.message = record_.fault;
+    return false;
+  }
+  marks_ = DecimalMarks(records_.separator(), said_);
+  if (std::string fault = marks_.saidFault(); !fault.empty()) {
+    issue.message = std::move(fault);
     return false;
   }
   headerFields_ = record_.count;
@@ -291,6 +298,7 @@ TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
     cell.text.clear();
     cell.quoted = false;
     cell.null = false;
+    cell.fault.clear();
     cell.column = 0;
   }
   const size_t kept = std::min(record_.count, record_.fields.size());
@@ -302,7 +310,9 @@ TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
     cell.text.swap(record_.fields[i]);
     cell.quoted = record_.quoted[i];
     cell.column = static_cast<long>(i + 1);
-    if (records_.separator() != ',' && readsAsNumber(static_cast<TableColumn>(column))) takeDecimalComma(cell.text);
+    cell.fault.clear();
+    if (readsAsNumber(static_cast<TableColumn>(column)))
+      cell.fault = marks_.settle(static_cast<TableColumn>(column), cell.text, record_.number);
   }
   // Cells missing from a short row still need a place to point at.
   for (size_t i = 0; i < columnOf_.size(); ++i)

@@ -6,11 +6,13 @@
 // first record is the header that names the columns.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "table/block_input.h"
+#include "table/decimal_marks.h"
 #include "table/table_columns.h"
 
 // One record: its fields, whether each was quoted, and whether it broke the
@@ -34,15 +36,27 @@ class CsvRecordReader {
   bool next(CsvRecord& record);
 
   char separator() const { return separator_; }
-  bool linesEndInReturns() const { return returnEnds_; }
+  // The first bytes of the source, once the header is read: its encoding.
+  std::string_view start() const { return start_; }
 
   // Keeps only the fields whose number (from 0) is marked, so that the
   // columns a deck does not need cost no copy; the others read as empty.
   void keepOnly(std::vector<bool> keep) { keep_ = std::move(keep); }
 
  private:
-  // Reads a record's fields into the record, the first `count` of them new.
+  // The bytes that end a run of an unquoted field's text.
+  using Stops = std::array<bool, 256>;
+  enum class QuotedEnd { Closed, SourceEnd, Unclosed };
+
+  // Reads a record's fields into the record.
   bool readRecord(CsvRecord& record);
+  // Passes over empty lines; false at the end of the source. A lone carriage
+  // return that is data opens the record's first field.
+  bool skipEmptyLines(CsvRecord& record, bool header);
+  // Reads a quoted field up to its closing quote.
+  QuotedEnd readQuoted(CsvRecord& record, const Stops& stops);
+  // Reads unquoted text up to a separator (true) or the record's end.
+  bool readUnquoted(CsvRecord& record, const Stops& stops, bool header);
   // Takes `count` bytes of the input into the record's count.
   void take(CsvRecord& record, size_t count);
   // Appends `bytes` to the open field unless it is not kept or the record
@@ -59,13 +73,16 @@ class CsvRecordReader {
   bool first_ = true;
   char separator_ = ',';
   bool returnEnds_ = false;
+  std::string start_;
   std::vector<char> enders_;  // the header's: the byte that ended each piece
   std::vector<bool> keep_;    // empty: keep every field
 };
 
 class CsvTableReader : public TableRowReader {
  public:
-  explicit CsvTableReader(ByteSource& source) : records_(source) {}
+  // `mark`: the decimal mark the user said the table's numbers have.
+  explicit CsvTableReader(ByteSource& source, DecimalMark mark = DecimalMark::Unsaid)
+      : records_(source), marks_(',', mark), said_(mark) {}
   TableStep next(TableRow& row, TableIssue& issue) override;
 
  private:
@@ -73,6 +90,8 @@ class CsvTableReader : public TableRowReader {
   bool readHeader(TableIssue& issue);
 
   CsvRecordReader records_;
+  DecimalMarks marks_;  // set again once the header gives the separator
+  DecimalMark said_;
   CsvRecord record_;
   bool headerRead_ = false;
   bool rowSeen_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/text_forms.h"
+#include "table/text_encoding.h"
 
 namespace {
 
@@ -229,10 +230,16 @@ TableStep JsonLinesTableReader::next(TableRow& row, TableIssue& issue) {
     }
     if (line_.find_first_not_of(" \t\r") != std::string::npos) break;
   }
+  const bool first = !rowSeen_;
   rowSeen_ = true;
   row.row = number_;
   for (const TableColumn column : kReadColumns) row[column] = TableCell{};
   issue.row = number_;
+  if (const std::string encoding = first ? foreignEncoding(line_) : std::string(); !encoding.empty()) {
+    issue.column = 1;
+    issue.message = foreignEncodingMessage(encoding);
+    return TableStep::Unusable;
+  }
   if (lineTooLong_) {
     issue.column = 1;
     issue.message = "the line is longer than 1 MiB";

@@ -86,6 +86,7 @@ struct TableCell {
   bool quoted = false;   // CSV: the field was quoted (the checker's formula guard is only there)
   bool null = false;     // JSON: null
   long column = 0;       // CSV: the field's number; JSON: the value's byte column; from 1
+  std::string fault;     // CSV: why the number's reading is in doubt (its decimal mark), and what to do
 };
 
 // One row: where it stands (the CSV record's number, header included, or the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii.h"
 #include "base/decimal_numbers.h"
 
 namespace {
@@ -13,8 +14,7 @@ namespace {
 bool sameWord(std::string_view text, std::string_view word) {
   if (text.size() != word.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+    if (lowerAscii(text[i]) != word[i]) return false;
   }
   return true;
 }
@@ -98,14 +98,11 @@ TableNumber readTableNumber(std::string_view text) {
     return number;
   }
   if (sameWord(digits, "nan") || sameWord(digits, "inf") || sameWord(digits, "infinity")) {
-    const float special = digits.size() == 3 && sameWord(digits, "nan") ? std::numeric_limits<float>::quiet_NaN()
-                                                                          : std::numeric_limits<float>::infinity();
-    number.ok = true;
-    number.value = negative ? -special : special;
+    number.why = "is no number, and a card written from a table holds one; key the value meant";
     return number;
   }
   // Only plain decimals: no hexadecimal, no words the grammar above lacks.
-  const bool plain = !digits.empty() && (std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.') &&
+  const bool plain = !digits.empty() && (isDigit(digits.front()) || digits.front() == '.') &&
                      digits.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
   float value = 0.0f;
   const std::from_chars_result read =

@@ -10,7 +10,8 @@ struct TableNumber {
   std::string why;     // when not ok: what is wrong, and what to do
 };
 
-// Reads "30", "0.0032", "-1.5e-7", "+2", "NaN", "Infinity", "-Infinity" (blanks
-// around it allowed); a value beyond single precision's range is refused, and
-// so is a nonzero one that single precision could hold only as 0.
+// Reads "30", "0.0032", "-1.5e-7", "+2" (blanks around it allowed). "NaN",
+// "Infinity" and the like are refused: a table's value is a number. So is a
+// value beyond single precision's range, and a nonzero one that single
+// precision could hold only as 0.
 TableNumber readTableNumber(std::string_view text);

@@ -8,7 +8,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,7 @@ TEST(DecimalNumbers, ShortestDoubleIsTheStandardText) {
   EXPECT_EQ(differences, 0);
 }
 
-TEST(DecimalNumbers, ScientificFormsAreTheStandardTexts) {
+TEST(DecimalNumbers, ScientificFormIsTheStandardText) {
   int differences = 0;
   const auto compare = [&](const std::string& got, const std::string& expected, std::uint32_t b) {
     if (got != expected && ++differences <= 10) ADD_FAILURE() << std::hex << b << ": " << got << " != " << expected;
@@ -93,8 +95,6 @@ TEST(DecimalNumbers, ScientificFormsAreTheStandardTexts) {
   for (const std::uint32_t b : bits) {
     const float value = floatOfBits(b);
     char standard[128], portable[kDecimalTextRoom + 88];
-    compare(std::string(portable, writeShortestScientific(portable, portable + sizeof portable, value)),
-            std::string(standard, std::to_chars(standard, standard + sizeof standard, value, std::chars_format::scientific).ptr), b);
     const int precision = static_cast<int>(random() % 10);
     compare(std::string(portable, writeScientific(portable, portable + sizeof portable, value, precision)),
             std::string(standard,
@@ -168,6 +168,25 @@ TEST(DecimalNumbers, ReadingIsTheStandardReading) {
   const std::vector<std::string> texts = textsToRead();
   compareReading<float>(texts);
   compareReading<double>(texts);
+}
+
+}  // namespace
+
+namespace {
+
+// A number as keyed on a card: sign, digits, one point; the checker's slips
+// are read with it, so anything more is no such number.
+TEST(DecimalNumbers, PlainNumbersAreSignDigitsAndOnePoint) {
+  const std::pair<const char*, double> plain[] = {{"30", 30.0},   {"+12", 12.0}, {"-.5", -0.5},       {"30.", 30.0},
+                                                  {"0.0032", 0.0032}, {"-0", -0.0}, {"0.1", 0.1},
+                                                  {"123456789012345678901234567890123456", 1.2345678901234568e35}};
+  for (const auto& [text, value] : plain) {
+    const std::optional<double> read = readPlainNumber(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    EXPECT_EQ(bitsOf(*read), bitsOf(value)) << text;
+  }
+  for (const char* text : {"", "+", "-", ".", "+.", "1.2.3", "--1", "+-1", "1-2", "1e5", "1,5", " 1", "1 ", "inf", "nan", "0x10"})
+    EXPECT_FALSE(readPlainNumber(text).has_value()) << text;
 }
 
 }  // namespace

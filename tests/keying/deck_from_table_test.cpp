@@ -105,7 +105,8 @@ TEST(DeckFromTable, ErrorsAtTheirRowAndColumn) {
       {"1,T,30,0,120,2,1E4,20,5,30,3,0\r\n", "2:7: error: an area of 10000 reaches 9999.9"},
       {"1,T,30,0,120,2,100,20,5,30,3,\r\n", "2:12: error: the target_base \"\" is empty; key a value (0 where a field means nothing)"},
       {"1,T,30,0,120,2,100,20,5,30,3\r\n", "2:12: error: the row has no target_base value; key one in its column"},
-      {"1,T,30,0,120,2,100,20,5,\"3,5\",3,0\r\n", "2:10: error: the intensity \"3,5\" is not a number"},
+      {"1,T,30,0,120,2,100,20,5,\"3,5\",3,0\r\n", "2:10: error: the intensity \"3,5\" has a decimal comma, which a comma-separated table does "
+                                                "not take (its decimals have a point): key 3.5"},
       {"1,T,\"3\x1b[2J\",0,120,2,100,20,5,30,3,0\r\n", "2:3: error: the friction_angle \"3\\x1B[2J\" is not a number"},
       {"1,T,30,0,120,2,100,\"20\",5,\"\"\"30\",3,0\r\n", "2:10: error: the intensity \"\"30\" is not a number"},
   };

@@ -1,9 +1,11 @@
 // The round trips, on every example deck and every deck of the fuzz corpus
 // that signfound reads to its end: the re-keyed deck gives signfound's report
 // byte for byte; the checker's table made a deck again gives the report of
-// every problem with signs, and the checker's rows of that deck carry the
-// table's values. A deck signfound stops on is not re-keyed.
+// every problem with signs (a table holding NaN or Infinity is refused), and
+// the checker's rows of that deck carry the table's values. A deck signfound stops on is not re-keyed.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +177,17 @@ TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
       EXPECT_NE(written.err.find("no row"), std::string::npos) << written.err;
       continue;
     }
+    const std::vector<std::vector<float>> before = inputValues(table.out);
+    bool noNumber = false;
+    for (const std::vector<float>& row : before)
+      for (const float value : row) noNumber = noNumber || !std::isfinite(value);
+    if (noNumber) {
+      // A card's INF or NAN is NaN or Infinity in the table, which no card
+      // written from a table may hold: an error, not a deck.
+      EXPECT_EQ(written.status, 2) << deck << "\n" << written.err;
+      EXPECT_NE(written.err.find("is no number"), std::string::npos) << written.err;
+      continue;
+    }
     ASSERT_EQ(written.status, 0) << deck << "\n" << written.err;
     int writtenStatus = 0;
     const std::string report = reportOf(folder, "table.dat", &writtenStatus);
@@ -182,14 +195,12 @@ TEST(RoundTrip, EveryDecksTableMadeADeckAgainGivesItsProblemsAndValues) {
     EXPECT_EQ(problemsWithSigns(report), problemsWithSigns(original)) << deck;
     problems += problemsWithSigns(original).size();
     const ProgramResult again = runTool(SIGNFOUND_CHECK_EXE, folder, {"--format=csv", "table.dat"});
-    const std::vector<std::vector<float>> before = inputValues(table.out);
     const std::vector<std::vector<float>> after = inputValues(again.out);
     ASSERT_EQ(before.size(), after.size()) << deck;
     for (size_t i = 0; i < before.size(); ++i) {
       ASSERT_EQ(before[i].size(), 10u) << deck << " row " << i + 1;
       for (size_t j = 0; j < before[i].size(); ++j)
-        EXPECT_TRUE(before[i][j] == after[i][j] || (before[i][j] != before[i][j] && after[i][j] != after[i][j]))
-            << deck << " row " << i + 1 << " value " << j + 1;
+        EXPECT_EQ(before[i][j], after[i][j]) << deck << " row " << i + 1 << " value " << j + 1;
     }
   }
   EXPECT_GT(problems, 20u);

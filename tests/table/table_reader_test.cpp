@@ -196,7 +196,7 @@ TEST(TableNumbers, DecimalsAsSpreadsheetsAndTheCheckerWriteThem) {
   const Case good[] = {
       {"30", 30.0f},     {" 0.0032 ", 0.0032f}, {"+2", 2.0f},        {"-1.5e-7", -1.5e-7f},
       {"1e+20", 1e20f},  {".5", 0.5f},          {"5.", 5.0f},        {"-0", -0.0f},
-      {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"1e-40", 1e-40f}, {"0.1000000000000000055511151231257827", 0.1f},
+      {"1e-40", 1e-40f}, {"0.1000000000000000055511151231257827", 0.1f},
       {"0e-999", 0.0f}, {"-0.000", -0.0f},
   };
   for (const Case& c : good) {
@@ -205,7 +205,13 @@ TEST(TableNumbers, DecimalsAsSpreadsheetsAndTheCheckerWriteThem) {
     EXPECT_EQ(std::signbit(read.value), std::signbit(c.value)) << c.text;
     EXPECT_EQ(read.value, c.value) << c.text;
   }
-  EXPECT_TRUE(std::isnan(readTableNumber("NaN").value));
+  // A table's value is a number: the words of the values that are none are
+  // refused, as the checker writes them and in any case.
+  for (const char* word : {"NaN", "nan", "-NaN", "Infinity", "-Infinity", "inf", "+INF", " infinity "}) {
+    const TableNumber read = readTableNumber(word);
+    EXPECT_FALSE(read.ok) << word;
+    EXPECT_NE(read.why.find("is no number"), std::string::npos) << read.why;
+  }
   for (const char* bad : {"", "  ", "30,5", "0x10", "1e39", "-3.5e38x", "thirty", "1e", "--1", "+-1", "nan(1)"}) {
     const TableNumber read = readTableNumber(bad);
     EXPECT_FALSE(read.ok) << bad;
@@ -384,6 +390,16 @@ TEST(CsvTable, TablesAsSpreadsheetsSaveThem) {
       {kHeader + "\n,,,\n\n", {"3:1: the table has its header but no row; a deck needs a row for each sign"}},
   };
   for (const Case& c : cases) EXPECT_EQ(readTable(c.text), c.rows) << c.text;
+}
+
+TEST(JsonLinesTable, AUtf16TableNamesItsEncoding) {
+  const std::string line = "{\"problem\": \"7\"}\n";
+  std::string little = "\xFF\xFE";
+  for (const char c : line) little += std::string{c, '\0'};
+  EXPECT_EQ(readTable(little, true),
+            std::vector<std::string>{"1:1: the table is written in UTF-16 (little-endian, with a byte-order mark), and a "
+                                     "table is read as UTF-8: save it as UTF-8 (a spreadsheet's \"CSV UTF-8\"; in a text "
+                                     "editor, the encoding UTF-8) and give that file"});
 }
 
 TEST(JsonLinesTable, NoRowOrOldMacLineEndsAreSaid) {
