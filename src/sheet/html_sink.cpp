@@ -8,6 +8,7 @@
 #include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "sheet/base_plot.h"
+#include "sheet/broms_working.h"
 #include "sheet/card_image.h"
 #include "sheet/foundation_drawing.h"
 #include "sheet/html_style.h"
@@ -627,10 +628,11 @@ void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verd
   const bool worked = design.isDesign() || !design.solved();
   if (worked) appendBasePlot(figures, design);
   figures += "</div>";
-  if (worked)
+  if (worked) {
     appendWorking(buffer_, design, figures,
                   "</td></tr>\n<tr class=\"work\"><td colspan=\"" + std::to_string(kSignColumns) + "\">");
-  else
+    appendBromsWorking(buffer_, design);
+  } else
     buffer_ += figures;
   buffer_ += "</td></tr>\n";
 }
