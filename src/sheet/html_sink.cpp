@@ -40,10 +40,11 @@ bool pointsAtField(FindingKind kind) { return kindEntry(kind).place == FindingPl
 
 bool HtmlSink::drawn(const CheckedCard& card) const {
   if (drawAllCards_) return true;
-  // A trial's note is about its result: nothing on the card to point at, and
-  // a deck of trials would draw every card.
+  // A trial's note, and the note of Broms' depth, are about the result:
+  // nothing on the card to point at, and a deck of trials (or of clay
+  // designs) would draw every card.
   for (const Finding& finding : card.findings)
-    if (finding.kind != FindingKind::TrialBase) return true;
+    if (finding.kind != FindingKind::TrialBase && finding.kind != FindingKind::BromsDepth) return true;
   return false;
 }
 
