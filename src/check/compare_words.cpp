@@ -1,12 +1,20 @@
 #include "check/compare_words.h"
 
 #include <array>
-#include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "base/text_forms.h"
 
 namespace {
+
+// A float's bits: two values are the same when their bits are (a NaN keyed
+// twice is the same, 0 and -0 are not), as the report would print them.
+uint32_t bitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 struct Named {
   std::string_view name;
@@ -38,7 +46,7 @@ std::string changedValues(const std::array<Named, N>& fields, const std::array<f
                           const std::array<float, N>& after) {
   std::string out;
   for (size_t i = 0; i < N; ++i) {
-    if (std::bit_cast<uint32_t>(before[i]) == std::bit_cast<uint32_t>(after[i])) continue;
+    if (bitsOf(before[i]) == bitsOf(after[i])) continue;
     if (!out.empty()) out += ", ";
     out += fields[i].name;
     out += ' ';

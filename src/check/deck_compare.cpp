@@ -1,6 +1,6 @@
 #include "check/deck_compare.h"
 
-#include <bit>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -10,6 +10,14 @@
 #include "deck/deck_driver.h"
 
 namespace {
+
+// A float's bits: two values are the same when their bits are (a NaN keyed
+// twice is the same, 0 and -0 are not), as the report would print them.
+uint32_t bitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // One step of a deck's walk as the comparison sees it.
 struct Item {
@@ -120,7 +128,7 @@ CompareOutcome keysOf(DeckOpener& opener, bool inNew, const CompareLimits& limit
   return {};
 }
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
 
 bool sameSign(const SignInput& a, const SignInput& b) {
   return sameBits(a.area, b.area) && sameBits(a.height, b.height) && sameBits(a.depth, b.depth) &&
