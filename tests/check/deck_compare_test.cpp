@@ -178,6 +178,26 @@ TEST(DeckCompare, SignsAfterAnInsertionKeepTheirMatch) {
   EXPECT_EQ(comparison.changes[2].what, "target base 3 -> 3.5 ft");
 }
 
+// Problems inserted farther ahead than the window are taken as changed, one
+// for one, and the rest as added: noisier, but every result that moved is
+// still said, and the status is a move.
+TEST(DeckCompare, AnInsertionBeyondTheWindowIsStillAMove) {
+  std::vector<std::string> newer = kJob;
+  for (int i = 0; i < 3; ++i)
+    newer = inserted(newer, 1, {"*K71000" + std::to_string(5 + i) + "NEW SIGN", "   30.0      0.0   110.0   2.0",
+                                "100.0  20.00   5.00   30.00   3.0   3.00", "99999"});
+  CompareLimits limits;
+  limits.window = 2;
+  const DeckComparison narrow = compared(kJob, newer, limits);
+  EXPECT_EQ(narrow.outcome.status, CompareStatus::Moved);
+  size_t added = 0;
+  for (const DeckChange& change : narrow.changes) added += change.kind == ChangeKind::ProblemAdded;
+  EXPECT_EQ(added, 3u) << describe(narrow);  // three more problems in NEW, whichever they are taken to be
+  const DeckComparison wide = compared(kJob, newer);
+  ASSERT_EQ(wide.changes.size(), 3u) << describe(wide);
+  for (const DeckChange& change : wide.changes) EXPECT_EQ(change.kind, ChangeKind::ProblemAdded);
+}
+
 TEST(DeckCompare, TroubleIsSaidOfItsDeck) {
   MemoryDeck job(deckOf(kJob));
   NoDeck missing;
