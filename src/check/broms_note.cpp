@@ -10,8 +10,7 @@ bool shallowerThanBroms(const SignResult& result, const BromsDepth& broms) {
   return broms.hasDepth() && result.depth < boundValue(BoundId::BromsDepthRatio) * broms.depth;
 }
 
-void noteBromsDepth(const SignResult& result, const BromsDepth& broms, std::vector<Finding>& out,
-                    bool noteMessages) {
+void noteBromsDepth(const SignResult& result, const BromsDepth& broms, std::vector<Finding>& out, bool noteMessages) {
   if (!shallowerThanBroms(result, broms)) return;
   std::string message;
   if (noteMessages)

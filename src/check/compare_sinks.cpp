@@ -10,9 +10,9 @@ namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
 
-constexpr std::string_view kColumns[] = {"kind",       "old_line",   "new_line",  "problem",     "sign",
-                                         "what",       "old_outcome", "old_depth", "old_flange", "old_base",
-                                         "new_outcome", "new_depth", "new_flange", "new_base",   "moved"};
+constexpr std::string_view kColumns[] = {"kind",        "old_line",    "new_line",   "problem",    "sign",
+                                         "what",        "old_outcome", "old_depth",  "old_flange", "old_base",
+                                         "new_outcome", "new_depth",   "new_flange", "new_base",   "moved"};
 
 std::string_view outcomeWord(const ResultView& result) {
   if (!result.present) return {};
@@ -84,9 +84,9 @@ void CompareWriter::appendText(const DeckChange& change) {
       break;
     case ChangeKind::SignChanged:
     case ChangeKind::ResultMoved:
-      buffer_ += change.moved ? "; result moved: " + resultWords(change.oldResult) + " -> " +
-                                    resultWords(change.newResult)
-                              : "; result the same: " + resultWords(change.newResult);
+      buffer_ += change.moved
+                     ? "; result moved: " + resultWords(change.oldResult) + " -> " + resultWords(change.newResult)
+                     : "; result the same: " + resultWords(change.newResult);
       break;
     case ChangeKind::ProblemRemoved:
     case ChangeKind::ProblemRetitled:
@@ -136,7 +136,10 @@ void CompareWriter::appendRow(const DeckChange& change) {
     buffer_ += shortestDecimal(value);
   };
   const auto result = [&](const ResultView& r) {
-    if (r.present) text(outcomeWord(r)); else none();
+    if (r.present)
+      text(outcomeWord(r));
+    else
+      none();
     number(r.depth, r.present && r.solved);
     number(r.flange, r.present && r.solved);
     number(r.base, r.present && r.solved);

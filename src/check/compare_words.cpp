@@ -1,8 +1,8 @@
 #include "check/compare_words.h"
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "base/text_forms.h"
 
@@ -30,7 +30,9 @@ constexpr std::array<Named, 6> kSignFields{{{"area", "sq ft"},
 constexpr std::array<Named, 4> kSoilFields{
     {{"friction angle", "deg"}, {"cohesion", "psf"}, {"unit weight", "pcf"}, {"safety factor", ""}}};
 
-std::array<float, 6> valuesOf(const SignInput& s) { return {s.area, s.height, s.depth, s.intensity, s.k, s.targetBase}; }
+std::array<float, 6> valuesOf(const SignInput& s) {
+  return {s.area, s.height, s.depth, s.intensity, s.k, s.targetBase};
+}
 std::array<float, 4> valuesOf(const SoilParameters& s) {
   return {s.frictionAngle, s.cohesion, s.unitWeight, s.safetyFactor};
 }
@@ -125,8 +127,8 @@ std::string signChangeWords(const SignInput& before, const SignInput& after) {
 std::string endWords(int oldError, long oldLine, int newError) {
   std::string out = "signfound's run ";
   out += newError == 0 ? std::string("ends normally") : "stops here with error " + std::to_string(newError);
-  out += oldError == 0 ? std::string("; OLD's ends normally")
-                       : "; OLD's stops with error " + std::to_string(oldError) + " at its line " +
-                             std::to_string(oldLine);
+  out += oldError == 0
+             ? std::string("; OLD's ends normally")
+             : "; OLD's stops with error " + std::to_string(oldError) + " at its line " + std::to_string(oldLine);
   return out;
 }

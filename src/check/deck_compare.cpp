@@ -153,8 +153,8 @@ ResultView resultOf(const Item& sign) {
 }
 
 bool sameResult(const ResultView& a, const ResultView& b) {
-  return a.present == b.present && a.solved == b.solved && sameBits(a.depth, b.depth) &&
-         sameBits(a.flange, b.flange) && sameBits(a.base, b.base);
+  return a.present == b.present && a.solved == b.solved && sameBits(a.depth, b.depth) && sameBits(a.flange, b.flange) &&
+         sameBits(a.base, b.base);
 }
 
 // Walks both decks in step, matching problems by the first walks' keys.
@@ -245,7 +245,7 @@ void Comparer::gap() {
   const Run before = take(old_), after = take(new_);
   if (before.count == after.count && before.hash == after.hash) return;
   DeckChange change;
-  change.kind = before.count == 0 ? ChangeKind::CardsAdded
+  change.kind = before.count == 0  ? ChangeKind::CardsAdded
                 : after.count == 0 ? ChangeKind::CardsRemoved
                                    : ChangeKind::CardsChanged;
   change.oldLine = before.first;
@@ -422,18 +422,30 @@ CompareOutcome compareDecks(DeckOpener& older, DeckOpener& newer, CompareSink& s
 
 std::string_view changeKindName(ChangeKind kind) {
   switch (kind) {
-    case ChangeKind::ProblemAdded: return "problem-added";
-    case ChangeKind::ProblemRemoved: return "problem-removed";
-    case ChangeKind::ProblemRetitled: return "problem-retitled";
-    case ChangeKind::SoilChanged: return "soil-changed";
-    case ChangeKind::CardsAdded: return "cards-added";
-    case ChangeKind::CardsRemoved: return "cards-removed";
-    case ChangeKind::CardsChanged: return "cards-changed";
-    case ChangeKind::SignAdded: return "sign-added";
-    case ChangeKind::SignRemoved: return "sign-removed";
-    case ChangeKind::SignChanged: return "sign-changed";
-    case ChangeKind::ResultMoved: return "result-moved";
-    case ChangeKind::EndChanged: break;
+    case ChangeKind::ProblemAdded:
+      return "problem-added";
+    case ChangeKind::ProblemRemoved:
+      return "problem-removed";
+    case ChangeKind::ProblemRetitled:
+      return "problem-retitled";
+    case ChangeKind::SoilChanged:
+      return "soil-changed";
+    case ChangeKind::CardsAdded:
+      return "cards-added";
+    case ChangeKind::CardsRemoved:
+      return "cards-removed";
+    case ChangeKind::CardsChanged:
+      return "cards-changed";
+    case ChangeKind::SignAdded:
+      return "sign-added";
+    case ChangeKind::SignRemoved:
+      return "sign-removed";
+    case ChangeKind::SignChanged:
+      return "sign-changed";
+    case ChangeKind::ResultMoved:
+      return "result-moved";
+    case ChangeKind::EndChanged:
+      break;
   }
   return "end-changed";
 }

@@ -23,14 +23,14 @@ enum class ChangeKind {
   ProblemRemoved,
   ProblemRetitled,  // matched by its place; its number or title changed
   SoilChanged,
-  CardsAdded,       // cards signfound skips (comments), before a problem or at the end
+  CardsAdded,  // cards signfound skips (comments), before a problem or at the end
   CardsRemoved,
   CardsChanged,
   SignAdded,
   SignRemoved,
-  SignChanged,      // its card's values changed
-  ResultMoved,      // the same card, another result (its soil changed)
-  EndChanged,       // where and how signfound's run ends
+  SignChanged,  // its card's values changed
+  ResultMoved,  // the same card, another result (its soil changed)
+  EndChanged,   // where and how signfound's run ends
 };
 
 // The name a table gives the kind: "sign-added".
@@ -45,13 +45,13 @@ struct ResultView {
 
 struct DeckChange {
   ChangeKind kind = ChangeKind::SignChanged;
-  long oldLine = 0;  // in OLD; for an added item, 0
-  long newLine = 0;  // in NEW; for a removed item, the line it stood before
+  long oldLine = 0;     // in OLD; for an added item, 0
+  long newLine = 0;     // in NEW; for a removed item, the line it stood before
   std::string problem;  // the problem's number as keyed, trailing blanks cut
   int sign = 0;         // the sign's place in its problem, from 1; 0 for none
   std::string what;     // the change in words; deck text shown printable
   ResultView oldResult, newResult;
-  bool moved = false;   // a result differs: a sign's, or where the run ends
+  bool moved = false;  // a result differs: a sign's, or where the run ends
 };
 
 // Takes every change, in NEW's order.
@@ -88,8 +88,7 @@ struct CompareOutcome {
 };
 
 // Compares OLD with NEW into `sink`. Pure but for the readers' reads.
-CompareOutcome compareDecks(DeckOpener& older, DeckOpener& newer, CompareSink& sink,
-                            const CompareLimits& limits = {});
+CompareOutcome compareDecks(DeckOpener& older, DeckOpener& newer, CompareSink& sink, const CompareLimits& limits = {});
 
 // Every change of two decks held in memory, for the page.
 struct DeckComparison {

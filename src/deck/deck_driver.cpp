@@ -39,7 +39,8 @@ bool opensProblem(const CardWords& card, DriverState state) {
 
 void DeckStepper::fail(int number, const DeckCard& at, int field) {
   ended_ = true;
-  consumer_.walkFailed(DeckFailure{makeRunError(number, deck_.unit(), deck_.fileName()), at, expectedIn(state_), field});
+  consumer_.walkFailed(
+      DeckFailure{makeRunError(number, deck_.unit(), deck_.fileName()), at, expectedIn(state_), field});
 }
 
 bool DeckStepper::step() {
@@ -92,7 +93,8 @@ bool DeckStepper::step() {
     }
     case DriverState::SignExpected: {
       const RealCardRead<SignInput> read = readSignCard(card.text, withSpans_ ? &signSpans_ : nullptr);
-      if (withSpans_) card.fields = std::span<const RealFieldSpan>(signSpans_.data(), read.ok() ? 6 : read.badField + 1);
+      if (withSpans_)
+        card.fields = std::span<const RealFieldSpan>(signSpans_.data(), read.ok() ? 6 : read.badField + 1);
       if (!read.ok()) {
         fail(err::kConversionError, card, read.badField);
         return false;

@@ -80,8 +80,7 @@ BromsDepth bromsDepth(const SignInput& sign, const SoilParameters& soil, const S
   if (!out.hasDepth()) return out;
   const bool takes = out.base > 0 && out.load > 0 && out.height >= 0 && std::isfinite(out.base) &&
                      std::isfinite(out.load) && std::isfinite(out.height) &&
-                     (out.soilCase == BromsCase::Cohesive ||
-                      (soil.unitWeight > 0 && std::isfinite(soil.unitWeight)));
+                     (out.soilCase == BromsCase::Cohesive || (soil.unitWeight > 0 && std::isfinite(soil.unitWeight)));
   if (!takes) {
     out.soilCase = BromsCase::OutsideMethod;
     return out;

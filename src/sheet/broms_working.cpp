@@ -70,8 +70,8 @@ void clayLines(std::string& out, const SignDesign& design, const BromsDepth& bro
        "&#8730;(" + n(broms.moment) + std::string(kOver) + "(2.25" + std::string(kTimes) + b + std::string(kTimes) +
            su + "))",
        plainNumber(broms.g), "ft");
-  line(out, "bl", "L", "1.5&#183;b + f + g",
-       "1.5" + std::string(kTimes) + b + " + " + n(broms.f) + " + " + n(broms.g), plainNumber(broms.depth), "ft");
+  line(out, "bl", "L", "1.5&#183;b + f + g", "1.5" + std::string(kTimes) + b + " + " + n(broms.f) + " + " + n(broms.g),
+       plainNumber(broms.depth), "ft");
 }
 
 }  // namespace
@@ -87,14 +87,16 @@ void appendBromsWorking(std::string& out, const SignDesign& design) {
     return;
   }
   const bool sand = broms.soilCase == BromsCase::Cohesionless;
-  out += "<p class=\"path\">A rigid free-head shaft of the design's base b, under the factored load H at the "
-         "height e, in ";
+  out +=
+      "<p class=\"path\">A rigid free-head shaft of the design's base b, under the factored load H at the "
+      "height e, in ";
   out += sand ? "a sand (c = 0): passive pressure 3&#183;Kp&#183;&#947;&#183;z on the width, summed to the "
                 "depth L where it balances H about the toe"
               : "a clay (&#966; = 0): 9&#183;su on the width below the top 1.5&#183;b, which counts for nothing";
   out += " (Broms, 1964).</p>";
-  out += "<table class=\"work\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
-         "<th>unit</th></tr></thead><tbody>";
+  out +=
+      "<table class=\"work\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
+      "<th>unit</th></tr></thead><tbody>";
   const SignInput& s = design.sign;
   line(out, "bh", "H", "AREA &#215; p &#215; S.F.",
        n(s.area) + std::string(kTimes) + n(s.intensity) + std::string(kTimes) + n(design.soil.safetyFactor),

@@ -58,8 +58,7 @@ TEST(BromsNote, OnlyWhereADesignIsShallower) {
     EXPECT_NE(note->message.find("depth of " + shortestDecimal(sign.row.outcome.result.depth) + " ft"),
               std::string::npos)
         << note->message;
-    EXPECT_NE(note->message.find("the " + shortestDecimal(sign.row.broms.depth) + " ft that Broms"),
-              std::string::npos)
+    EXPECT_NE(note->message.find("the " + shortestDecimal(sign.row.broms.depth) + " ft that Broms"), std::string::npos)
         << note->message;
     EXPECT_NE(note->message.find("load (6000 lb) at 20 ft in this clay"), std::string::npos) << note->message;
     EXPECT_EQ(sink.summary.warnings, 0);

@@ -2,10 +2,9 @@
 // on, for the in-process tests of the checker.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -99,8 +98,8 @@ inline testing::AssertionResult bromsNotesAtShallowDesigns(const KeepingSink& si
     bool noted = false;
     for (const Finding& finding : sink.findings)
       noted = noted || (finding.kind == FindingKind::BromsDepth && finding.line == card.line);
-    const bool shallower = card.hasRow && card.row.broms.hasDepth() &&
-                           card.row.outcome.result.depth < card.row.broms.depth;
+    const bool shallower =
+        card.hasRow && card.row.broms.hasDepth() && card.row.outcome.result.depth < card.row.broms.depth;
     if (noted != shallower)
       return testing::AssertionFailure() << "line " << card.line << (noted ? " has" : " lacks")
                                          << " the broms-depth note; depth " << card.row.outcome.result.depth

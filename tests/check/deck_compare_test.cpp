@@ -109,25 +109,40 @@ TEST(DeckCompare, EachRevisionGivesItsChangesAndStatus) {
     std::vector<Expected> changes;
   } cases[] = {
       {"the same deck", kJob, CompareStatus::Same, {}},
-      {"comments added above and between", inserted(inserted(kJob, 7, {"SIGN 2 FROM THE 2019 BORINGS"}), 1,
-                                                     {"ROUTE 12 - JOB 14-0327", "REVISION B"}),
+      {"comments added above and between",
+       inserted(inserted(kJob, 7, {"SIGN 2 FROM THE 2019 BORINGS"}), 1, {"ROUTE 12 - JOB 14-0327", "REVISION B"}),
        CompareStatus::Same,
        {{ChangeKind::CardsAdded, 1, "", 0, false}, {ChangeKind::CardsAdded, 9, "", 0, false}}},
-      {"a sign inserted", inserted(kJob, 4, {" 50.0  12.00   4.00   30.00   3.0   3.00"}), CompareStatus::Moved,
+      {"a sign inserted",
+       inserted(kJob, 4, {" 50.0  12.00   4.00   30.00   3.0   3.00"}),
+       CompareStatus::Moved,
        {{ChangeKind::SignAdded, 4, "0001", 2, true}}},
       {"a sign removed", removed(kJob, 4, 4), CompareStatus::Moved, {{ChangeKind::SignRemoved, 4, "0001", 2, true}}},
-      {"a soil changed", replaced(kJob, 8, "    0.0   1200.0   120.0   2.0"), CompareStatus::Moved,
+      {"a soil changed",
+       replaced(kJob, 8, "    0.0   1200.0   120.0   2.0"),
+       CompareStatus::Moved,
        {{ChangeKind::SoilChanged, 8, "0002", 0, false}, {ChangeKind::ResultMoved, 9, "0002", 1, true}}},
-      {"a problem removed", removed(kJob, 7, 10), CompareStatus::Moved,
+      {"a problem removed",
+       removed(kJob, 7, 10),
+       CompareStatus::Moved,
        {{ChangeKind::ProblemRemoved, 7, "0002", 0, true}}},
-      {"a problem added first", inserted(kJob, 1, {"*K710009NEW SIGN", "   30.0      0.0   110.0   2.0",
-                                                   "100.0  20.00   5.00   30.00   3.0   3.00", "99999"}),
-       CompareStatus::Moved, {{ChangeKind::ProblemAdded, 1, "0009", 0, true}}},
-      {"a target base widened", replaced(kJob, 9, "180.0  22.00   6.00   30.00   3.0   5.50"), CompareStatus::Moved,
+      {"a problem added first",
+       inserted(
+           kJob, 1,
+           {"*K710009NEW SIGN", "   30.0      0.0   110.0   2.0", "100.0  20.00   5.00   30.00   3.0   3.00", "99999"}),
+       CompareStatus::Moved,
+       {{ChangeKind::ProblemAdded, 1, "0009", 0, true}}},
+      {"a target base widened",
+       replaced(kJob, 9, "180.0  22.00   6.00   30.00   3.0   5.50"),
+       CompareStatus::Moved,
        {{ChangeKind::SignChanged, 9, "0002", 1, true}}},
-      {"a title changed", replaced(kJob, 11, "*K710003GANTRY - DENSE SAND, REVISED"), CompareStatus::Same,
+      {"a title changed",
+       replaced(kJob, 11, "*K710003GANTRY - DENSE SAND, REVISED"),
+       CompareStatus::Same,
        {{ChangeKind::ProblemRetitled, 11, "0003", 0, false}}},
-      {"a sentinel lost: signfound stops", removed(kJob, 10, 10), CompareStatus::Moved,
+      {"a sentinel lost: signfound stops",
+       removed(kJob, 10, 10),
+       CompareStatus::Moved,
        {{ChangeKind::ProblemRemoved, 10, "0003", 0, true}, {ChangeKind::EndChanged, 10, "", 0, true}}},
   };
   for (const Case& c : cases) {
@@ -184,8 +199,9 @@ TEST(DeckCompare, SignsAfterAnInsertionKeepTheirMatch) {
 TEST(DeckCompare, AnInsertionBeyondTheWindowIsStillAMove) {
   std::vector<std::string> newer = kJob;
   for (int i = 0; i < 3; ++i)
-    newer = inserted(newer, 1, {"*K71000" + std::to_string(5 + i) + "NEW SIGN", "   30.0      0.0   110.0   2.0",
-                                "100.0  20.00   5.00   30.00   3.0   3.00", "99999"});
+    newer = inserted(newer, 1,
+                     {"*K71000" + std::to_string(5 + i) + "NEW SIGN", "   30.0      0.0   110.0   2.0",
+                      "100.0  20.00   5.00   30.00   3.0   3.00", "99999"});
   CompareLimits limits;
   limits.window = 2;
   const DeckComparison narrow = compared(kJob, newer, limits);

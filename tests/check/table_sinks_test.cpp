@@ -1,6 +1,8 @@
 // The checker's tables: every column holds what its name says, in CSV and in
 // JSON, with the names written here by hand rather than taken from the
 // column table, so that a name moved to another column's value is caught.
+#include "check/table_sinks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,9 @@
 #include <vector>
 
 #include "base/text_forms.h"
-#include "check/table_sinks.h"
 #include "checked_deck.h"
-#include "program_runner.h"
 #include "design/soil_coefficients.h"
+#include "program_runner.h"
 #include "table/csv_reader.h"
 
 namespace {

@@ -66,8 +66,9 @@ TEST(CompareProgram, StatusAndLinesFollowDiff) {
   // A comment changes no result: said, and 0.
   const ProgramResult commented = check(folder, {"--compare", "a.dat", "a-commented.dat"});
   EXPECT_EQ(commented.status, 0);
-  EXPECT_EQ(commented.out, "a-commented.dat:1: 1 card (line 1) that signfound skips added before this problem "
-                           "[cards-added]\n");
+  EXPECT_EQ(commented.out,
+            "a-commented.dat:1: 1 card (line 1) that signfound skips added before this problem "
+            "[cards-added]\n");
   const ProgramResult moved = check(folder, {"--compare", "a.dat", "b.dat"});
   EXPECT_EQ(moved.status, 1);
   const std::vector<std::string> lines = linesOf(moved.out);

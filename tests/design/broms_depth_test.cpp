@@ -89,14 +89,12 @@ TEST(BromsDepth, RowsWithoutAFigureSayWhy) {
       {"missed", designSign(), soil(30.0f, 0.0f), SolveOutcome{}, BromsCase::Missed, "missed"},
       {"no strength", designSign(), soil(0.0f, 0.0f), solvedAtBase(3.0f), BromsCase::NoStrength, "neither"},
       {"negative base", designSign(), soil(30.0f, 0.0f), solvedAtBase(-2.0f), BromsCase::OutsideMethod, "cannot"},
-      {"negative height", negativeHeight, soil(0.0f, 1000.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod,
-       "cannot"},
+      {"negative height", negativeHeight, soil(0.0f, 1000.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod, "cannot"},
       {"weightless sand", designSign(), soil(30.0f, 0.0f, 0.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod,
        "cannot"},
       {"NaN angle", designSign(), soil(nan, 0.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod, "cannot"},
       {"NaN base", designSign(), soil(0.0f, 1000.0f), solvedAtBase(nan), BromsCase::OutsideMethod, "cannot"},
-      {"negative cohesion", designSign(), soil(0.0f, -5.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod,
-       "cannot"},
+      {"negative cohesion", designSign(), soil(0.0f, -5.0f), solvedAtBase(3.0f), BromsCase::OutsideMethod, "cannot"},
   };
   for (const Case& c : cases) {
     const BromsDepth broms = bromsDepth(c.sign, c.soil, c.outcome);
@@ -114,9 +112,8 @@ TEST(BromsDepth, RowsWithoutAFigureSayWhy) {
 TEST(BromsDepth, CubicRootHoldsOverEveryScale) {
   struct Case {
     double factor, load, height;
-  } cases[] = {{495.0, 5000.0, 20.0}, {495.0, 5000.0, 0.0},   {1e-6, 1e6, 100.0},
-               {1e9, 1.0, 1e-3},      {3.0, 1e12, 1e4},       {1.0, 1.0, 1.0},
-               {1e-30, 1e-30, 0.0},   {50.0, 1e-3, 1e6}};
+  } cases[] = {{495.0, 5000.0, 20.0}, {495.0, 5000.0, 0.0}, {1e-6, 1e6, 100.0},  {1e9, 1.0, 1e-3},
+               {3.0, 1e12, 1e4},      {1.0, 1.0, 1.0},      {1e-30, 1e-30, 0.0}, {50.0, 1e-3, 1e6}};
   for (const Case& c : cases) {
     const double l = bromsCubicRoot(c.factor, c.load, c.height);
     ASSERT_TRUE(l > 0) << c.factor << " " << c.load << " " << c.height;
