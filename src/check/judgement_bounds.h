@@ -23,6 +23,7 @@ enum class BoundSource {
   FoundationsBuilt,    // what drilled shafts, augered posts and footings are built
   ReportFields,        // the widths of the report's fields
   UnitConversion,      // exact conversion factors
+  BromsLateral,        // Broms' lateral resistance of rigid piles, sand and clay
 };
 
 constexpr std::string_view boundSourceText(BoundSource source) {
@@ -47,6 +48,8 @@ constexpr std::string_view boundSourceText(BoundSource source) {
       return "the report's layout";
     case BoundSource::UnitConversion:
       return "unit conversion";
+    case BoundSource::BromsLateral:
+      return "Broms (1964), lateral resistance of piles in cohesionless and cohesive soils";
   }
   return "drilled shafts, posts and footings built for signs";
 }
@@ -85,6 +88,7 @@ enum class BoundId {
   BaseLow,
   BaseHigh,
   FinalDepthHigh,
+  BromsDepthRatio,
 };
 
 struct Bound {
@@ -97,7 +101,7 @@ struct Bound {
   BoundSource source;
 };
 
-inline constexpr std::array<Bound, 33> kBounds{{
+inline constexpr std::array<Bound, 34> kBounds{{
     {BoundId::Zero, "zero", 0.0, "", "a value below it; an area, height, intensity or K at it",
      "no angle, strength, weight, length or pressure of a soil or sign is negative, and a sign has an area, a "
      "height, a wind and a K",
@@ -186,6 +190,12 @@ inline constexpr std::array<Bound, 33> kBounds{{
      BoundSource::FoundationsBuilt},
     {BoundId::FinalDepthHigh, "deepest foundation", 40.0, "ft", "a final depth beyond it",
      "sign foundations are embedded some 4 to 30 ft; deeper is not built for a sign", BoundSource::FoundationsBuilt},
+    {BoundId::BromsDepthRatio, "Broms' depth", 1.0, "",
+     "a design (a target base) whose depth is below it times the depth Broms' method gives a rigid free-head shaft "
+     "of the same base, load and height in a sand or a clay is noted, with both depths",
+     "a second, simpler method that reviewers set beside a design; the methods differ, so a shallower design is "
+     "possible, and worth a second look",
+     BoundSource::BromsLateral},
 }};
 
 constexpr const Bound& bound(BoundId id) { return kBounds[static_cast<size_t>(id)]; }
