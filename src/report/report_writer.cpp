@@ -37,7 +37,7 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 }
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
-  return ::writeAll(fd_, std::string_view(data, size), offset_ >= 0 ? &offset_ : nullptr);
+  return ::writeAll(fd_, std::string_view(data, size), offset_ >= 0 ? &offset_ : nullptr).ok();
 }
 
 bool ReportWriter::truncateHere() {
