@@ -18,6 +18,7 @@
 #include "base/file_io.h"
 #include "base/logical_unit.h"
 #include "base/run_error.h"
+#include "base/status.h"
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "sheet/sheet_preview.h"
@@ -45,12 +46,12 @@ class ErrorStream : public OutputStream {
   void write(std::string_view bytes) override { (void)writeAll(STDERR_FILENO, bytes); }
 };
 
-// How a walk of a deck ended: the checker's summary, and the errno of a read
-// that failed, also one after the place where signfound stops, which the
-// summary does not tell (0: none).
+// How a walk of a deck ended: the checker's summary, and a read that failed,
+// also one after the place where signfound stops, which the summary does not
+// tell.
 struct DeckWalk {
   DeckSummary summary;
-  int readError = 0;
+  Status read;
 };
 
 // Walks the deck from its start into `sink`.
@@ -65,7 +66,8 @@ DeckWalk walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
   reader.keepAtMost(kCheckedLineBytes);
   walk.summary = walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
-  walk.readError = reader.readErrorNumber();
+  if (const int error = reader.readErrorNumber(); error != 0)
+    walk.read = Status::fromErrno(Status::Code::kReadFailed, "cannot be read to its end", error);
   return walk;
 }
 
@@ -77,8 +79,8 @@ int deckStatus(const std::string& name, const DeckWalk& walk) {
     complain(name, "cannot be read to its end (" + summary.errorText + ")");
     return kUnreadable;
   }
-  if (walk.readError != 0) {
-    complain(name, std::string("cannot be read to its end (") + std::strerror(walk.readError) + ")");
+  if (!walk.read.ok()) {
+    complain(name, walk.read.message());
     return kUnreadable;
   }
   if (summary.errors > 0) return kErrors;

@@ -86,7 +86,7 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
 
 // Re-keys the deck of `input`, checked first; returns 0, 1 or 2, or -1
 // after a read failure said of the deck. A deck that is not a regular file
-// is copied to `spool` first, to be read twice.
+// is copied to `copy` first, to be read twice.
 int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, BoundedReport& report, UniqueFd& copy) {
   report.setName(input.name);
   int fd = input.file.fd;
@@ -116,7 +116,7 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     return kErrors;
   }
   if (::lseek(fd, start, SEEK_SET) != start) {
-    complain(shownName(input.name), Status::fromErrno(Status::Code::kReadFailed, "cannot be read again", errno).message());
+    complain(shownName(input.name), Status::fromErrno(Code::kReadFailed, "cannot be read again", errno).message());
     return -1;
   }
   FdByteSource source(fd);
