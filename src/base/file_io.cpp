@@ -13,7 +13,7 @@ int openRetrying(const char* path, int flags, mode_t mode) {
   }
 }
 
-bool writeAll(int fd, std::string_view bytes, off_t* offset, size_t* moved) {
+Status writeAll(int fd, std::string_view bytes, off_t* offset, size_t* moved) {
   const char* data = bytes.data();
   size_t size = bytes.size();
   while (size > 0) {
@@ -21,18 +21,15 @@ bool writeAll(int fd, std::string_view bytes, off_t* offset, size_t* moved) {
                                               : systemCalls().write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Status::fromErrno(Status::Code::kWriteFailed, errno);
     }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
+    if (written == 0) return Status::fromErrno(Status::Code::kWriteFailed, EIO);
     data += written;
     size -= static_cast<size_t>(written);
     if (moved != nullptr) *moved += static_cast<size_t>(written);
     if (offset != nullptr) *offset += written;
   }
-  return true;
+  return {};
 }
 
 ssize_t readSome(int fd, void* buffer, size_t count) {

@@ -92,6 +92,11 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+std::string columnsText(long first, long last) {
+  return first == last ? "column " + std::to_string(first)
+                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
+}
+
 void appendUtf8(std::string& out, uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);

@@ -46,6 +46,10 @@ void appendPrintable(std::string& out, std::string_view text);
 // `text` shown as above, between double quotes.
 std::string quoted(std::string_view text);
 
+// Where a field or a group of keys stands on the card: "column 7" or
+// "columns 1-10" (from 1).
+std::string columnsText(long first, long last);
+
 // Appends the code point `code` (at most 0x10FFFF) in UTF-8.
 void appendUtf8(std::string& out, uint32_t code);
 

@@ -27,11 +27,6 @@ namespace {
 // 9999.8 is no sign (the report prints at most 999.9 sq ft).
 constexpr float kSentinelShortfall = 999.9f;
 
-std::string columnsText(long first, long last) {
-  return first == last ? "column " + std::to_string(first)
-                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
-}
-
 std::string fieldPlace(const FieldView& field) {
   return "the " + std::string(field.name) + " field (" + columnsText(field.firstColumn, field.lastColumn) + ")";
 }

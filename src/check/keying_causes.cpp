@@ -13,11 +13,6 @@
 namespace {
 
 
-std::string columnsText(long first, long last) {
-  return first == last ? "column " + std::to_string(first)
-                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
-}
-
 // One blank-separated group of the record: its columns from 1 and its value
 // when it is a plain decimal number (digits, an optional sign and point).
 struct Token {

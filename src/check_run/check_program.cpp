@@ -18,6 +18,7 @@
 #include "base/file_io.h"
 #include "base/logical_unit.h"
 #include "base/run_error.h"
+#include "base/status.h"
 #include "check/deck_checker.h"
 #include "check/deck_walk.h"
 #include "sheet/sheet_preview.h"
@@ -28,6 +29,7 @@
 #include "check_run/deck_files.h"
 #include "deck/deck_reader.h"
 #include "program_io/complaint.h"
+#include "program_io/exit_status.h"
 #include "program_io/ending_signals.h"
 #include "program_io/fd_output.h"
 #include "program_io/local_time.h"
@@ -36,24 +38,21 @@
 
 namespace {
 
-constexpr int kStatusClean = 0;
-constexpr int kStatusWarnings = 1;
-constexpr int kStatusErrors = 2;
-constexpr int kStatusUnreadable = 3;
+using namespace tool_exit;
 
 // Standard error as a stream for the tables' diagnostics; a failure to write
 // there is not the run's.
 class ErrorStream : public OutputStream {
  public:
-  void write(std::string_view bytes) override { writeAll(STDERR_FILENO, bytes); }
+  void write(std::string_view bytes) override { (void)writeAll(STDERR_FILENO, bytes); }
 };
 
-// How a walk of a deck ended: the checker's summary, and the errno of a read
-// that failed, also one after the place where signfound stops, which the
-// summary does not tell (0: none).
+// How a walk of a deck ended: the checker's summary, and a read that failed,
+// also one after the place where signfound stops, which the summary does not
+// tell.
 struct DeckWalk {
   DeckSummary summary;
-  int readError = 0;
+  Status read;
 };
 
 // Walks the deck from its start into `sink`.
@@ -68,7 +67,8 @@ DeckWalk walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
   reader.keepAtMost(kCheckedLineBytes);
   walk.summary = walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
-  walk.readError = reader.readErrorNumber();
+  if (const int error = reader.readErrorNumber(); error != 0)
+    walk.read = Status::fromErrno(Status::Code::kReadFailed, "cannot be read to its end", error);
   return walk;
 }
 
@@ -78,15 +78,15 @@ int deckStatus(const std::string& name, const DeckWalk& walk) {
   const DeckSummary& summary = walk.summary;
   if (summary.errorNumber == err::kReadError || summary.errorNumber == err::kBufferOutOfMemory) {
     complain(name, "cannot be read to its end (" + summary.errorText + ")");
-    return kStatusUnreadable;
+    return kUnreadable;
   }
-  if (walk.readError != 0) {
-    complain(name, std::string("cannot be read to its end (") + std::strerror(walk.readError) + ")");
-    return kStatusUnreadable;
+  if (!walk.read.ok()) {
+    complain(name, walk.read.message());
+    return kUnreadable;
   }
-  if (summary.errors > 0) return kStatusErrors;
-  if (summary.warnings > 0) return kStatusWarnings;
-  return kStatusClean;
+  if (summary.errors > 0) return kErrors;
+  if (summary.warnings > 0) return kWarnings;
+  return kClean;
 }
 
 // Checks one deck; returns its status. A sink that wants a preview gets a
@@ -95,59 +95,38 @@ int deckStatus(const std::string& name, const DeckWalk& walk) {
 int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output,
               LineRange shown) {
   OpenDeck deck;
-  IoStatus wrong = openDeck(name, output, deck);
+  Status wrong = openDeck(name, output, deck);
   if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
   if (!wrong.ok()) {
     closeDeck(name, deck);
-    sink.deckNotRead(name, wrong.what());
-    return kStatusUnreadable;
+    sink.deckNotRead(name, wrong.message());
+    return kUnreadable;
   }
   PreviewSink preview(shown);  // the sink keeps what it is shown of it until the deck is finished
   if (sink.wantsPreview()) {
-    if (deckStatus(name, walkDeck(name, deck, preview)) == kStatusUnreadable) {
+    if (deckStatus(name, walkDeck(name, deck, preview)) == kUnreadable) {
       closeDeck(name, deck);
       sink.deckNotRead(name, "cannot be read to its end");
-      return kStatusUnreadable;
+      return kUnreadable;
     }
     sink.previewFinished(preview.preview());
   }
   int status = deckStatus(name, walkDeck(name, deck, sink));
-  if (!closeDeck(name, deck).ok()) status = kStatusUnreadable;
+  if (!closeDeck(name, deck).ok()) status = kUnreadable;
   if (!sink.matchedPreview()) {
     complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
-    status = kStatusUnreadable;
+    status = kUnreadable;
   }
   return status;
 }
 
-}  // namespace
-
-int runSignfoundCheck(int argc, char** argv) {
-  setProgramName("signfound-check");
-  // First of all: a signal that comes at any later moment finds its handler.
-  EndingSignals signals;
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const ParsedOptions parsed = parseCheckOptions(arguments);
-  if (!parsed.error.empty()) {
-    complain("", parsed.error);
-    // A comparison's trouble is 2, as diff's.
-    return parsed.options.compare ? kCompareTrouble : kStatusUnreadable;
+// Plans and opens the output, once no deck is it by any name; false after
+// saying why it cannot be written.
+bool openOutput(const CheckOptions& options, OutputFile& output) {
+  if (const Status wrong = output.plan(options.outputPath); !wrong.ok()) {
+    complain(output.shownName(), wrong.message());
+    return false;
   }
-  const CheckOptions& options = parsed.options;
-  if (options.help || options.version) {
-    const std::string text =
-        options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
-    return writeAnswer(text).ok() ? kStatusClean : kStatusUnreadable;
-  }
-
-  if (options.compare) return runDeckComparison(options);
-
-  OutputFile output;
-  if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {
-    complain(output.shownName(), wrong.what());
-    return kStatusUnreadable;
-  }
-  // Before anything is written: no deck may be the output, by any name.
   if (output.identity()) {
     for (const std::string& deck : options.decks) {
       const std::optional<FileIdentity> identity = deckIdentity(deck);
@@ -159,17 +138,26 @@ int runSignfoundCheck(int argc, char** argv) {
       } else {
         complain(output.shownName(), "is also a deck to check; choose another output file");
       }
-      return kStatusUnreadable;
+      return false;
     }
   }
   EndingSignals::describe(output, false);
-  if (const IoStatus wrong = output.open(); !wrong.ok()) {
-    complain(output.shownName(), wrong.what());
-    return kStatusUnreadable;
+  if (const Status wrong = output.open(); !wrong.ok()) {
+    complain(output.shownName(), wrong.message());
+    return false;
   }
+  return true;
+}
 
-  int status = kStatusClean;
+// What checking the decks into the output gave: the worst status, and
+// whether every byte reached the output.
+struct CheckedRun {
+  int status = kClean;
   bool written = false;
+};
+
+CheckedRun checkDecks(const CheckOptions& options, const OutputFile& output) {
+  CheckedRun run;
   try {
     FdOutput out(output.fd());
     const std::string madeAt = localTimeText(std::time(nullptr));
@@ -178,33 +166,66 @@ int runSignfoundCheck(int argc, char** argv) {
         options.format->makeSink(out, errors, options, RunStampText{kSignfoundVersion, madeAt});
     sink->runStarted(options.decks);
     for (const std::string& deck : options.decks)
-      status = std::max(status, checkDeck(deck, *sink, output.identity(), options.lines));
+      run.status = std::max(run.status, checkDeck(deck, *sink, output.identity(), options.lines));
     sink->runFinished();
     out.flush();
-    written = true;
-  } catch (const OutputFailure& failure) {
-    complain(output.shownName(), std::string("cannot be written (") + failure.what() + ")" +
-                                     (output.toStandardOutput() ? "; what it holds is incomplete" : ""));
-    status = kStatusUnreadable;
+    run.written = true;
+  } catch (const StatusError& failure) {  // the output's: the decks' reads do not throw
+    complain(output.shownName(),
+             failure.status().followedBy(output.toStandardOutput() ? "; what it holds is incomplete" : "").message());
+    run.status = kUnreadable;
   } catch (const std::bad_alloc&) {
     complain("", "out of memory");
-    status = kStatusUnreadable;
+    run.status = kUnreadable;
   }
-  if (output.toStandardOutput()) return status;
-  // A file is replaced only by an output that holds every deck whole.
-  if (written && status < kStatusUnreadable) {
-    if (const IoStatus wrong = output.commit(); !wrong.ok()) {
-      complain(output.shownName(), wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : "").what());
-      status = kStatusUnreadable;
+  return run;
+}
+
+// A file is replaced only by an output that holds every deck whole; else it
+// is left as it was, and the run ends with 3.
+int finishOutput(OutputFile& output, const CheckedRun& run) {
+  if (output.toStandardOutput()) return run.status;
+  if (run.written && run.status < kUnreadable) {
+    if (const Status wrong = output.commit(); !wrong.ok()) {
+      complain(output.shownName(),
+               wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : "").message());
+      return kUnreadable;
     }
-    return status;
+    return run.status;
   }
-  const IoStatus wrong = output.abandon();
+  const Status wrong = output.abandon();
   if (output.replacesTarget()) {
-    complain(output.shownName(), written ? "not replaced, as a deck could not be read; it is left as it was"
-                                         : "not replaced; it is left as it was");
+    complain(output.shownName(), run.written ? "not replaced, as a deck could not be read; it is left as it was"
+                                             : "not replaced; it is left as it was");
   } else if (!wrong.ok()) {
-    complain(output.shownName(), wrong.what());
+    complain(output.shownName(), wrong.message());
   }
-  return kStatusUnreadable;
+  return kUnreadable;
+}
+
+}  // namespace
+
+int runSignfoundCheck(int argc, char** argv) {
+  setProgramName("signfound-check");
+  // First of all: a signal that comes at any later moment finds its handler.
+  EndingSignals signals;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedOptions parsed = parseCheckOptions(arguments);
+  if (!parsed.error.empty()) {
+    complain("", parsed.error);
+    // A comparison's trouble is 2, as diff's.
+    return parsed.options.compare ? kCompareTrouble : kUnreadable;
+  }
+  const CheckOptions& options = parsed.options;
+  if (options.help || options.version) {
+    const std::string text =
+        options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
+    return writeAnswer(text).ok() ? kClean : kUnreadable;
+  }
+  if (options.compare) return runDeckComparison(options);
+
+  OutputFile output;
+  if (!openOutput(options, output)) return kUnreadable;
+  const CheckedRun run = checkDecks(options, output);
+  return finishOutput(output, run);
 }

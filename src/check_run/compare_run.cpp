@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/logical_unit.h"
+#include "base/status.h"
 #include "base/text_forms.h"
 #include "check/compare_sinks.h"
 #include "check/deck_checker.h"
@@ -15,10 +16,13 @@
 #include "check_run/deck_files.h"
 #include "program_io/complaint.h"
 #include "program_io/ending_signals.h"
+#include "program_io/exit_status.h"
 #include "program_io/fd_output.h"
 #include "program_io/output_file.h"
 
 namespace {
+
+using namespace tool_exit;
 
 // A deck opened once and read from its first byte at each walk.
 class OpenedDeckOpener : public DeckOpener {
@@ -57,7 +61,7 @@ bool openBoth(const CheckOptions& options, const std::optional<FileIdentity>& ou
   for (int side = 0; side < 2; ++side) {
     const std::string& name = options.decks[static_cast<size_t>(side)];
     OpenDeck& deck = side == 0 ? older : newer;
-    IoStatus wrong = openDeck(name, output, deck);
+    Status wrong = openDeck(name, output, deck);
     if (wrong.ok()) wrong = makeRereadable(name, deck);
     if (!wrong.ok()) return false;
   }
@@ -84,8 +88,8 @@ int compareInto(const CheckOptions& options, OutputFile& output, OpenDeck& older
 int runDeckComparison(const CheckOptions& options) {
   if (sameDeckTwice(options.decks[0], options.decks[1])) return kCompareTrouble;
   OutputFile output;
-  if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {
-    complain(output.shownName(), wrong.what());
+  if (const Status wrong = output.plan(options.outputPath); !wrong.ok()) {
+    complain(output.shownName(), wrong.message());
     return kCompareTrouble;
   }
   OpenDeck older, newer;
@@ -100,17 +104,17 @@ int runDeckComparison(const CheckOptions& options) {
     return kCompareTrouble;
   }
   EndingSignals::describe(output, false);
-  if (const IoStatus wrong = output.open(); !wrong.ok()) {
-    complain(output.shownName(), wrong.what());
+  if (const Status wrong = output.open(); !wrong.ok()) {
+    complain(output.shownName(), wrong.message());
     closeBoth();
     return kCompareTrouble;
   }
   int status = kCompareTrouble;
   try {
     status = compareInto(options, output, older, newer);
-  } catch (const OutputFailure& failure) {
-    complain(output.shownName(), std::string("cannot be written (") + failure.what() + ")" +
-                                     (output.toStandardOutput() ? "; what it holds is incomplete" : ""));
+  } catch (const StatusError& failure) {  // the output's: the decks' reads do not throw
+    complain(output.shownName(),
+             failure.status().followedBy(output.toStandardOutput() ? "; what it holds is incomplete" : "").message());
     status = kCompareTrouble;
   } catch (const std::bad_alloc&) {
     complain("", "out of memory");
@@ -119,8 +123,8 @@ int runDeckComparison(const CheckOptions& options) {
   if (!closeBoth()) status = kCompareTrouble;
   if (output.toStandardOutput()) return status;
   if (status != kCompareTrouble) {
-    if (const IoStatus wrong = output.commit(); !wrong.ok()) {
-      complain(output.shownName(), wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : "").what());
+    if (const Status wrong = output.commit(); !wrong.ok()) {
+      complain(output.shownName(), wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : "").message());
       return kCompareTrouble;
     }
     return status;

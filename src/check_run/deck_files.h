@@ -7,26 +7,28 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
+#include "base/unique_fd.h"
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
 
 // A deck opened for checking, and what the sheet says it was made from.
 struct OpenDeck {
-  int fd = -1;
-  bool owned = false;  // opened here (not standard input), or a spool file
-  off_t start = 0;     // where its first byte is, for a second walk
+  int fd = -1;       // what is read: `owned`, or standard input
+  UniqueFd owned;    // opened here (not standard input), or a spool file
+  off_t start = 0;   // where its first byte is, for a second walk
   std::string modified;
   long long size = -1;
 };
 
 // Opens a deck and checks that it is one and not `output`; a failure is said
 // on standard error before it is returned.
-IoStatus openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
+Status openDeck(const std::string& name, const std::optional<FileIdentity>& output, OpenDeck& deck);
 
 // Makes the deck one that can be walked a second time: a regular file is;
 // a pipe or a terminal is first copied into an unnamed temporary file, which
 // then stands for it. A failure is said before it is returned.
-IoStatus makeRereadable(const std::string& name, OpenDeck& deck);
+Status makeRereadable(const std::string& name, OpenDeck& deck);
 
 // Closes a deck opened here; a failure is said before it is returned.
-IoStatus closeDeck(const std::string& name, OpenDeck& deck);
+Status closeDeck(const std::string& name, OpenDeck& deck);

@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "base/file_io.h"
 #include "base/placed_message.h"
-#include "base/system_calls.h"
-#include "base/text_forms.h"
+#include "base/status.h"
+#include "base/unique_fd.h"
 #include "deck_run/bounded_report.h"
 #include "deck_run/deck_options.h"
 #include "deck_run/fd_byte_source.h"
@@ -23,6 +21,7 @@
 #include "keying/deck_rekeyer.h"
 #include "program_io/complaint.h"
 #include "program_io/ending_signals.h"
+#include "program_io/exit_status.h"
 #include "program_io/fd_output.h"
 #include "program_io/input_files.h"
 #include "program_io/output_file.h"
@@ -32,49 +31,14 @@
 
 namespace {
 
-constexpr int kStatusDone = 0;
-constexpr int kStatusWarnings = 1;
-constexpr int kStatusErrors = 2;
-constexpr int kStatusUnreadable = 3;
+using namespace tool_exit;
+using Code = Status::Code;
 
 std::string shownName(const std::string& name) { return name == "-" ? "<stdin>" : name; }
 
 struct OpenInput {
   std::string name;
   InputFile file;
-};
-
-// Opens every input before anything is written; false after saying why one
-// cannot be read.
-bool openInputs(const std::vector<std::string>& names, std::vector<OpenInput>& inputs) {
-  for (const std::string& name : names) {
-    OpenInput input{name, {}};
-    if (const IoStatus why = openInput(name, "is a folder, not a file", input.file); !why.ok()) {
-      complain(name, why.what());
-      return false;
-    }
-    inputs.push_back(input);
-  }
-  return true;
-}
-
-// An input's close that fails is not a lost deck: the output is whole.
-void closeInputs(std::vector<OpenInput>& inputs) {
-  for (OpenInput& input : inputs) (void)closeInput(input.file);
-  inputs.clear();
-}
-
-// The deck goes to the temporary file beside the named output, or, for
-// standard output, a device or a pipe, to a spool file copied out whole at
-// the end: either way nothing reaches the output of a run with an error.
-class DeckOnFd : public OutputStream {
- public:
-  explicit DeckOnFd(int fd) : out_(fd) {}
-  void write(std::string_view bytes) override { out_.write(bytes); }
-  void flush() { out_.flush(); }
-
- private:
-  FdOutput out_;
 };
 
 // Writes the deck of the tables; returns 0, 1 or 2.
@@ -112,18 +76,18 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
           break;
       }
     }
-    if (report.enough()) return kStatusErrors;
+    if (report.enough()) return kErrors;
     writer.tableEnded();
-    if (bad > 0) return kStatusErrors;
+    if (bad > 0) return kErrors;
   }
-  if (writer.errors() > 0) return kStatusErrors;
-  return writer.warnings() > 0 ? kStatusWarnings : kStatusDone;
+  if (writer.errors() > 0) return kErrors;
+  return writer.warnings() > 0 ? kWarnings : kClean;
 }
 
 // Re-keys the deck of `input`, checked first; returns 0, 1 or 2, or -1
 // after a read failure said of the deck. A deck that is not a regular file
-// is copied to `spool` first, to be read twice.
-int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, BoundedReport& report, int& copy) {
+// is copied to `copy` first, to be read twice.
+int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, BoundedReport& report, UniqueFd& copy) {
   report.setName(input.name);
   int fd = input.file.fd;
   off_t start = 0;
@@ -131,11 +95,11 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     start = ::lseek(fd, 0, SEEK_CUR);
     if (start < 0) start = 0;
   } else {
-    if (const IoStatus copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
-      complain(shownName(input.name), copied.what());
+    if (const Status copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
+      complain(shownName(input.name), copied.message());
       return -1;
     }
-    fd = copy;
+    fd = copy.get();
   }
   const DeckWarnings found = checkBeforeRekey(fd, input.name);
   if (found.readError != 0) {
@@ -149,17 +113,182 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
                  (found.warnings == 1 ? " thing" : " things") +
                  " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
                  "it is");
-    return kStatusErrors;
+    return kErrors;
   }
   if (::lseek(fd, start, SEEK_SET) != start) {
-    complain(shownName(input.name), std::string("cannot be read again (") + std::strerror(errno) + ")");
+    complain(shownName(input.name), Status::fromErrno(Code::kReadFailed, "cannot be read again", errno).message());
     return -1;
   }
   FdByteSource source(fd);
   const RekeyCounts counts = rekeyDeck(source, out, report);
   if (found.warnings > 0) sayWarnings(found, report);
-  if (counts.errors > 0) return kStatusErrors;
-  return found.warnings > 0 ? kStatusWarnings : kStatusDone;
+  if (counts.errors > 0) return kErrors;
+  return found.warnings > 0 ? kWarnings : kClean;
+}
+
+// One run of signfound-deck. The deck goes to the temporary file beside the
+// named output, or, for standard output, a device or a pipe, to a spool file
+// copied out whole at the end: either way nothing reaches the output of a
+// run with an error. Every way out passes end(), which leaves the output as
+// it was unless it was committed and closes each file once.
+class DeckRun {
+ public:
+  explicit DeckRun(const DeckOptions& options) : options_(options) {}
+  int run();
+
+ private:
+  bool openInputs();
+  Status refuseInputAsOutput() const;
+  Status openDestination(int& fd);
+  int writeDeck(int fd);
+  bool closeReads();
+  Status deliver();
+  // What went wrong elsewhere, and then that the output is not written.
+  void sayNotWritten(std::string_view subject, const std::string& why) const;
+  int failOutput(const Status& why);
+  int end(int status);
+
+  const DeckOptions& options_;
+  OutputFile output_;
+  std::vector<OpenInput> inputs_;
+  std::string reading_;  // the input being read, for a failed read
+  UniqueFd spool_;       // the deck for standard output, a device or a pipe
+  UniqueFd copy_;        // a deck to re-key, copied to be read twice
+  BoundedReport report_;
+};
+
+int DeckRun::run() {
+  if (const Status wrong = output_.plan(options_.outputPath); !wrong.ok()) {
+    complain(output_.shownName(), wrong.message());
+    return kUnreadable;
+  }
+  try {
+    if (!openInputs()) return end(kUnreadable);
+    if (const Status wrong = refuseInputAsOutput(); !wrong.ok()) return failOutput(wrong);
+    int fd = -1;
+    if (const Status wrong = openDestination(fd); !wrong.ok()) return failOutput(wrong);
+    const int status = writeDeck(fd);
+    if (status < 0 || status >= kErrors) {
+      complain(output_.shownName(), output_.toStandardOutput() ? "nothing written" : "not written");
+      return end(status < 0 ? kUnreadable : status);
+    }
+    if (!closeReads()) return end(kUnreadable);
+    if (const Status wrong = deliver(); !wrong.ok()) return failOutput(wrong);
+    return end(status);
+  } catch (const StatusError& failure) {
+    // The output's bytes not taken, or an input not read to its end.
+    if (failure.status().code() == Code::kWriteFailed) return failOutput(failure.status().followedBy("; nothing written"));
+    sayNotWritten(shownName(reading_), failure.status().message());
+    return end(kUnreadable);
+  } catch (const std::bad_alloc&) {
+    sayNotWritten("", "out of memory");
+    return end(kUnreadable);
+  }
+}
+
+// Opens every input before anything is written; false after saying why one
+// cannot be read.
+bool DeckRun::openInputs() {
+  for (const std::string& name : options_.inputs) {
+    OpenInput input{name, {}};
+    if (const Status why = openInput(name, "is a folder, not a file", input.file); !why.ok()) {
+      complain(name, why.message());
+      return false;
+    }
+    inputs_.push_back(std::move(input));
+  }
+  return true;
+}
+
+// Looked at on the open inputs, through any link, /dev/stdin or
+// /proc/self/fd/N, and standard output appended to an input.
+Status DeckRun::refuseInputAsOutput() const {
+  for (const OpenInput& input : inputs_) {
+    const struct stat& info = input.file.info;
+    if (output_.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output_.identity()))
+      return Status::failed(Code::kRefused, "is also an input of this run; choose another output");
+  }
+  return {};
+}
+
+// Opens where the deck is written while the run may still fail: the
+// temporary file beside the output, or the spool file.
+Status DeckRun::openDestination(int& fd) {
+  EndingSignals::describe(output_, !output_.replacesTarget());
+  if (output_.replacesTarget()) {
+    const Status opened = output_.open();
+    fd = output_.fd();
+    return opened;
+  }
+  if (const Status wrong = openSpoolFile(spool_); !wrong.ok())
+    return wrong.within("cannot be spooled to a temporary file");
+  fd = spool_.get();
+  return {};
+}
+
+// Writes the deck of the tables or the re-keyed deck to `fd`; returns 0, 1
+// or 2, or -1 after a read failure said of the deck.
+int DeckRun::writeDeck(int fd) {
+  FdOutput out(fd);
+  int status = kClean;
+  if (options_.rekey) {
+    reading_ = inputs_[0].name;
+    status = rekey(options_, inputs_[0], out, report_, copy_);
+  } else {
+    status = writeFromTables(options_, inputs_, out, report_, reading_);
+  }
+  if (status >= 0 && status < kErrors) out.flush();
+  return status;
+}
+
+// Closes what was read; a failed close is said, as for the checker's
+// decks, and the run ends with 3.
+bool DeckRun::closeReads() {
+  for (OpenInput& input : inputs_) {
+    if (const Status why = closeInput(input.file); !why.ok()) {
+      sayNotWritten(input.name, why.message());
+      return false;
+    }
+  }
+  if (const Status why = copy_.close(); !why.ok()) {
+    sayNotWritten(shownName(reading_), why.within("cannot be closed (its copy)").message());
+    return false;
+  }
+  return true;
+}
+
+// Puts the deck in place: the spool file copied out to the output, then the
+// output committed.
+Status DeckRun::deliver() {
+  if (spool_.isOpen()) {
+    if (const Status wrong = output_.open(); !wrong.ok()) return wrong;
+    EndingSignals::describe(output_, false);
+    if (const Status wrong = copyFromStart(spool_.get(), output_.fd()); !wrong.ok()) return wrong;
+    if (const Status wrong = spool_.close(); !wrong.ok())
+      return wrong.within("cannot be written (the spool file cannot be closed)");
+  }
+  return output_.commit().followedBy(output_.replacesTarget() ? "; it is left as it was" : "");
+}
+
+void DeckRun::sayNotWritten(std::string_view subject, const std::string& why) const {
+  complain(subject, why);
+  complain(output_.shownName(), output_.toStandardOutput() ? "nothing written" : "not written");
+}
+
+// What the output could not take, said of the output.
+int DeckRun::failOutput(const Status& why) {
+  complain(output_.shownName(), why.message());
+  return end(kUnreadable);
+}
+
+int DeckRun::end(int status) {
+  (void)output_.abandon();
+  for (OpenInput& input : inputs_) (void)closeInput(input.file);  // an input's close that fails loses no deck
+  inputs_.clear();
+  (void)spool_.close();
+  (void)copy_.close();
+  report_.close();
+  return status;
 }
 
 }  // namespace
@@ -168,118 +297,16 @@ int runSignfoundDeck(int argc, char** argv) {
   setProgramName("signfound-deck");
   // First of all: a signal that comes at any later moment finds its handler.
   EndingSignals signals;
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedDeckOptions parsed = parseDeckOptions(arguments);
   if (!parsed.error.empty()) {
     complain("", parsed.error);
-    return kStatusUnreadable;
+    return kUnreadable;
   }
   const DeckOptions& options = parsed.options;
   if (options.help || options.version) {
     const std::string text = options.help ? deckUsageText() : std::string("signfound-deck ") + kSignfoundVersion + "\n";
-    return writeAnswer(text).ok() ? kStatusDone : kStatusUnreadable;
+    return writeAnswer(text).ok() ? kClean : kUnreadable;
   }
-
-  OutputFile output;
-  if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {
-    complain(output.shownName(), wrong.what());
-    return kStatusUnreadable;
-  }
-  const std::string& outputName = output.shownName();
-  const char* const leftAlone = output.toStandardOutput() ? "nothing written" : "not written";
-  std::vector<OpenInput> inputs;
-  std::string reading;  // the input being read, for a failed read
-  int spool = -1;
-  int copy = -1;  // a deck to re-key, copied to be read twice
-  BoundedReport report;
-  // Every way out: the output as it was, each file closed once, the count
-  // of the messages not shown.
-  const auto endWith = [&](int ending) {
-    output.abandon();
-    closeInputs(inputs);
-    for (int* fd : {&spool, &copy}) {
-      if (*fd >= 0) systemCalls().close(*fd);
-      *fd = -1;
-    }
-    report.close();
-    return ending;
-  };
-  // What the output could not take, said of the output.
-  const auto failOutput = [&](const IoStatus& why) {
-    complain(outputName, why.what());
-    return endWith(kStatusUnreadable);
-  };
-  // What went wrong elsewhere, and then that the output is not written.
-  const auto failBefore = [&](std::string_view subject, const std::string& why) {
-    complain(subject, why);
-    complain(outputName, leftAlone);
-    return endWith(kStatusUnreadable);
-  };
-  int status = kStatusDone;
-  try {
-    if (!openInputs(options.inputs, inputs)) return endWith(kStatusUnreadable);
-    // Looked at on the open inputs, through any link, /dev/stdin or
-    // /proc/self/fd/N, and standard output appended to an input.
-    for (const OpenInput& input : inputs) {
-      const struct stat& info = input.file.info;
-      if (output.identity() && sameData(FileIdentity{info.st_dev, info.st_ino, info.st_mode}, *output.identity()))
-        return failOutput(IoStatus::failed("is also an input of this run; choose another output"));
-    }
-    EndingSignals::describe(output, !output.replacesTarget());
-    int fd = -1;
-    if (output.replacesTarget()) {
-      if (const IoStatus wrong = output.open(); !wrong.ok()) return failOutput(wrong);
-      fd = output.fd();
-    } else {
-      if (const IoStatus wrong = openSpoolFile(spool); !wrong.ok())
-        return failOutput(IoStatus::failed("cannot be spooled to a temporary file (" + wrong.what() + ")"));
-      fd = spool;
-    }
-    try {
-      DeckOnFd out(fd);
-      if (options.rekey) {
-        reading = inputs[0].name;
-        status = rekey(options, inputs[0], out, report, copy);
-        if (status < 0) {
-          complain(outputName, leftAlone);
-          return endWith(kStatusUnreadable);
-        }
-      } else {
-        status = writeFromTables(options, inputs, out, report, reading);
-      }
-      if (status < kStatusErrors) out.flush();
-    } catch (const OutputFailure& failure) {
-      return failOutput(IoStatus::failed(std::string("cannot be written (") + failure.what() + "); nothing written"));
-    }
-    if (status >= kStatusErrors) {
-      complain(outputName, leftAlone);
-      return endWith(status);
-    }
-    // A failed close is said, as for the checker's decks: the run ends with 3.
-    for (OpenInput& input : inputs)
-      if (const IoStatus why = closeInput(input.file); !why.ok()) return failBefore(input.name, why.what());
-    if (copy >= 0) {
-      const int closed = systemCalls().close(copy);
-      copy = -1;
-      if (closed != 0 && errno != EINTR)
-        return failBefore(shownName(reading), IoStatus::failedWithErrno("cannot be closed (its copy)").what());
-    }
-    if (spool >= 0) {
-      if (const IoStatus wrong = output.open(); !wrong.ok()) return failOutput(wrong);
-      EndingSignals::describe(output, false);
-      if (const IoStatus wrong = copyFromStart(spool, output.fd()); !wrong.ok()) return failOutput(wrong);
-      const int closed = systemCalls().close(spool);
-      spool = -1;
-      if (closed != 0 && errno != EINTR)
-        return failOutput(IoStatus::failedWithErrno("cannot be written (the spool file cannot be closed)"));
-    }
-    if (const IoStatus wrong = output.commit(); !wrong.ok())
-      return failOutput(wrong.followedBy(output.replacesTarget() ? "; it is left as it was" : ""));
-  } catch (const SourceFailure& failure) {
-    return failBefore(shownName(reading),
-                      std::string("cannot be read to its end (") + std::strerror(failure.number) + ")");
-  } catch (const std::bad_alloc&) {
-    return failBefore("", "out of memory");
-  }
-  return endWith(status);
+  return DeckRun(options).run();
 }

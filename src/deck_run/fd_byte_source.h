@@ -6,7 +6,8 @@
 class FdByteSource : public ByteSource {
  public:
   explicit FdByteSource(int fd) : fd_(fd) {}
-  // Carries on after interrupts (base/file_io.h); throws SourceFailure on any other failure.
+  // Carries on after interrupts (base/file_io.h); throws StatusError,
+  // kReadFailed, on any other failure.
   size_t read(char* into, size_t most) override;
 
  private:

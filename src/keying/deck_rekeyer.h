@@ -17,5 +17,5 @@ struct RekeyCounts {
 // Reads the deck from `in` to its end and writes it re-keyed to `out`. A
 // place where signfound would stop (a field that is not a number, the end of
 // the deck inside a problem) is an error; the output is then not to be used.
-// Throws SourceFailure when the deck cannot be read.
+// Throws StatusError when the deck cannot be read (table/byte_source.h).
 RekeyCounts rekeyDeck(ByteSource& in, OutputStream& out, KeyingReport& report);

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -37,9 +36,8 @@ void complain(std::string_view subject, std::string_view what) {
   (void)writeAll(STDERR_FILENO, line);
 }
 
-IoStatus writeAnswer(std::string_view text) {
-  if (writeAll(STDOUT_FILENO, text)) return {};
-  const IoStatus wrong = IoStatus::failedWithErrno("cannot be written");
-  complain("standard output", wrong.what());
+Status writeAnswer(std::string_view text) {
+  const Status wrong = writeAll(STDOUT_FILENO, text).within("cannot be written");
+  if (!wrong.ok()) complain("standard output", wrong.message());
   return wrong;
 }

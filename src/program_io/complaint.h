@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "program_io/io_status.h"
+#include "base/status.h"
 
 // The name that begins every message ("signfound-check"); set once, at the
 // start of a run, before any message or interrupt.
@@ -18,4 +18,4 @@ void complain(std::string_view subject, std::string_view what);
 
 // Writes a text the user asked for (--help, --version) to standard output;
 // a failure is said before it is returned.
-IoStatus writeAnswer(std::string_view text);
+Status writeAnswer(std::string_view text);

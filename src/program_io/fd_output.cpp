@@ -1,9 +1,7 @@
 #include "program_io/fd_output.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "base/file_io.h"
+#include "base/status.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -11,13 +9,15 @@ constexpr size_t kBufferSize = 64 * 1024;
 // copied first: the sinks hand on their rows and listings in such pieces.
 constexpr size_t kDirectSize = 16 * 1024;
 
-[[noreturn]] void fail() { throw OutputFailure(std::strerror(errno)); }
+void throwIfFailed(const Status& written) {
+  if (!written.ok()) throw StatusError(written.within("cannot be written"));
+}
 }  // namespace
 
 void FdOutput::write(std::string_view bytes) {
   if (bytes.size() >= kDirectSize) {
     flush();
-    if (!writeAll(fd_, bytes)) fail();
+    throwIfFailed(writeAll(fd_, bytes));
     return;
   }
   buffer_.append(bytes);
@@ -26,11 +26,7 @@ void FdOutput::write(std::string_view bytes) {
 
 void FdOutput::flush() {
   if (buffer_.empty()) return;
-  if (!writeAll(fd_, buffer_)) {
-    const int error = errno;
-    buffer_.clear();
-    errno = error;
-    fail();
-  }
+  const Status written = writeAll(fd_, buffer_);
   buffer_.clear();
+  throwIfFailed(written);
 }

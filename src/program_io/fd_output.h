@@ -1,21 +1,16 @@
 // An output stream on a file descriptor, written in large pieces.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "base/output_stream.h"
 
-// Thrown when the output cannot take its bytes (a full disk, a closed pipe).
-class OutputFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class FdOutput : public OutputStream {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
-  // Writes what is buffered; throws OutputFailure.
+  // Writes what is buffered. When the output cannot take its bytes (a full
+  // disk, a closed pipe) throws StatusError, kWriteFailed:
+  // "cannot be written (No space left on device)".
   void write(std::string_view bytes) override;
   void flush();
 

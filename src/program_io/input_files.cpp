@@ -16,6 +16,8 @@
 
 namespace {
 
+using Code = Status::Code;
+
 volatile sig_atomic_t gWaitedTooLong = 0;
 extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
 
@@ -24,7 +26,7 @@ extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
 // A named pipe is opened blocking, as its reader or writer must be, but the
 // open waits at most kPipeWaitSeconds for the other end: an alarm
 // interrupts it.
-int openWaitingForPipe(const std::string& name, int flags, bool& gaveUp) {
+Status openWaitingForPipe(const std::string& name, int flags, UniqueFd& fd) {
   struct stat info {};
   const bool pipe = ::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
   struct sigaction previous {};
@@ -36,52 +38,53 @@ int openWaitingForPipe(const std::string& name, int flags, bool& gaveUp) {
     ::sigaction(SIGALRM, &action, &previous);
     ::alarm(kPipeWaitSeconds);
   }
-  int fd = -1;
+  int opened = -1;
   for (;;) {
-    fd = systemCalls().open(name.c_str(), flags, 0);
-    if (fd >= 0 || errno != EINTR || gWaitedTooLong != 0) break;
+    opened = systemCalls().open(name.c_str(), flags, 0);
+    if (opened >= 0 || errno != EINTR || gWaitedTooLong != 0) break;
   }
+  const int error = errno;
   if (pipe) {
-    const int error = errno;
     ::alarm(0);
     ::sigaction(SIGALRM, &previous, nullptr);
-    errno = error;
   }
-  gaveUp = fd < 0 && gWaitedTooLong != 0;
-  return fd;
+  if (opened >= 0) {
+    fd = UniqueFd(opened);
+    return {};
+  }
+  if (gWaitedTooLong != 0) {
+    const char* otherEnd = (flags & O_ACCMODE) == O_RDONLY ? "writing" : "reading";
+    return Status::failed(Code::kRefused, std::string("is a named pipe that no program opened for ") + otherEnd +
+                                              " within " + std::to_string(kPipeWaitSeconds) + " seconds");
+  }
+  return Status::fromErrno(Code::kSystemCall, error);
 }
 
-IoStatus openInput(const std::string& name, const char* folderWords, InputFile& input) {
-  const bool standardInput = name == "-";
-  bool gaveUp = false;
-  input.fd = standardInput ? STDIN_FILENO : openWaitingForPipe(name, O_RDONLY | O_CLOEXEC, gaveUp);
-  input.owned = !standardInput;
-  if (input.fd < 0) {
-    return gaveUp ? IoStatus::failed("is a named pipe that no program opened for writing within " +
-                                     std::to_string(kPipeWaitSeconds) + " seconds")
-                  : IoStatus::fromErrno();
+Status openInput(const std::string& name, const char* folderWords, InputFile& input) {
+  if (name == "-") {
+    input.fd = STDIN_FILENO;
+  } else {
+    if (Status opened = openWaitingForPipe(name, O_RDONLY | O_CLOEXEC, input.owned); !opened.ok()) return opened;
+    input.fd = input.owned.get();
   }
-  IoStatus why;
+  Status why;
   if (::fstat(input.fd, &input.info) != 0)
-    why = IoStatus::fromErrno();
+    why = Status::fromErrno(Code::kSystemCall, errno);
   else if (S_ISDIR(input.info.st_mode))
-    why = IoStatus::failed(folderWords);
-  if (!why.ok()) closeInput(input);
+    why = Status::failed(Code::kRefused, folderWords);
+  if (!why.ok()) (void)closeInput(input);
   return why;
 }
 
-IoStatus closeInput(InputFile& input) {
-  IoStatus why;
-  if (input.owned && input.fd >= 0 && systemCalls().close(input.fd) != 0 && errno != EINTR)
-    why = IoStatus::failedWithErrno("cannot be closed");
+Status closeInput(InputFile& input) {
   input.fd = -1;
-  return why;
+  return input.owned.close().within("cannot be closed");
 }
 
-IoStatus openSpoolFile(int& fd) {
+Status openSpoolFile(UniqueFd& spool) {
   const char* named = std::getenv("TMPDIR");
   const std::string folder = named != nullptr && *named != '\0' ? named : "/tmp";
-  fd = openRetrying(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int fd = openRetrying(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   // A file system without unnamed files: a named one, removed at once.
   // (WebAssembly's runtime under Node refuses the flag as EINVAL, and its
   // tmpfile() left every file it made in /tmp, until a name came again.)
@@ -90,50 +93,53 @@ IoStatus openSpoolFile(int& fd) {
     fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) ::unlink(name.c_str());
   }
-  return fd < 0 ? IoStatus::fromErrno() : IoStatus();
+  if (fd < 0) return Status::fromErrno(Code::kSystemCall, errno);
+  spool = UniqueFd(fd);
+  return {};
 }
 
-IoStatus spoolInput(int from, int& spool, long long limit) {
-  if (const IoStatus opened = openSpoolFile(spool); !opened.ok())
-    return IoStatus::failed("cannot be copied to a temporary file: " + opened.what());
-  const auto fail = [&](IoStatus why) {
-    systemCalls().close(spool);
-    spool = -1;
+Status spoolInput(int from, UniqueFd& spool, long long limit) {
+  if (const Status opened = openSpoolFile(spool); !opened.ok())
+    return Status::failed(Code::kSystemCall, "cannot be copied to a temporary file: " + opened.message());
+  const auto fail = [&](Status why) {
+    (void)spool.close();
     return why;
   };
   std::vector<char> block(64 * 1024);
   long long total = 0;
   for (;;) {
     const ssize_t got = readSome(from, block.data(), block.size());
-    if (got < 0) return fail(IoStatus::failedWithErrno("cannot be read to its end"));
+    if (got < 0) return fail(Status::fromErrno(Code::kReadFailed, "cannot be read to its end", errno));
     if (got == 0) break;
     if (limit >= 0 && total + got > limit)
-      return fail(IoStatus::failed("holds more than the " + std::to_string(limit / (1024 * 1024)) +
-                                   " MB copied of a deck from a pipe or a terminal to be read twice; save it to a "
-                                   "file and name the file"));
-    if (!writeAll(spool, std::string_view(block.data(), static_cast<size_t>(got))))
-      return fail(IoStatus::failedWithErrno("cannot be copied to a temporary file"));
+      return fail(Status::failed(Code::kRefused, "holds more than the " + std::to_string(limit / (1024 * 1024)) +
+                                                     " MB copied of a deck from a pipe or a terminal to be read "
+                                                     "twice; save it to a file and name the file"));
+    if (const Status copied = writeAll(spool.get(), std::string_view(block.data(), static_cast<size_t>(got)));
+        !copied.ok())
+      return fail(copied.within("cannot be copied to a temporary file"));
     total += got;
   }
-  if (::lseek(spool, 0, SEEK_SET) != 0) return fail(IoStatus::failedWithErrno("cannot be copied to a temporary file"));
+  if (::lseek(spool.get(), 0, SEEK_SET) != 0)
+    return fail(Status::fromErrno(Code::kSystemCall, "cannot be copied to a temporary file", errno));
   return {};
 }
 
-IoStatus copyFromStart(int from, int to) {
+Status copyFromStart(int from, int to) {
   size_t written = 0;
-  const auto unread = [&] {
-    const bool partWritten = written > 0;
-    return IoStatus::failedWithErrno("cannot be read back from its temporary file")
-        .followedBy(partWritten ? "; what it holds is incomplete" : "; nothing written");
+  const auto unread = [&](int error) {
+    return Status::fromErrno(Code::kReadFailed, "cannot be read back from its temporary file", error)
+        .followedBy(written > 0 ? "; what it holds is incomplete" : "; nothing written");
   };
-  if (::lseek(from, 0, SEEK_SET) != 0) return unread();
+  if (::lseek(from, 0, SEEK_SET) != 0) return unread(errno);
   std::vector<char> block(64 * 1024);
   for (;;) {
     const ssize_t got = readSome(from, block.data(), block.size());
-    if (got < 0) return unread();
+    if (got < 0) return unread(errno);
     if (got == 0) return {};
-    if (!writeAll(to, std::string_view(block.data(), static_cast<size_t>(got)), nullptr, &written))
-      return IoStatus::failedWithErrno("cannot be written")
+    if (const Status copied = writeAll(to, std::string_view(block.data(), static_cast<size_t>(got)), nullptr, &written);
+        !copied.ok())
+      return copied.within("cannot be written")
           .followedBy(written > 0 ? "; what it holds is incomplete" : "; nothing written");
   }
 }

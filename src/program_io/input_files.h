@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "program_io/io_status.h"
+#include "base/status.h"
+#include "base/unique_fd.h"
 
 // How long the opening of a named pipe waits for a program at its other end.
 inline constexpr unsigned kPipeWaitSeconds = 10;
@@ -18,34 +19,35 @@ inline constexpr unsigned kPipeWaitSeconds = 10;
 inline constexpr long long kPipeCopyLimitBytes = 256LL * 1024 * 1024;
 
 struct InputFile {
-  int fd = -1;
-  bool owned = false;  // opened here (not standard input)
+  int fd = -1;     // what is read: `owned`, or standard input
+  UniqueFd owned;  // opened here (not standard input)
   struct stat info {};
 };
 
-// Opens `name` with `flags`; the open of a named pipe, which waits for a
-// program at the other end, waits at most kPipeWaitSeconds: then -1, with
-// `gaveUp` set. Returns the descriptor, or -1 with errno set.
-int openWaitingForPipe(const std::string& name, int flags, bool& gaveUp);
+// Opens `name` with `flags` into `fd`; the open of a named pipe, which
+// waits for a program at the other end, waits at most kPipeWaitSeconds and
+// is then refused ("is a named pipe that no program opened for writing
+// within 10 seconds"). Any other failure is the system's words alone.
+Status openWaitingForPipe(const std::string& name, int flags, UniqueFd& fd);
 
 // Opens `name` ("-": standard input) and looks at it; a folder is refused
 // with `folderWords` ("is a folder, not a deck"). On failure nothing is left
 // open.
-IoStatus openInput(const std::string& name, const char* folderWords, InputFile& input);
+Status openInput(const std::string& name, const char* folderWords, InputFile& input);
 
-// Closes an input opened here.
-IoStatus closeInput(InputFile& input);
+// Closes an input opened here: "cannot be closed (...)" when that fails.
+Status closeInput(InputFile& input);
 
 // An unnamed read-write temporary file in $TMPDIR (else /tmp), gone when it
-// is closed; `fd` is its descriptor.
-IoStatus openSpoolFile(int& fd);
+// is closed.
+Status openSpoolFile(UniqueFd& spool);
 
 // Copies what `from` holds from where it stands to its end into a new spool
 // file, `spool`, left at its start; at most `limit` bytes (-1: no limit).
 // A failure says what went wrong, of `from` or of the copy; nothing is then
 // left open.
-IoStatus spoolInput(int from, int& spool, long long limit = -1);
+Status spoolInput(int from, UniqueFd& spool, long long limit = -1);
 
 // Copies what the temporary file `from` holds, from its start, to `to`;
 // a failure is said of `to`, and says whether `to` holds a part or nothing.
-IoStatus copyFromStart(int from, int to);
+Status copyFromStart(int from, int to);

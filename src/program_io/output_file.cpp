@@ -17,6 +17,8 @@
 
 namespace {
 
+using Code = Status::Code;
+
 FileIdentity identityOf(const struct stat& info) { return FileIdentity{info.st_dev, info.st_ino, info.st_mode}; }
 
 // Six letters that make a temporary name unlikely to be taken.
@@ -79,10 +81,10 @@ bool sameData(const FileIdentity& deck, const FileIdentity& output) {
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0 && !toStandardOutput_) abandon();
+  if (owned_.isOpen()) (void)abandon();
 }
 
-IoStatus OutputFile::plan(const std::string& path) {
+Status OutputFile::plan(const std::string& path) {
   if (path.empty() || path == "-") {
     struct stat info {};
     if (::fstat(STDOUT_FILENO, &info) == 0) identity_ = identityOf(info);
@@ -103,7 +105,7 @@ IoStatus OutputFile::plan(const std::string& path) {
   }
   struct stat info {};
   if (::stat(path_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return IoStatus::failed("is a folder, not a file");
+    if (S_ISDIR(info.st_mode)) return Status::failed(Code::kRefused, "is a folder, not a file");
     // Standard output named as a file (/dev/stdout, or a file the shell
     // opened it on, maybe for appending) is written as standard output.
     struct stat standard {};
@@ -117,40 +119,40 @@ IoStatus OutputFile::plan(const std::string& path) {
     if (replace_) existing_ = info;
     return {};
   }
-  if (errno != ENOENT) return IoStatus::fromErrno();
+  if (errno != ENOENT) return Status::fromErrno(Code::kSystemCall, errno);
   replace_ = true;
   return {};
 }
 
-IoStatus OutputFile::open() {
+Status OutputFile::open() {
   if (toStandardOutput_) {
     fd_ = STDOUT_FILENO;
     return {};
   }
   if (!replace_) {
-    bool gaveUp = false;
-    fd_ = openWaitingForPipe(path_, O_WRONLY | O_CLOEXEC, gaveUp);
-    if (gaveUp)
-      return IoStatus::failed("is a named pipe that no program opened for reading within " +
-                              std::to_string(kPipeWaitSeconds) + " seconds");
-    return fd_ < 0 ? IoStatus::fromErrno() : IoStatus();
+    const Status opened = openWaitingForPipe(path_, O_WRONLY | O_CLOEXEC, owned_);
+    fd_ = owned_.get();
+    return opened;
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 100 && !owned_.isOpen(); ++attempt) {
     temporary_ = temporaryBeside(path_);
     if (temporary_.size() > PATH_MAX) {
       temporary_.clear();
-      return IoStatus::failed(std::strerror(ENAMETOOLONG));
+      return Status::fromErrno(Code::kSystemCall, ENAMETOOLONG);
     }
     EndingSignals::setTemporary(temporary_);
-    fd_ = openRetrying(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ >= 0) break;
+    const int made = openRetrying(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) {
+      owned_ = UniqueFd(made);
+      break;
+    }
     const int error = errno;
     EndingSignals::setTemporary({});
     temporary_.clear();
-    errno = error;
-    if (error != EEXIST) return IoStatus::failedWithErrno("cannot be written beside itself");
+    if (error != EEXIST) return Status::fromErrno(Code::kSystemCall, "cannot be written beside itself", error);
   }
-  if (fd_ < 0) return IoStatus::failed("cannot be written beside itself (no free temporary name)");
+  fd_ = owned_.get();
+  if (fd_ < 0) return Status::failed(Code::kSystemCall, "cannot be written beside itself (no free temporary name)");
   // The new file takes the old one's permissions and, where allowed, owner.
   if (existing_) {
     ::fchmod(fd_, existing_->st_mode & 07777);
@@ -164,25 +166,23 @@ IoStatus OutputFile::open() {
   return {};
 }
 
-IoStatus OutputFile::commit() {
+Status OutputFile::commit() {
   if (toStandardOutput_) return {};
-  IoStatus wrong;
+  Status wrong;
   if (replace_) {
     while (systemCalls().fsync(fd_) != 0) {
       if (errno == EINTR) continue;
-      wrong = IoStatus::failedWithErrno("cannot be written");
+      wrong = Status::fromErrno(Code::kWriteFailed, "cannot be written", errno);
       break;
     }
   }
-  // Linux releases the descriptor whatever close says.
-  const int closed = systemCalls().close(fd_);
   fd_ = -1;
-  if (closed != 0 && errno != EINTR && wrong.ok()) wrong = IoStatus::failedWithErrno("cannot be written");
+  if (const Status closed = owned_.close(); wrong.ok() && !closed.ok()) wrong = closed.within("cannot be written");
   if (!replace_) return wrong;
   if (wrong.ok()) {
     EndingSignals::hold();
     if (systemCalls().rename(temporary_.c_str(), path_.c_str()) != 0) {
-      wrong = IoStatus::failedWithErrno("cannot be put in place");
+      wrong = Status::fromErrno(Code::kSystemCall, "cannot be put in place", errno);
     } else {
       temporary_.clear();
       // The output is whole: a signal held back until now ends the run quietly.
@@ -191,25 +191,23 @@ IoStatus OutputFile::commit() {
     }
     EndingSignals::release();
   }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    EndingSignals::setTemporary({});
-    temporary_.clear();
-  }
+  removeTemporary();
   return wrong;
 }
 
-IoStatus OutputFile::abandon() {
+Status OutputFile::abandon() {
   if (toStandardOutput_) return {};
-  IoStatus wrong;
-  if (fd_ >= 0) {
-    if (systemCalls().close(fd_) != 0 && errno != EINTR && !replace_) wrong = IoStatus::fromErrno();
-    fd_ = -1;
-  }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    EndingSignals::setTemporary({});
-    temporary_.clear();
-  }
+  fd_ = -1;
+  // The close of a temporary file that is thrown away has nothing to say.
+  Status wrong = owned_.close();
+  if (replace_) wrong = {};
+  removeTemporary();
   return wrong;
+}
+
+void OutputFile::removeTemporary() {
+  if (temporary_.empty()) return;
+  ::unlink(temporary_.c_str());
+  EndingSignals::setTemporary({});
+  temporary_.clear();
 }

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "program_io/io_status.h"
+#include "base/status.h"
+#include "base/unique_fd.h"
 
 // The file behind a name or a descriptor, compared by device and inode.
 struct FileIdentity {
@@ -40,7 +41,7 @@ class OutputFile {
   // output is on; else the file. A link stays a link, even one that points
   // at nothing yet: the file it names is written. Only looks: nothing is
   // created yet.
-  IoStatus plan(const std::string& path);
+  Status plan(const std::string& path);
   // The file the output will be (standard output's, or the target's when it
   // exists): no deck may be it.
   const std::optional<FileIdentity>& identity() const { return identity_; }
@@ -54,17 +55,19 @@ class OutputFile {
   // the target, or the target itself when it is not a regular file (a
   // device or a pipe has no content to keep; a named pipe is waited for at
   // most kPipeWaitSeconds, as an input's is).
-  IoStatus open();
+  Status open();
   int fd() const { return fd_; }
 
   // Flushes the temporary file to disk, closes it and renames it over the
   // target; the target is left as it was when it fails.
-  IoStatus commit();
+  Status commit();
   // Removes the temporary file; the target is left as it was. Fails only
   // when the close of a device or pipe does.
-  IoStatus abandon();
+  Status abandon();
 
  private:
+  void removeTemporary();
+
   bool toStandardOutput_ = true;
   std::string path_;  // the target: links followed
   std::string shownName_ = "standard output";
@@ -72,5 +75,6 @@ class OutputFile {
   bool replace_ = false;  // written through a temporary file
   std::optional<struct stat> existing_;
   std::string temporary_;
-  int fd_ = -1;
+  int fd_ = -1;      // where the bytes go: standard output's, or owned_
+  UniqueFd owned_;  // a file opened here
 };

@@ -23,11 +23,8 @@ ReportWriter::ReportWriter(int fd, std::string path, bool readOnly, std::mutex* 
     : fd_(fd), path_(std::move(path)), readOnly_(readOnly), recordLock_(recordLock) {
   bytes_.resize(128);
   struct stat info {};
-  if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) offset_ = ::lseek(fd_, 0, SEEK_CUR);
-}
-
-ReportWriter::~ReportWriter() {
-  if (!closed_ && fd_ >= 0) systemCalls().close(fd_);
+  if (fd_.isOpen() && ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode))
+    offset_ = ::lseek(fd_.get(), 0, SEEK_CUR);
 }
 
 void ReportWriter::raise(int number) const { raiseRunError(number, unit::kReport, path_); }
@@ -37,13 +34,13 @@ void ReportWriter::writeLayout(const RecordLayout& layout, std::span<const Field
 }
 
 bool ReportWriter::writeAll(const char* data, std::size_t size) {
-  return ::writeAll(fd_, std::string_view(data, size), offset_ >= 0 ? &offset_ : nullptr);
+  return ::writeAll(fd_.get(), std::string_view(data, size), offset_ >= 0 ? &offset_ : nullptr).ok();
 }
 
 bool ReportWriter::truncateHere() {
   // Only a regular file has old content to cut; a device or a pipe has none.
   if (offset_ < 0) return true;
-  while (systemCalls().ftruncate(fd_, offset_) != 0) {
+  while (systemCalls().ftruncate(fd_.get(), offset_) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
@@ -95,7 +92,6 @@ void ReportWriter::close() {
     newlineOwed_ = false;
     failed = !writeAll(&kLineFeed, 1);
   }
-  // Linux releases the descriptor even when close reports an interrupt.
-  if (systemCalls().close(fd_) != 0 && errno != EINTR) failed = true;
+  if (!fd_.close().ok()) failed = true;
   if (failed) raise(err::kCloseError);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "report/fixed_field_writer.h"
 #include "report/record_layout.h"
 
@@ -21,8 +22,8 @@ class ReportWriter {
   ReportWriter(int fd, std::string path, bool readOnly, std::mutex* recordLock = nullptr);
   ReportWriter(const ReportWriter&) = delete;
   ReportWriter& operator=(const ReportWriter&) = delete;
-  // Releases a file that was never closed, without the owed line feed.
-  ~ReportWriter();
+  // A file that was never closed is released (UniqueFd), without the owed
+  // line feed.
 
   // Builds the records of `layout` from `values` (in the order of its fields)
   // and writes each with writeRecord. Raises what writeRecord raises; throws
@@ -51,7 +52,7 @@ class ReportWriter {
   bool truncateHere();
   [[noreturn]] void raise(int number) const;
 
-  int fd_;
+  UniqueFd fd_;
   std::string path_;
   bool readOnly_;
   std::mutex* recordLock_;

@@ -13,7 +13,7 @@
 void writeConsoleRecord(int unit, std::string_view record) {
   std::lock_guard<std::mutex> hold(unitLock());
   // One write per record; only a write the system cut short is carried on.
-  if (!writeAll(STDOUT_FILENO, record)) raiseRunError(err::kWriteError, unit, std::string(unit::kConsoleOutName));
+  if (!writeAll(STDOUT_FILENO, record).ok()) raiseRunError(err::kWriteError, unit, std::string(unit::kConsoleOutName));
 }
 
 bool consoleInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }

@@ -9,6 +9,7 @@
 #include "base/system_calls.h"
 #include "base/logical_unit.h"
 #include "base/run_error.h"
+#include "base/unique_fd.h"
 
 namespace {
 
@@ -66,14 +67,12 @@ int openDeckFile(const std::string& path) {
   if (malformed(path)) raiseRunError(err::kBadFileName, unit::kDeck, path);
   // Reading only: the run never writes the deck, and opening a pipe for
   // writing would hold its write end and wait for ever.
-  int fd = openFile(path, O_RDONLY);
-  if (fd < 0) raiseOpenError(errno, unit::kDeck, path);
-  // Linux opens a directory for reading; a directory is no deck.
-  if (isDirectory(fd)) {
-    systemCalls().close(fd);
-    raiseRunError(err::kOpenFailure, unit::kDeck, path);
-  }
-  return fd;
+  UniqueFd fd(openFile(path, O_RDONLY));
+  if (!fd.isOpen()) raiseOpenError(errno, unit::kDeck, path);
+  // Linux opens a directory for reading; a directory is no deck (closed as
+  // the error unwinds).
+  if (isDirectory(fd.get())) raiseRunError(err::kOpenFailure, unit::kDeck, path);
+  return fd.release();
 }
 
 FileIdentity identityOf(int fd) {
@@ -115,10 +114,10 @@ OpenedReport openReportFile(const std::string& path, bool existing, FileIdentity
   }
   // Checked on the open file, so no rename in between can slip past: the deck
   // (by any of its names) must never be written as the report.
-  bool directory = isDirectory(report.fd);
-  if (directory || (deck.inode != 0 && sameFile(identityOf(report.fd), deck))) {
-    systemCalls().close(report.fd);
+  UniqueFd opened(report.fd);
+  bool directory = isDirectory(opened.get());
+  if (directory || (deck.inode != 0 && sameFile(identityOf(opened.get()), deck)))
     raiseRunError(directory ? err::kOpenFailure : err::kCannotOverwrite, unit::kReport, path);
-  }
+  report.fd = opened.release();
   return report;
 }

@@ -14,6 +14,7 @@
 #include "base/logical_unit.h"
 #include "signfound_run/run_end.h"
 #include "base/run_error.h"
+#include "base/unique_fd.h"
 #include "signfound_run/unit_lock.h"
 #include "signfound_run/unit_registry.h"
 
@@ -69,9 +70,11 @@ bool confirmOverwrite() {
 
 DeckReader* openDeck(const std::string& path) {
   static std::optional<DeckReader> deck;
-  int fd = openDeckFile(path);
+  const int fd = openDeckFile(path);
+  // The registry closes each unit once, at the end of the run: the closer
+  // takes the descriptor over then, and nothing closes it before.
   connectUnit(unit::kDeck, [fd, path] {
-    if (systemCalls().close(fd) != 0 && errno != EINTR) raiseRunError(err::kCloseError, unit::kDeck, path);
+    if (!UniqueFd(fd).close().ok()) raiseRunError(err::kCloseError, unit::kDeck, path);
   });
   deckIdentity() = identityOf(fd);
   deck.emplace(fd, DeckSource::File, unit::kDeck, path);

@@ -1,62 +1,12 @@
 #include "dom_tree.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <cstdint>
 #include <stdexcept>
 
-#include "base/text_forms.h"
-
 namespace {
-
-constexpr std::array<std::string_view, 13> kVoidElements{"area", "base", "br",    "col",   "embed", "hr",   "img",
-                                                          "input", "link", "meta", "source", "track", "wbr"};
-constexpr std::array<std::string_view, 4> kRawTextElements{"script", "style", "noscript", "xmp"};
-
-
-// The entities a serializer writes: the five of markup, a no-break space and
-// numbered characters.
-std::string decoded(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out += text[i];
-      continue;
-    }
-    const size_t end = text.find(';', i);
-    if (end == std::string_view::npos) throw std::runtime_error("unended entity in the DOM");
-    const std::string_view name = text.substr(i + 1, end - i - 1);
-    if (name == "amp")
-      out += '&';
-    else if (name == "lt")
-      out += '<';
-    else if (name == "gt")
-      out += '>';
-    else if (name == "quot")
-      out += '"';
-    else if (name == "#39" || name == "apos")
-      out += '\'';
-    else if (name == "nbsp")
-      appendUtf8(out, 0xA0);
-    else if (!name.empty() && name[0] == '#')
-      appendUtf8(out, static_cast<uint32_t>(name.size() > 1 && (name[1] == 'x' || name[1] == 'X')
-                                                ? std::stoul(std::string(name.substr(2)), nullptr, 16)
-                                                : std::stoul(std::string(name.substr(1)))));
-    else
-      throw std::runtime_error("unknown entity &" + std::string(name) + ";");
-    i = end;
-  }
-  return out;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool isOneOf(std::string_view tag, const auto& list) { return std::find(list.begin(), list.end(), tag) != list.end(); }
 
 void collectText(const DomNode& node, std::string& out, const std::function<bool(const DomNode&)>* skip) {
   if (node.tag.empty()) {
@@ -133,109 +83,45 @@ const DomNode* DomNode::first(std::string_view tag, std::string_view name) const
   return found.empty() ? nullptr : found.front();
 }
 
+namespace {
+
+// Copies libxml2's node `from` and what is below it under `to`: elements
+// with their attributes, and text (script and style text too); comments and
+// the rest are left out.
+void copyChildren(const xmlNode* from, DomNode& to) {
+  for (const xmlNode* child = from->children; child != nullptr; child = child->next) {
+    auto node = std::make_unique<DomNode>();
+    node->parent = &to;
+    if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+      if (child->content == nullptr) continue;
+      node->text = reinterpret_cast<const char*>(child->content);
+    } else if (child->type == XML_ELEMENT_NODE) {
+      node->tag = reinterpret_cast<const char*>(child->name);
+      for (const xmlAttr* attribute = child->properties; attribute != nullptr; attribute = attribute->next) {
+        xmlChar* value = xmlNodeListGetString(child->doc, attribute->children, 1);
+        node->attributes.emplace_back(reinterpret_cast<const char*>(attribute->name),
+                                      value != nullptr ? reinterpret_cast<const char*>(value) : "");
+        xmlFree(value);
+      }
+      copyChildren(child, *node);
+    } else {
+      continue;
+    }
+    to.children.push_back(std::move(node));
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<DomNode> parseDom(std::string_view html) {
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                     HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
+      &xmlFreeDoc);
+  if (!document) throw std::runtime_error("the HTML parser made no document");
   auto root = std::make_unique<DomNode>();
   root->tag = "#document";
-  DomNode* current = root.get();
-  const auto addText = [&](std::string_view raw, bool decode) {
-    if (raw.empty()) return;
-    auto node = std::make_unique<DomNode>();
-    node->text = decode ? decoded(raw) : std::string(raw);
-    node->parent = current;
-    current->children.push_back(std::move(node));
-  };
-  size_t at = 0;
-  while (at < html.size()) {
-    const size_t open = html.find('<', at);
-    if (open == std::string_view::npos) {
-      addText(html.substr(at), true);
-      break;
-    }
-    addText(html.substr(at, open - at), true);
-    if (html.compare(open, 4, "<!--") == 0) {
-      const size_t end = html.find("-->", open);
-      at = end == std::string_view::npos ? html.size() : end + 3;
-      continue;
-    }
-    if (html.compare(open, 2, "<!") == 0) {
-      at = html.find('>', open) + 1;
-      continue;
-    }
-    if (html.compare(open, 2, "</") == 0) {
-      const size_t end = html.find('>', open);
-      const std::string tag = lower(html.substr(open + 2, end - open - 2));
-      // Close up to the matching element.
-      DomNode* node = current;
-      while (node != nullptr && node->tag != tag) node = node->parent;
-      if (node != nullptr && node->parent != nullptr) current = node->parent;
-      at = end + 1;
-      continue;
-    }
-    // A start tag: its name, then attributes name="value" (quoted as a
-    // serializer quotes them) or bare names.
-    size_t i = open + 1;
-    size_t nameEnd = i;
-    while (nameEnd < html.size() && !std::isspace(static_cast<unsigned char>(html[nameEnd])) && html[nameEnd] != '>' &&
-           html[nameEnd] != '/')
-      ++nameEnd;
-    auto element = std::make_unique<DomNode>();
-    element->tag = lower(html.substr(i, nameEnd - i));
-    i = nameEnd;
-    for (;;) {
-      while (i < html.size() && std::isspace(static_cast<unsigned char>(html[i]))) ++i;
-      if (i >= html.size()) throw std::runtime_error("unended tag in the DOM");
-      if (html[i] == '>') break;
-      if (html[i] == '/') {
-        ++i;
-        continue;
-      }
-      size_t keyEnd = i;
-      while (keyEnd < html.size() && html[keyEnd] != '=' && html[keyEnd] != '>' &&
-             !std::isspace(static_cast<unsigned char>(html[keyEnd])))
-        ++keyEnd;
-      std::string key = lower(html.substr(i, keyEnd - i));
-      std::string value;
-      i = keyEnd;
-      if (i < html.size() && html[i] == '=') {
-        const char quote = html[i + 1];
-        if (quote == '"' || quote == '\'') {
-          const size_t close = html.find(quote, i + 2);
-          value = decoded(html.substr(i + 2, close - i - 2));
-          i = close + 1;
-        } else {
-          size_t valueEnd = i + 1;
-          while (valueEnd < html.size() && html[valueEnd] != '>' &&
-                 !std::isspace(static_cast<unsigned char>(html[valueEnd])))
-            ++valueEnd;
-          value = decoded(html.substr(i + 1, valueEnd - i - 1));
-          i = valueEnd;
-        }
-      }
-      element->attributes.emplace_back(std::move(key), std::move(value));
-    }
-    at = i + 1;
-    element->parent = current;
-    DomNode* added = element.get();
-    current->children.push_back(std::move(element));
-    if (isOneOf(added->tag, kVoidElements)) continue;
-    if (isOneOf(added->tag, kRawTextElements)) {
-      const std::string close = "</" + added->tag;
-      size_t end = at;
-      // The serialized raw text ends at the first end tag of its kind.
-      for (;;) {
-        end = html.find("</", end);
-        if (end == std::string_view::npos || lower(html.substr(end, close.size())) == close) break;
-        end += 2;
-      }
-      if (end == std::string_view::npos) end = html.size();
-      current = added;
-      addText(html.substr(at, end - at), false);
-      current = added->parent;
-      at = std::min(html.size(), html.find('>', end) + 1);
-      continue;
-    }
-    current = added;
-  }
+  copyChildren(reinterpret_cast<const xmlNode*>(document.get()), *root);
   return root;
 }
 

@@ -1,7 +1,7 @@
-// The DOM a browser built, read back from its serialization (--dump-dom):
-// elements with their attributes and text, entities decoded. Enough to ask
-// what a reader of the page sees, not a general HTML parser: it relies on
-// the browser writing every end tag.
+// The DOM of a sheet, read by libxml2's HTML parser from the checker's
+// output or from a browser's serialization of it (--dump-dom): elements with
+// their attributes and text, entities decoded, and what a reader of the page
+// is asked to see.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// Whole runs of the program over deck files, as a user makes them: the
+// Whole runs of signfound over deck files, as a user makes them: the
 // report's bytes, standard error and the exit status. The clock is fixed
 // with faketime so that the stamp is known.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ DeckRun runDeck(const std::string& deck) {
   return run;
 }
 
-TEST(DeckProgramTest, WorkedExampleGivesItsElevenRecords) {
+TEST(ReportProgram, WorkedExampleGivesItsElevenRecords) {
   DeckRun run = runDeck(deckText({"*K710007OVERHEAD SIGN SUPPORTS, PROJECT 12-345", kWorkedSoilCard,
                                   "100.0  20.00   5.00   30.00   3.0   0.00", "100.0  20.00   5.00   30.00   3.0   4.00",
                                   "100.0  20.00   5.00   30.00   0.0   0.00", "100.0  20.00   5.00   30.00   1.0   0.00",
@@ -63,7 +63,7 @@ TEST(DeckProgramTest, WorkedExampleGivesItsElevenRecords) {
   EXPECT_EQ(run.report.substr(782), "\r\n");
 }
 
-TEST(DeckProgramTest, SmallDecksGiveTheirReportsErrorsAndStatus) {
+TEST(ReportProgram, SmallDecksGiveTheirReportsErrorsAndStatus) {
   for (const DeckCase& c : smallDecks()) {
     TempFolder folder;
     std::string deckPath = folder.write("deck.dat", deckText(c.cards));
@@ -116,7 +116,7 @@ long peakMemoryOfLongDeck(int signs) {
   return std::stol(result.err);
 }
 
-TEST(DeckProgramTest, LongCrLfDeckRunsInMemoryThatDoesNotGrow) {
+TEST(ReportProgram, LongCrLfDeckRunsInMemoryThatDoesNotGrow) {
   long small = peakMemoryOfLongDeck(10000);
   long large = peakMemoryOfLongDeck(100000);
   // The large deck is 4 MB and its report 8 MB; holding either would show.
@@ -125,7 +125,7 @@ TEST(DeckProgramTest, LongCrLfDeckRunsInMemoryThatDoesNotGrow) {
 
 }  // namespace
 
-TEST(DeckProgramTest, ReportOnAPipeHoldsTheSameBytes) {
+TEST(ReportProgram, ReportOnAPipeHoldsTheSameBytes) {
   // A report that is no regular file is written in order and never cut: here
   // it is the program's own standard output, a pipe, named as an existing file.
   TempFolder folder;

@@ -36,7 +36,7 @@ ProgramResult deckTool(const TempFolder& folder, std::vector<std::string> argume
   return runProgram(input, options);
 }
 
-TEST(DeckProgram, StatusesAndWhatIsWritten) {
+TEST(DeckWriterProgram, StatusesAndWhatIsWritten) {
   TempFolder folder;
   folder.write("good.csv", kGoodTable);
   folder.write("round.csv", kRoundTable);
@@ -88,7 +88,7 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
   }
 }
 
-TEST(DeckProgram, ASpreadsheetsTableBecomesADeck) {
+TEST(DeckWriterProgram, ASpreadsheetsTableBecomesADeck) {
   TempFolder folder;
   // Saved by a spreadsheet: a byte-order mark, CR LF, a quoted title with a
   // comma and quotes, columns in its own order and one of its own.
@@ -108,7 +108,7 @@ TEST(DeckProgram, ASpreadsheetsTableBecomesADeck) {
             "99999\n");
 }
 
-TEST(DeckProgram, JsonLinesFromTheCheckerAndStandardInput) {
+TEST(DeckWriterProgram, JsonLinesFromTheCheckerAndStandardInput) {
   TempFolder folder;
   folder.write("deck.dat", kGoodDeck);
   ProgramOptions check;
@@ -124,7 +124,7 @@ TEST(DeckProgram, JsonLinesFromTheCheckerAndStandardInput) {
   EXPECT_EQ(fromFile.out, "*K710007OVERHEAD\n  0.003       0.    120.    2.\n 100.    20.     5.     30.    3.     0.\n99999\n");
 }
 
-TEST(DeckProgram, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+TEST(DeckWriterProgram, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   TempFolder folder;
   folder.write("deck.dat", kGoodDeck);
   folder.write("good.csv", kGoodTable);
@@ -151,7 +151,7 @@ TEST(DeckProgram, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   EXPECT_EQ(folder.read("good.csv"), kGoodTable);
 }
 
-TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
+TEST(DeckWriterProgram, AnOutputThatCannotBeWrittenIsAFailure) {
   TempFolder folder;
   folder.write("good.csv", kGoodTable);
   struct Case {
@@ -172,7 +172,7 @@ TEST(DeckProgram, AnOutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"good.csv"});
 }
 
-TEST(DeckProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
+TEST(DeckWriterProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
   TempFolder folder;
   folder.write("good.csv", kGoodTable);
   folder.write("out.dat", "OLD\n");
@@ -184,7 +184,7 @@ TEST(DeckProgram, ANewOutputKeepsTheModeOfTheFileItReplaces) {
   EXPECT_NE(folder.read("out.dat").find("*K710007"), std::string::npos);
 }
 
-TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
+TEST(DeckWriterProgram, HostileNamesAndTextReachTheTerminalEscaped) {
   TempFolder folder;
   const std::string name = "evil\x1b]0;owned\x07\n.csv";
   folder.write(name, kHeader + "1,\"\x1b[2J\",30,0,120,2,100,20,5,30,3,0\r\n");
@@ -210,7 +210,7 @@ TEST(DeckProgram, HostileNamesAndTextReachTheTerminalEscaped) {
 // waits on the test's input, so the program reads on until the signal comes
 // however long the test takes to send it (an endless stream would reach the
 // limit of the copy first on a slow machine).
-TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
+TEST(DeckWriterProgram, AnInterruptLeavesTheOutputAsItWas) {
   const std::string endless =
       "ulimit -c 0; exec \"$0\" \"$@\" < <(printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; "
       "yes '100.0  20.00   5.00   30.00   3.0   0.00' | head -n 1000; exec cat)";
@@ -247,7 +247,7 @@ TEST(DeckProgram, AnInterruptLeavesTheOutputAsItWas) {
 
 // Past a limit on the size of a file (ulimit -f) the write fails and the run
 // ends by its usual path: the file as it was, nothing beside it, status 3.
-TEST(DeckProgram, AFileSizeLimitIsAFailedWrite) {
+TEST(DeckWriterProgram, AFileSizeLimitIsAFailedWrite) {
   TempFolder folder;
   std::string table = kHeader;
   for (int i = 0; i < 4000; ++i) table += "0007,OVERHEAD,30,0,120,2,100,20,5,30,3,0\r\n";
@@ -265,7 +265,7 @@ TEST(DeckProgram, AFileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"big.csv", "out.dat"}));
 }
 
-TEST(DeckProgram, HelpAndVersion) {
+TEST(DeckWriterProgram, HelpAndVersion) {
   TempFolder folder;
   const ProgramResult help = deckTool(folder, {"--help"});
   EXPECT_EQ(help.status, 0);
