@@ -15,11 +15,6 @@ namespace {
 constexpr size_t kNumberWidth = 4;
 constexpr size_t kTitleWidth = 72;
 
-constexpr std::array<TableColumn, 4> kSoilColumns{TableColumn::FrictionAngle, TableColumn::Cohesion,
-                                                  TableColumn::UnitWeight, TableColumn::SafetyFactor};
-constexpr std::array<TableColumn, 6> kSignColumns{TableColumn::Area,      TableColumn::Height, TableColumn::StartDepth,
-                                                  TableColumn::Intensity, TableColumn::K,      TableColumn::TargetBase};
-
 std::string nameOf(TableColumn column) { return std::string(columnName(column)); }
 
 // The longest part of a cell a message quotes: a cell may hold a megabyte.
@@ -202,8 +197,8 @@ void DeckFromTable::row(const TableRow& row) {
       values[i] = read.value;
     }
   };
-  readNumbers(soil, kSoilColumns);
-  readNumbers(sign, kSignColumns);
+  readNumbers(soil, kSoilFieldColumns);
+  readNumbers(sign, kSignFieldColumns);
   if (!good) return;
 
   const std::string& deck = row[TableColumn::Deck].text;
@@ -222,7 +217,7 @@ void DeckFromTable::row(const TableRow& row) {
     card_ += '\n';
     std::string soilCard;
     for (size_t i = 0; i < soil.size(); ++i)
-      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
+      good = keyInto(row, kSoilFieldColumns[i], soil[i], kSoilFields[i], soilCard) && good;
     // The problem opens even when its soil cannot be keyed, so that its
     // other rows do not say so again.
     problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
@@ -246,7 +241,7 @@ void DeckFromTable::row(const TableRow& row) {
   card_.clear();
   float keyedArea = sign[0];
   for (size_t i = 0; i < sign.size(); ++i)
-    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
+    good = keyInto(row, kSignFieldColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
   if (!good) return;
   if (isSentinel(keyedArea)) {
     sentinel(keyedArea);

@@ -7,11 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "deck/card_layouts.h"
+
 enum class TableColumn : size_t {
 #define TABLE_COLUMN(id, name, unit, use, also, value) id,
+#define TABLE_FIELD(id, card, index, value) id,
 #include "table/table_columns.def"
+#undef TABLE_FIELD
 #undef TABLE_COLUMN
 };
+
+// The card whose field a column holds.
+enum class ColumnCard { None, Soil, Sign };
 
 // What signfound-deck makes of a column.
 enum class ColumnUse {
@@ -26,25 +33,48 @@ struct TableColumnEntry {
   std::string_view unit;   // "" for a word, a count or a pure number
   ColumnUse use;
   std::string_view also;   // other names, "|" between them
+  ColumnCard card = ColumnCard::None;
+  size_t field = 0;        // the field of `card`'s layout
+  Quantity quantity = Quantity::Coefficient;  // of a card's field
 };
 
 inline constexpr TableColumnEntry kTableColumnTable[] = {
 #define TABLE_COLUMN(id, name, unit, use, also, value) {TableColumn::id, name, unit, ColumnUse::use, also},
+#define TABLE_FIELD(id, card, index, value)                                                                  \
+  {TableColumn::id,     k##card##CardLayout[index].key,  k##card##CardLayout[index].unit, ColumnUse::Needed, \
+   k##card##CardLayout[index].also, ColumnCard::card, index, k##card##CardLayout[index].quantity},
 #include "table/table_columns.def"
+#undef TABLE_FIELD
 #undef TABLE_COLUMN
 };
 inline constexpr size_t kTableColumnCount = std::size(kTableColumnTable);
+
+// The columns of a card's fields, in the card layout's order.
+template <size_t N>
+constexpr std::array<TableColumn, N> cardColumns(ColumnCard card) {
+  std::array<TableColumn, N> columns{};
+  std::array<bool, N> found{};
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.card == card && entry.field < N) {
+      if (found[entry.field]) throw "two columns hold one field";
+      found[entry.field] = true;
+      columns[entry.field] = entry.column;
+    }
+  for (const bool one : found)
+    if (!one) throw "a field has no column";
+  return columns;
+}
+inline constexpr std::array<TableColumn, 4> kSoilFieldColumns = cardColumns<4>(ColumnCard::Soil);
+inline constexpr std::array<TableColumn, 6> kSignFieldColumns = cardColumns<6>(ColumnCard::Sign);
 
 constexpr const TableColumnEntry& columnEntry(TableColumn column) {
   return kTableColumnTable[static_cast<size_t>(column)];
 }
 constexpr std::string_view columnName(TableColumn column) { return columnEntry(column).name; }
 
-// Whether signfound-deck reads the column as a number (not a text).
-constexpr bool readsAsNumber(TableColumn column) {
-  return columnEntry(column).use == ColumnUse::Needed && column != TableColumn::Problem &&
-         column != TableColumn::Title;
-}
+// Whether signfound-deck reads the column as a number (not a text): a
+// card's field.
+constexpr bool readsAsNumber(TableColumn column) { return columnEntry(column).card != ColumnCard::None; }
 
 // The columns signfound-deck reads, in the table's order.
 inline constexpr size_t kReadColumnCount = [] {
