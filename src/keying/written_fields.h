@@ -14,13 +14,16 @@ struct WrittenField {
   size_t width;
   int decimals;
   size_t firstColumn;  // from 1
+  Quantity quantity;
+  std::string_view unit;  // the deck's: "psf"
 };
 
 template <class Card, size_t N>
 constexpr std::array<WrittenField, N> writtenFields(const std::array<RealField<Card>, N>& layout) {
   std::array<WrittenField, N> fields{};
   for (size_t i = 0; i < N; ++i)
-    fields[i] = WrittenField{layout[i].name, layout[i].width, layout[i].decimals, firstColumnOf(layout, i)};
+    fields[i] = WrittenField{layout[i].name,          layout[i].width,    layout[i].decimals,
+                             firstColumnOf(layout, i), layout[i].quantity, layout[i].unit};
   return fields;
 }
 
