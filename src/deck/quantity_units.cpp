@@ -19,53 +19,52 @@ using R = UnitReading;
 using Q = Quantity;
 
 constexpr std::array kUnits{
-    QuantityUnit{Q::Length, "ft", "ft|feet|foot|'", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::Length, "in", "in|inch|inches|\"", R::Scale, 1.0 / 12.0, "1 ft = 12 in"},
-    QuantityUnit{Q::Length, "m", "m|metre|metres|meter|meters", R::Scale, 1.0 / kFootInMetres, "1 ft = 0.3048 m"},
-    QuantityUnit{Q::Length, "cm", "cm|centimetre|centimetres|centimeter|centimeters", R::Scale,
+    QuantityUnit{Q::Length, "ft", "in feet", "ft|feet|foot|'", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Length, "in", "in inches", "in|inch|inches|\"", R::Scale, 1.0 / 12.0, "1 ft = 12 in"},
+    QuantityUnit{Q::Length, "m", "in metres", "m|metre|metres|meter|meters", R::Scale, 1.0 / kFootInMetres, "1 ft = 0.3048 m"},
+    QuantityUnit{Q::Length, "cm", "in centimetres", "cm|centimetre|centimetres|centimeter|centimeters", R::Scale,
                  0.01 / kFootInMetres, "1 ft = 0.3048 m"},
-    QuantityUnit{Q::Length, "mm", "mm|millimetre|millimetres|millimeter|millimeters", R::Scale,
+    QuantityUnit{Q::Length, "mm", "in millimetres", "mm|millimetre|millimetres|millimeter|millimeters", R::Scale,
                  0.001 / kFootInMetres, "1 ft = 0.3048 m"},
 
-    QuantityUnit{Q::Area, "sq ft", "sqft|ft2|sf|squarefeet|squarefoot|feet2", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::Area, "sq in", "sqin|in2|squareinches|squareinch", R::Scale, 1.0 / 144.0, "1 ft = 12 in"},
-    QuantityUnit{Q::Area, "m2", "m2|sqm|squaremetres|squaremeters|squaremetre|squaremeter", R::Scale,
+    QuantityUnit{Q::Area, "sq ft", "in square feet", "sqft|ft2|sf|squarefeet|squarefoot|feet2", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Area, "sq in", "in square inches", "sqin|in2|squareinches|squareinch", R::Scale, 1.0 / 144.0, "1 ft = 12 in"},
+    QuantityUnit{Q::Area, "m2", "in square metres", "m2|sqm|squaremetres|squaremeters|squaremetre|squaremeter", R::Scale,
                  1.0 / (kFootInMetres * kFootInMetres), "1 ft = 0.3048 m"},
 
     // A wind's pressure and a soil's strength are both stresses.
-    QuantityUnit{Q::Pressure, "psf", "psf|lb/ft2|lbf/ft2|lbs/ft2|lb/sqft|lbs/sqft", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::Pressure, "ksf", "ksf|kip/ft2|kips/ft2|k/ft2", R::Scale, 1000.0, "1 kip = 1000 lbf"},
-    QuantityUnit{Q::Pressure, "tsf", "tsf|ton/ft2|tons/ft2", R::Scale, 2000.0, "1 short ton = 2000 lbf"},
-    QuantityUnit{Q::Pressure, "psi", "psi|lb/in2|lbf/in2|lbs/in2", R::Scale, 144.0, "1 ft = 12 in"},
-    QuantityUnit{Q::Pressure, "ksi", "ksi|kip/in2|kips/in2", R::Scale, 144000.0, "1 kip = 1000 lbf, 1 ft = 12 in"},
-    QuantityUnit{Q::Pressure, "Pa", "pa|n/m2", R::Scale, kPascalInPsf, "1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::Pressure, "kPa", "kpa|kn/m2", R::Scale, 1.0e3 * kPascalInPsf,
+    QuantityUnit{Q::Pressure, "psf", "in psf", "psf|lb/ft2|lbf/ft2|lbs/ft2|lb/sqft|lbs/sqft", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Pressure, "ksf", "in ksf", "ksf|kip/ft2|kips/ft2|k/ft2", R::Scale, 1000.0, "1 kip = 1000 lbf"},
+    QuantityUnit{Q::Pressure, "tsf", "in tsf (short tons per square foot)", "tsf|ton/ft2|tons/ft2", R::Scale, 2000.0, "1 short ton = 2000 lbf"},
+    QuantityUnit{Q::Pressure, "psi", "in psi", "psi|lb/in2|lbf/in2|lbs/in2", R::Scale, 144.0, "1 ft = 12 in"},
+    QuantityUnit{Q::Pressure, "ksi", "in ksi", "ksi|kip/in2|kips/in2", R::Scale, 144000.0, "1 kip = 1000 lbf, 1 ft = 12 in"},
+    QuantityUnit{Q::Pressure, "Pa", "in Pa", "pa|n/m2", R::Scale, kPascalInPsf, "1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
+    QuantityUnit{Q::Pressure, "kPa", "in kPa", "kpa|kn/m2", R::Scale, 1.0e3 * kPascalInPsf,
                  "1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::Pressure, "MPa", "mpa|n/mm2|mn/m2", R::Scale, 1.0e6 * kPascalInPsf,
+    QuantityUnit{Q::Pressure, "MPa", "in MPa", "mpa|n/mm2|mn/m2", R::Scale, 1.0e6 * kPascalInPsf,
                  "1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::Pressure, "kg/cm2", "kg/cm2|kgf/cm2", R::Scale, kStandardGravity * 1.0e4 * kPascalInPsf,
+    QuantityUnit{Q::Pressure, "kg/cm2", "in kg/cm2", "kg/cm2|kgf/cm2", R::Scale, kStandardGravity * 1.0e4 * kPascalInPsf,
                  "1 kgf = 9.80665 N, 1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::Pressure, "lb", "lb|lbs|lbf|pound|pounds", R::ForceOverArea, 1.0, "a force over the card's area"},
-    QuantityUnit{Q::Pressure, "kip", "kip|kips", R::ForceOverArea, 1000.0, "1 kip = 1000 lbf, over the card's area"},
+    QuantityUnit{Q::Pressure, "lb", "as the force in pounds", "lb|lbs|lbf|pound|pounds", R::ForceOverArea, 1.0, "a force over the card's area"},
 
-    QuantityUnit{Q::UnitWeight, "pcf", "pcf|lb/ft3|lbf/ft3|lbs/ft3|lb/cuft", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::UnitWeight, "kN/m3", "kn/m3", R::Scale, 1.0e3 * kNewtonPerCubicMetreInPcf,
+    QuantityUnit{Q::UnitWeight, "pcf", "in pcf", "pcf|lb/ft3|lbf/ft3|lbs/ft3|lb/cuft", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::UnitWeight, "kN/m3", "in kN/m3", "kn/m3", R::Scale, 1.0e3 * kNewtonPerCubicMetreInPcf,
                  "1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::UnitWeight, "kg/m3", "kg/m3", R::Scale, kStandardGravity * kNewtonPerCubicMetreInPcf,
+    QuantityUnit{Q::UnitWeight, "kg/m3", "in kg/m3", "kg/m3", R::Scale, kStandardGravity * kNewtonPerCubicMetreInPcf,
                  "weighed under g = 9.80665 m/s2; 1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N"},
-    QuantityUnit{Q::UnitWeight, "g/cm3", "g/cm3|g/cc|t/m3|specificgravity|sg|gs", R::Scale,
+    QuantityUnit{Q::UnitWeight, "g/cm3", "in g/cm3, or as a specific gravity", "g/cm3|g/cc|t/m3|specificgravity|sg|gs", R::Scale,
                  1.0e3 * kStandardGravity * kNewtonPerCubicMetreInPcf,
                  "a specific gravity or g/cm3, water 1 g/cm3, weighed under g = 9.80665 m/s2"},
 
-    QuantityUnit{Q::Angle, "deg", "deg|degs|degree|degrees|\xC2\xB0", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::Angle, "radians", "rad|rads|radian|radians", R::Scale, 180.0 / kPi, "pi radians = 180 deg"},
-    QuantityUnit{Q::Angle, "tangent", "tan|tangent|tanphi", R::Tangent, 1.0, "the angle whose tangent it is"},
+    QuantityUnit{Q::Angle, "deg", "in degrees", "deg|degs|degree|degrees|\xC2\xB0", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Angle, "rad", "in radians", "rad|rads|radian|radians", R::Scale, 180.0 / kPi, "pi radians = 180 deg"},
+    QuantityUnit{Q::Angle, "tan", "as the angle's tangent", "tan|tangent|tanphi", R::Tangent, 1.0, "the angle whose tangent it is"},
 
-    QuantityUnit{Q::Ratio, "", "none|ratio", R::Scale, 1.0, "the deck's unit"},
-    QuantityUnit{Q::Ratio, "percent", "%|percent|pct", R::Scale, 0.01, "100 % = 1"},
-    QuantityUnit{Q::Ratio, "reciprocal", "reciprocal|1/fs|1/x", R::Reciprocal, 1.0, "1 over it"},
+    QuantityUnit{Q::Ratio, "", "", "none|ratio", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Ratio, "%", "as a percentage", "%|percent|pct", R::Scale, 0.01, "100 % = 1"},
+    QuantityUnit{Q::Ratio, "1/x", "as its reciprocal", "reciprocal|1/fs|1/x", R::Reciprocal, 1.0, "1 over it"},
 
-    QuantityUnit{Q::Coefficient, "", "none", R::Scale, 1.0, "the deck's unit"},
+    QuantityUnit{Q::Coefficient, "", "", "none", R::Scale, 1.0, "the deck's unit"},
 };
 
 // Strength shares the pressure's units, less a force over an area: the
@@ -171,4 +170,18 @@ std::string conversionText(const QuantityUnit& unit, Quantity quantity) {
       return "1 " + std::string(unit.name) + " = " + factorText(unit.factor) + " lbf, over the card's area in sq ft";
   }
   return {};
+}
+
+std::string keyedInUnit(const QuantityUnit& unit, std::string_view keyed, std::string_view area) {
+  switch (unit.reading) {
+    case R::Scale:
+      return std::string(keyed) + (unit.name.empty() ? "" : " ") + std::string(unit.name);
+    case R::Tangent:
+      return "a tangent of " + std::string(keyed);
+    case R::Reciprocal:
+      return "1/" + std::string(keyed);
+    case R::ForceOverArea:
+      return std::string(keyed) + " " + std::string(unit.name) + " over " + std::string(area) + " sq ft";
+  }
+  return std::string(keyed);
 }

@@ -29,7 +29,8 @@ enum class UnitReading {
 
 struct QuantityUnit {
   Quantity quantity;
-  std::string_view name;     // as a message says it: "kPa"
+  std::string_view name;     // as a value's unit: "kPa", "m"
+  std::string_view said;     // as a question names it: "in metres", "as a percentage"
   std::string_view spelled;  // other spellings a header or a field gives, folded, "|" between
   UnitReading reading;
   double factor;             // deck units per one of it (Scale, ForceOverArea)
@@ -54,3 +55,7 @@ std::optional<double> inDeckUnit(const QuantityUnit& unit, double keyed, double 
 // "1 kPa = 20.8854 psf", "the angle whose tangent it is", as a message
 // states a conversion.
 std::string conversionText(const QuantityUnit& unit, Quantity quantity);
+
+// `keyed` as a value of `unit`: "57.5 kPa", "a tangent of 0.727", "1/0.5",
+// "1500 lb over 50 sq ft".
+std::string keyedInUnit(const QuantityUnit& unit, std::string_view keyed, std::string_view area = {});

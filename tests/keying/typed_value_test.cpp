@@ -34,7 +34,6 @@ TEST(TypedValue, EveryUnitAgreesWithPublishedEquivalents) {
       {"0.015 ksi", soil(1), 2160.0},
       {"47.88025898 Pa", sign(3), 1.0},            // 1 psf = 47.88025898 Pa
       {"1500 lb", sign(3), 30.0, 50.0},            // a force over a panel of 50 sq ft
-      {"1.5 kips", sign(3), 30.0, 50.0},
       {"0.1570874638 kN/m3", soil(2), 1.0},       // 1 pcf = 157.0874638 N/m3
       {"16.01846337 kg/m3", soil(2), 1.0},         // 1 lb/ft3 = 16.01846337 kg/m3 of mass
       {"1.9 g/cm3", soil(2), 118.61},
