@@ -7,6 +7,7 @@
 #include "base/text_forms.h"
 #include "deck/deck_driver.h"
 #include "keying/written_fields.h"
+#include "keying/typed_value.h"
 #include "keying/value_keying.h"
 #include "table/table_number.h"
 
@@ -145,13 +146,45 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   return true;
 }
 
+template <size_t N>
+bool DeckFromTable::convertUnits(const TableRow& row, std::array<float, N>& values,
+                                 const std::array<TableColumn, N>& columns, const std::array<WrittenField, N>& fields,
+                                 double area, std::string& units) {
+  bool good = true;
+  for (size_t i = 0; i < N; ++i) {
+    const QuantityUnit* unit = row.units[static_cast<size_t>(columns[i])];
+    if (unit == nullptr) continue;
+    const KeyedValue keyed = keyConverted(values[i], unit, fields[i], i == 0 ? 0.0 : area);
+    if (!keyed.ok) {
+      say(row, columns[i], Severity::Error, "the " + nameOf(columns[i]) + " " + keyed.problem);
+      good = false;
+      continue;
+    }
+    values[i] = keyed.value;
+    const std::string rule = std::string(fields[i].name) + " from " + std::string(unit->name) + ": " +
+                             conversionText(*unit, fields[i].quantity);
+    units += "UNITS CONVERTED, " + rule + "\n";
+    // Said once a table for each column, and for a value its columns round.
+    const size_t bit = static_cast<size_t>(columns[i]);
+    if (!announced_[bit] || keyed.rounded) {
+      announced_[bit] = true;
+      say(row, columns[i], Severity::Note,
+          "the " + nameOf(columns[i]) + " is given in " + std::string(unit->name) + ": " + keyed.conversion);
+    }
+  }
+  return good;
+}
+
 void DeckFromTable::closeProblem() {
   if (!problem_.open) return;
   out_.write("99999\n");
   problem_.open = false;
 }
 
-void DeckFromTable::tableEnded() { closeProblem(); }
+void DeckFromTable::tableEnded() {
+  closeProblem();
+  announced_.reset();
+}
 
 void DeckFromTable::row(const TableRow& row) {
   bool good = true;
@@ -200,6 +233,10 @@ void DeckFromTable::row(const TableRow& row) {
   readNumbers(soil, kSoilFieldColumns);
   readNumbers(sign, kSignFieldColumns);
   if (!good) return;
+  std::string units;
+  good = convertUnits(row, soil, kSoilFieldColumns, kSoilFields, 0.0, units);
+  good = convertUnits(row, sign, kSignFieldColumns, kSignFields, sign[0], units) && good;
+  if (!good) return;
 
   const std::string& deck = row[TableColumn::Deck].text;
   // Consecutive rows of one number, title and soil make one problem; a row
@@ -209,7 +246,9 @@ void DeckFromTable::row(const TableRow& row) {
   for (size_t i = 0; i < soil.size() && sameProblem; ++i) sameProblem = sameValue(soil[i], problem_.soil[i]);
   if (!sameProblem) {
     closeProblem();
-    card_ = "*K71";
+    // The conversions ahead of the problem, on lines signfound skips.
+    card_ = units;
+    card_ += "*K71";
     card_ += number;
     card_.append(kNumberWidth - number.size(), ' ');
     card_ += title;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "deck/card_layouts.h"
+#include "deck/quantity_units.h"
 
 enum class TableColumn : size_t {
 #define TABLE_COLUMN(id, name, unit, use, also, value) id,
@@ -92,10 +93,12 @@ inline constexpr std::array<TableColumn, kReadColumnCount> kReadColumns = [] {
 
 // What a header's name says: its column, or kTableColumnCount for a name of
 // no column or of one that is only written; and the unit it gives in
-// parentheses ("Phi (deg)"), when that is not the column's.
+// parentheses ("Phi (deg)"), when that is not the column's: of the card
+// field's quantity (deck/quantity_units.h), or one it does not know.
 struct HeaderName {
   size_t column = kTableColumnCount;
   std::string_view unit;  // as given, when it is not the column's; else empty
+  const QuantityUnit* known = nullptr;  // the unit, when a card field's quantity has it
 };
 
 // Finds the column a header names. Letter case, blanks, underscores and
@@ -123,6 +126,9 @@ struct TableCell {
 struct TableRow {
   long row = 0;
   std::array<TableCell, kTableColumnCount> cells;
+  // The unit a card field's column gives its values in, when its header
+  // names one other than the field's ("cohesion (kPa)"); else nullptr.
+  std::array<const QuantityUnit*, kTableColumnCount> units{};
   TableCell& operator[](TableColumn c) { return cells[static_cast<size_t>(c)]; }
   const TableCell& operator[](TableColumn c) const { return cells[static_cast<size_t>(c)]; }
 };
