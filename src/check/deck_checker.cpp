@@ -84,6 +84,17 @@ std::optional<double> plainNumber(std::string_view word) {
   return value;
 }
 
+// A number in exponent form ("1e+02"), as a spreadsheet writes one, or nullopt.
+std::optional<double> plainExponent(std::string_view word) {
+  if (word.empty() || word.size() > 32 || word.find_first_not_of("+-.0123456789e") != std::string_view::npos)
+    return std::nullopt;
+  const std::string text(word);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+
 // Whether field `i`'s digits, read as a whole number, are a value its range
 // allows: the keying "32." is advised only then.
 bool wholeInRange(const CardView& view, size_t i) {
@@ -92,6 +103,21 @@ bool wholeInRange(const CardView& view, size_t i) {
   const PlausibleRange& range = view.role == CardRole::Soil ? kSoilFieldTable[i].range : kSignFieldTable[i].range;
   return value && whole.size() <= static_cast<size_t>(view.fields[i].lastColumn - view.fields[i].firstColumn + 1) &&
          inRange(range, *value);
+}
+
+// The value an exponent form keyed without a point ("1E+02") was meant as,
+// where the field's implied decimals make signfound read it otherwise.
+std::optional<double> exponentMeant(const FieldView& field) {
+  const std::string_view text = trimmed(field.text);
+  if (field.decimals == 0 || !field.value || *field.value == 0.0f || text.find('.') != std::string_view::npos)
+    return std::nullopt;
+  const size_t e = text.find_first_of("EeDd");
+  if (e == std::string_view::npos || e == 0 || e + 1 >= text.size()) return std::nullopt;
+  std::string plain(text);
+  plain[e] = 'e';
+  const std::optional<double> meant = plainExponent(plain);
+  if (!meant || static_cast<float>(*meant) == *field.value) return std::nullopt;
+  return meant;
 }
 
 // Whether `text` holds a letter (not an exponent's digits).
@@ -356,6 +382,18 @@ void DeckChecker::checkFields(const CardView& view) {
     if (field.cut) {
       flagged_[i] = true;
       if (i + 1 < flagged_.size()) flagged_[i + 1] = true;
+    }
+    if (const std::optional<double> meant = exponentMeant(field); meant && !field.impliedDecimals) {
+      flagged_[i] = true;
+      add(FindingKind::ImpliedDecimals, field.firstColumn,
+          findingText<FindingText::ExponentWithoutPoint>(
+              arg<"field">(fieldPlace(field)), arg<"keyed">(quoted(trimmed(field.text))),
+              arg<"decimals">(static_cast<long>(field.decimals)), arg<"plural">(field.decimals == 1 ? "" : "s"),
+              arg<"value">(withUnit(*field.value, field.unit)),
+              arg<"meant">(withUnit(static_cast<float>(*meant), field.unit)),
+              arg<"advice">(advisedField(view.role, i, *meant) && keyableValue(*meant) == *meant
+                                ? quoted(keyableText(*meant))
+                                : std::string("the value with its point"))));
     }
     if (field.impliedDecimals)
       add(FindingKind::ImpliedDecimals, field.firstColumn,
