@@ -13,6 +13,15 @@
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 
+namespace {
+
+// A lone word where a sign card is due ("END", "STOP") is a sentinel keyed in
+// words; a longer text is a title or a comment.
+constexpr size_t kSentinelWordMost = 8;
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+}  // namespace
+
 std::string DeckChecker::degreeCause(const DeckFailure& failure, size_t degree) {
   const std::string_view record = failure.card.text;
   std::string cause = findingText<FindingText::DegreeInField>(arg<"column">(static_cast<long>(degree + 1)));
@@ -72,6 +81,10 @@ std::string DeckChecker::stopCause(const DeckFailure& failure, const CardView& v
   } else if (text.find_first_of("0123456789") != std::string_view::npos &&
              text.find_first_of("OoIl") != std::string_view::npos)
     cause = findingText<FindingText::LetterForDigit>();
+  else if (const std::string_view word = trimmed(record); failure.expected == ExpectedCard::Sign && !word.empty() &&
+                                                           word.size() <= kSentinelWordMost &&
+                                                           word.find_first_not_of(kLetters) == std::string_view::npos)
+    cause = findingText<FindingText::WordForSentinel>(arg<"word">(quoted(word)));
   else if (text.find_first_of("ABCFGHIJKLMNOPRSTUVWXYZabcfghijklmnoprstuvwxyz") != std::string_view::npos)
     cause = findingText<FindingText::LettersInNumber>(arg<"card">(cardName(view.role)));
   else if (std::count(text.begin(), text.end(), '.') > 1)
