@@ -7,8 +7,10 @@
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
+#include "check/checker_words.h"
 #include "check/finding_text.h"
 #include "deck/card_reads.h"
+#include "deck/deck_driver.h"
 
 namespace {
 
@@ -120,7 +122,9 @@ std::optional<CardCause> fourNines(const CardView& view) {
       return std::nullopt;
   }
   const long first = static_cast<long>(view.record.find_first_not_of(' ')) + 1;
-  if (nines < 3 || (nines >= 5 && first == 1)) return std::nullopt;
+  // Nines that read as the sentinel's area are the sentinel; others (an
+  // indented "99999", "9999.9", "9999") were meant as it.
+  if (nines < 3 || (view.fields[0].value && isSentinel(*view.fields[0].value))) return std::nullopt;
   return CardCause{
       FindingKind::FourNines, first,
       findingText<FindingText::NinesForSentinel>(

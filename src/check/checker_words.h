@@ -1,0 +1,50 @@
+// The words the checker's messages are made of, shared by its files: a
+// field's place, a value with its unit, a card's name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/text_forms.h"
+#include "check/card_fields.h"
+#include "check/card_view.h"
+
+// "the area field (columns 1-5)".
+inline std::string fieldPlace(const FieldView& field) {
+  return "the " + std::string(field.name) + " field (" + columnsText(field.firstColumn, field.lastColumn) + ")";
+}
+
+// "30 psf"; a pure number alone.
+inline std::string withUnit(float value, std::string_view unit) {
+  std::string text = shortestDecimal(value);
+  if (!unit.empty()) {
+    text += ' ';
+    text += unit;
+  }
+  return text;
+}
+
+inline std::string_view cardName(CardRole role) {
+  switch (role) {
+    case CardRole::Control:
+      return "control card";
+    case CardRole::Soil:
+      return "soil card";
+    case CardRole::Sign:
+      return "sign card";
+    case CardRole::Sentinel:
+      return "sentinel card";
+    case CardRole::Skipped:
+      break;
+  }
+  return "card";
+}
+
+// The last column a sign card's fields read.
+constexpr long signCardEnd() {
+  long end = 0;
+  for (const CardFieldEntry& field : kSignFieldTable) end += static_cast<long>(field.width);
+  return end;
+}
+inline constexpr long kSignCardEnd = signCardEnd();
