@@ -15,6 +15,8 @@
 #include "design/sign.h"
 #include "design/soil.h"
 
+struct SolveTrace;
+
 // The problem a card belongs to, as far as the walk has read it.
 struct ProblemContext {
   int index = 0;             // 1 for the deck's first problem; 0 outside any
@@ -36,6 +38,9 @@ struct SignRow {
   SolveOutcome outcome;
   MissReason missReason = MissReason::None;
   std::string reportLine;  // as the report prints it, without carriage control
+  // The path of the walk's own solve, for a sink that asked for it
+  // (wantsSolveTrace); valid only while the row is handed on.
+  const SolveTrace* trace = nullptr;
 };
 
 // One card and what the checker found on it. `row` is set for sign cards
@@ -119,4 +124,7 @@ class CheckSink {
   // Whether the sink shows the messages of notes; a sink that does not is
   // spared the cost of the one built for most signs of a deck of trials.
   virtual bool readsNoteMessages() const { return true; }
+  // Whether each sign's row is to carry the path its solve took; the walk's
+  // own solve records it, so the sink solves nothing again.
+  virtual bool wantsSolveTrace() const { return false; }
 };

@@ -4,6 +4,7 @@
 
 #include "deck/card_reads.h"
 #include "design/depth_solver.h"
+#include "design/solve_trace.h"
 #include "design/soil_coefficients.h"
 
 namespace {
@@ -44,6 +45,7 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
   SoilCoefficients coefficients;
   long line = 0;
   const bool withSpans = consumer.wantsFieldSpans();
+  SolveTrace* const trace = consumer.solveTrace();
   std::array<RealFieldSpan, 6> signSpans;
   const auto fail = [&](int number, const DeckCard& at, int field) {
     consumer.walkFailed(DeckFailure{makeRunError(number, deck.unit(), deck.fileName()), at, expectedIn(state), field});
@@ -108,7 +110,9 @@ void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
           state = DriverState::Scanning;
           break;
         }
-        consumer.signSolved(card, read.card, DepthSolver::solve(read.card, coefficients, soil.safetyFactor));
+        consumer.signSolved(card, read.card,
+                            trace == nullptr ? DepthSolver::solve(read.card, coefficients, soil.safetyFactor)
+                                             : solveWithTrace(read.card, coefficients, soil.safetyFactor, *trace));
         break;
       }
     }

@@ -504,9 +504,45 @@ void HtmlSink::openSigns() {
 }
 
 void HtmlSink::writeSignRows(const CheckedCard& card) {
-  const CardView& view = card.view;
   const SignRow* row = card.row;
-  const std::string line = std::to_string(view.line);
+  openSignBlock(card);
+  writeSignValues(card);
+  if (row != nullptr) writeReportLine(*row);
+  // The verdict and the findings stand right under the sign's result, in its
+  // own block, before its card, drawing and working.
+  std::optional<SignDesign> design;
+  SignWorking working;
+  SignVerdict verdict;
+  buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+  if (row != nullptr) {
+    design = designOf(card);
+    // A design's working is read back as printed before its verdict.
+    if (design->isDesign() && design->solved()) {
+      working = workSign(*design);
+      design->workingFault = working.lines.empty() ? std::string("no working could be shown for it")
+                                                   : recomputeWords(working);
+    }
+    verdict = judgeVerdict(*design, card.findings);
+    appendVerdict(buffer_, *design, verdict);
+  } else {
+    // The card signfound stops at: no result, and a line that says so.
+    appendNoResultVerdict(buffer_, card.view.line, card.view.line);
+  }
+  buffer_ += "</td></tr>\n";
+  for (size_t i = 0; i < card.findings.size(); ++i)
+    writeFindingItem(card.findings[i], static_cast<int>(i + 1), &card.view, true);
+  if (drawn(card)) {
+    buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    writeFigure(card, false);
+    buffer_ += "</td></tr>\n";
+  }
+  if (design) writeSignDesign(*design, working, verdict);
+  buffer_ += "</tbody>\n";
+  if (++signsInTable_ >= kSignsPerTable) closeSigns();
+}
+
+void HtmlSink::openSignBlock(const CheckedCard& card) {
+  const SignRow* row = card.row;
   const std::string_view status = row == nullptr                               ? "notread"
                                   : row->outcome.status == SolveStatus::Solved ? "solved"
                                                                                : "missed";
@@ -514,9 +550,16 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   rowFindings_.cardChecked(card);
   std::string kinds;
   appendKindsText(kinds, rowFindings_.kinds());
-  buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" + line + "\" data-findings=\"";
+  buffer_ += "<tbody class=\"sign " + std::string(status) + "\" id=\"" + deckId_ + "-L" +
+             std::to_string(card.view.line) + "\" data-findings=\"";
   appendHtmlEscaped(buffer_, kinds);
-  buffer_ += "\">\n<tr class=\"values\"><td class=\"line\">" + line + "</td>";
+  buffer_ += "\">\n";
+}
+
+void HtmlSink::writeSignValues(const CheckedCard& card) {
+  const CardView& view = card.view;
+  const SignRow* row = card.row;
+  buffer_ += "<tr class=\"values\"><td class=\"line\">" + std::to_string(view.line) + "</td>";
   const float inputs[] = {row ? row->sign.area : 0.0f,  row ? row->sign.height : 0.0f,
                           row ? row->sign.depth : 0.0f, row ? row->sign.intensity : 0.0f,
                           row ? row->sign.k : 0.0f,     row ? row->sign.targetBase : 0.0f};
@@ -541,6 +584,11 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     if (field != nullptr && field->cut) buffer_ += "<span class=\"mark cut\">CUT</span>";
     buffer_ += "</td>";
   }
+  writeSignResult(row);
+  buffer_ += "</tr>\n";
+}
+
+void HtmlSink::writeSignResult(const SignRow* row) {
   buffer_ += "<td class=\"outcome\">";
   if (row == nullptr) {
     buffer_ += "not read<small>signfound stops here</small>";
@@ -570,50 +618,31 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   } else {
     buffer_ += "<span class=\"none\">\xE2\x80\x94</span>";
   }
-  buffer_ += "</td></tr>\n";
-  if (row != nullptr) {
-    buffer_ += "<tr class=\"report\"><td colspan=\"" + std::to_string(kSignColumns) +
-               "\"><span class=\"lbl\">report line</span><code class=\"rl\">";
-    appendDeckHtml(buffer_, row->reportLine);
-    buffer_ += "</code></td></tr>\n";
-  }
-  // The verdict and the findings stand right under the sign's result, in its
-  // own block, before its card, drawing and working.
-  std::optional<SignDesign> design;
-  SignVerdict verdict;
-  if (row != nullptr) {
-    design = designOf(card);
-    verdict = judgeVerdict(*design, card.findings);
-    buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
-    appendVerdict(buffer_, *design, verdict);
-    buffer_ += "</td></tr>\n";
-  } else {
-    // The card signfound stops at: no result, and a line that says so.
-    buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
-    appendNoResultVerdict(buffer_, view.line, view.line);
-    buffer_ += "</td></tr>\n";
-  }
-  for (size_t i = 0; i < card.findings.size(); ++i)
-    writeFindingItem(card.findings[i], static_cast<int>(i + 1), &view, true);
-  if (drawn(card)) {
-    buffer_ += "<tr class=\"cardrow\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
-    writeFigure(card, false);
-    buffer_ += "</td></tr>\n";
-  }
-  if (design) writeSignDesign(*design, verdict);
-  buffer_ += "</tbody>\n";
-  if (++signsInTable_ >= kSignsPerTable) closeSigns();
+  buffer_ += "</td>";
+}
+
+void HtmlSink::writeReportLine(const SignRow& row) {
+  buffer_ += "<tr class=\"report\"><td colspan=\"" + std::to_string(kSignColumns) +
+             "\"><span class=\"lbl\">report line</span><code class=\"rl\">";
+  appendDeckHtml(buffer_, row.reportLine);
+  buffer_ += "</code></td></tr>\n";
 }
 
 SignDesign HtmlSink::designOf(const CheckedCard& card) const {
   const SignRow& row = *card.row;
-  return SignDesign{card.view.line,     row.sign,
-                    card.problem->soil, card.problem->coefficients,
-                    row.outcome,        missReasonWords(row.missReason),
-                    buildStep_};
+  SignDesign design;
+  design.line = card.view.line;
+  design.sign = row.sign;
+  design.soil = card.problem->soil;
+  design.coefficients = card.problem->coefficients;
+  design.outcome = row.outcome;
+  design.missWords = missReasonWords(row.missReason);
+  design.buildStep = buildStep_;
+  design.trace = row.trace;
+  return design;
 }
 
-void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verdict) {
+void HtmlSink::writeSignDesign(const SignDesign& design, const SignWorking& working, const SignVerdict& verdict) {
   // The row is named for what it holds, so that print can lay out each
   // kind tighter: a trial prints without its drawing, a missed sign without
   // the boxes that say it has none (its verdict says both).
@@ -628,7 +657,7 @@ void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verd
   if (worked) appendBasePlot(figures, design);
   figures += "</div>";
   if (worked)
-    appendWorking(buffer_, design, figures,
+    appendWorking(buffer_, design, working, figures,
                   "</td></tr>\n<tr class=\"work\"><td colspan=\"" + std::to_string(kSignColumns) + "\">");
   else
     buffer_ += figures;

@@ -22,6 +22,7 @@
 #include "sheet/sheet_parts.h"
 #include "sheet/sheet_preview.h"
 #include "sheet/sign_design.h"
+#include "sheet/sign_working.h"
 #include "sheet/title_block.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
@@ -54,6 +55,8 @@ class HtmlSink : public CheckSink {
   bool matchedPreview() const override { return matched_; }
   // The problems after signfound's stop stand on the sheet, not designed.
   bool wantsCardsAfterStop() const override { return true; }
+  // The working is built from the walk's own solve of each sign.
+  bool wantsSolveTrace() const override { return true; }
   // A deck that could not be opened: a section that says so.
   void deckNotRead(std::string_view name, std::string_view reason) override;
 
@@ -71,7 +74,7 @@ class HtmlSink : public CheckSink {
   void writePrintParts();
   void writeGlossary();
   SignDesign designOf(const CheckedCard& card) const;
-  void writeSignDesign(const SignDesign& design, const SignVerdict& verdict);
+  void writeSignDesign(const SignDesign& design, const SignWorking& working, const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   // The section of a problem and its heading; `continued`: in a part that
@@ -84,7 +87,13 @@ class HtmlSink : public CheckSink {
   void writeSoilTerms(const ProblemContext& problem);
   void writeSoil(const CheckedCard& card);
   void openSigns();
+  // A sign's block: its row of values and result, the report's line, its
+  // verdict and findings, its card, drawing, plot and working.
   void writeSignRows(const CheckedCard& card);
+  void openSignBlock(const CheckedCard& card);
+  void writeSignValues(const CheckedCard& card);
+  void writeSignResult(const SignRow* row);
+  void writeReportLine(const SignRow& row);
   void closeSigns();
   void closeProblem();
   void writeOutsideCard(const CheckedCard& card);
