@@ -520,7 +520,11 @@ TEST(SignDesignInBrowser, DrawingAndPlotAgreeWithTheRowsAndTheReport) {
 }
 
 // A number as the working puts it into a formula.
-std::string put(const std::string& number) { return number[0] == '-' ? "(" + number + ")" : number; }
+// A CSV number as the working puts it in: a negative one bracketed, with
+// its minus sign.
+std::string put(const std::string& number) {
+  return number[0] == '-' ? "(\xE2\x88\x92" + number.substr(1) + ")" : number;
+}
 
 // The working of each design: every line's numbers are the CSV row's, its
 // root and base the result, and the path in words the solver's counts.
@@ -575,7 +579,8 @@ TEST(SignDesignInBrowser, TheWorkingsLinesHoldTheNumbersOfTheCsvRow) {
         EXPECT_NE(r.find(number), std::string::npos) << number << " in " << r;
       EXPECT_EQ(cell("base", "v"), "= " + row.at("base"));
       EXPECT_EQ(cell("base", "n").rfind(cell("load", "v") + over, 0), 0u) << "b = F / R(x), F as computed above";
-      EXPECT_EQ(cell("base", "n"), "= " + cell("load", "v").substr(2) + over + put(cell("r", "v").substr(2)));
+      // R(x) afresh in double: its formula again, with the same numbers.
+      EXPECT_EQ(cell("base", "n"), "= " + cell("load", "v").substr(2) + over + "(" + cell("r", "n").substr(2) + ")");
       EXPECT_EQ(cell("target", "v"), targetMet(row) ? "= met" : "= not met");
     }
   }
