@@ -184,9 +184,18 @@ void HtmlSink::closeSigns() {
 }
 
 void HtmlSink::closeProblem() {
+  if (problemOpen_ && signsOpen_) {
+    // The sign-off as the signs table's last group, which print keeps with
+    // the last sign: no page holds the sign-off alone.
+    buffer_ += "<tbody class=\"signoffrow\"><tr><td colspan=\"" + std::to_string(kSignColumns) + "\">";
+    appendSignOff(buffer_, titleBlock_);
+    buffer_ += "</td></tr></tbody>\n";
+  } else if (problemOpen_) {
+    closeSigns();
+    appendSignOff(buffer_, titleBlock_);
+  }
   closeSigns();
   if (!problemOpen_) return;
-  appendSignOff(buffer_, titleBlock_);
   buffer_ += "</section>\n";
   problemOpen_ = false;
 }
@@ -233,17 +242,19 @@ void HtmlSink::cardChecked(const CheckedCard& card) {
       writeSoil(card);
       break;
     case CardRole::Sign:
+      if (signsOpen_ && signsInTable_ >= kSignsPerTable) closeSigns();
       if (!signsOpen_) openSigns();
       writeSignRows(card);
       break;
     case CardRole::Sentinel:
-      // A table closes at every 20th sign, so the count says whether any came.
-      closeSigns();
       if (card.problem == nullptr || card.problem->signs == 0)
         buffer_ +=
             "<p class=\"end stop\">No sign card: the report prints this problem's heading and soil line "
             "only.</p>\n";
-      if (drawn) writeFigure(card, true);
+      if (drawn) {
+        closeSigns();
+        writeFigure(card, true);
+      }
       closeProblem();
       break;
     case CardRole::Skipped:

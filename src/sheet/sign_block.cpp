@@ -80,7 +80,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   }
   if (design) writeSignDesign(*design, working, verdict);
   buffer_ += "</tbody>\n";
-  if (++signsInTable_ >= kSignsPerTable) closeSigns();
+  ++signsInTable_;
 }
 
 void HtmlSink::openSignBlock(const CheckedCard& card) {

@@ -991,6 +991,38 @@ TEST(PrintedSheetWhole, KeepsEachDesignsVerdictWithItsDrawingAndPrintsTrialsWith
         EXPECT_EQ(text.find(drawn), std::string::npos) << text;
 }
 
+// No printed page holds only the title and sign-off: the last sign's block
+// stays with the sign-off, for designs, trials and designs that cannot be
+// built, on both papers.
+TEST_P(PrintedSheet, NoPageHoldsOnlyTheSignOff) {
+  TempFolder folder;
+  const std::string longer = folder.write("long.dat", longDeck());
+  int signOffs = 0;
+  for (const std::string& deck : {kRoute9, kTargets, longer}) {
+    SCOPED_TRACE(deck);
+    std::string page = readFile(folder.write("sheet.html", checkOutput({"--format=html", "--project=P", deck})));
+    page.insert(page.find("</head>"), "<style>@page { size: " + std::string(GetParam()) + "; }</style>");
+    printToPdf(folder.write("paper.html", page), folder.file("sheet.pdf"));
+    const Printed printed = readPdf(folder.file("sheet.pdf"));
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+      const auto& lines = printed.pages[p].lines;
+      bool signOff = false;
+      std::vector<std::string> rest;
+      for (const std::string& line : lines) {
+        if (line.rfind("Prepared by", 0) == 0 && line.find("signature") != std::string::npos) signOff = true;
+        const bool margin = line.rfind("Calculation sheet", 0) == 0 || line.rfind("Project:", 0) == 0 ||
+                            line.find(" page ") != std::string::npos || line.rfind("page ", 0) == 0;
+        const bool signing = line.rfind("Prepared by", 0) == 0 || line.rfind("Checked by", 0) == 0 || line == "seal";
+        if (!margin && !signing) rest.push_back(line);
+      }
+      if (!signOff) continue;
+      ++signOffs;
+      EXPECT_FALSE(rest.empty()) << "page " << p + 1 << " holds only the sign-off";
+    }
+  }
+  EXPECT_GE(signOffs, 3);
+}
+
 // No printed word stands on another: labels of a drawing, its marks and its
 // dimensions each clear of the rest, on both papers. (An outlined label
 // prints twice at one place, as the same word.)
