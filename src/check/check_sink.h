@@ -76,6 +76,7 @@ struct DeckInfo {
   std::string_view name;      // as the user named it; "-" for standard input
   long long size = -1;        // bytes; -1 when not known (a pipe)
   std::string_view modified;  // local time of its last change, "2026-12-14 23:49:40 +0000"; empty when not known
+  std::string_view sha256 = {};  // of its bytes, in hexadecimal; empty when not hashed
 };
 
 // What the walk made of a card, in a few words: "sign card, missed",

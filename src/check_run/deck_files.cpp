@@ -1,3 +1,4 @@
+#include "base/sha256.h"
 #include "check_run/deck_files.h"
 
 #include <fcntl.h>
@@ -78,6 +79,27 @@ IoStatus makeRereadable(const std::string& name, OpenDeck& deck) {
   deck.fd = spool;
   deck.owned = true;
   deck.start = 0;
+  deck.size = total;
+  return {};
+}
+
+IoStatus hashDeck(const std::string& name, OpenDeck& deck) {
+  Sha256 hash;
+  std::vector<char> block(DeckReader::kBlockSize);
+  long long total = 0;
+  for (;;) {
+    const ssize_t got = ::pread(deck.fd, block.data(), block.size(), deck.start + total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const IoStatus why = IoStatus::failed(std::string("cannot be read to its end (") + std::strerror(errno) + ")");
+      complain(name, why.what());
+      return why;
+    }
+    if (got == 0) break;
+    hash.update(std::string_view(block.data(), static_cast<size_t>(got)));
+    total += got;
+  }
+  deck.sha256 = hexDigest(hash.finish());
   deck.size = total;
   return {};
 }

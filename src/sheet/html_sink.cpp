@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/run_error.h"
+#include "base/shell_words.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "sheet/base_plot.h"
@@ -60,7 +61,7 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
   for (size_t i = 0; i < deckNames.size() && i < 3; ++i) {
     if (i > 0) buffer_ += ", ";
     std::string shown;
-    appendShown(shown, deckNames[i]);
+    appendShown(shown, deckName(deckNames[i]));
     appendHtmlEscaped(buffer_, shown);
   }
   if (deckNames.size() > 3) buffer_ += " and " + std::to_string(deckNames.size() - 3) + " more decks";
@@ -87,7 +88,7 @@ void HtmlSink::runStarted(std::span<const std::string> deckNames) {
                "\"; white-space: pre; font: 8pt sans-serif; color: #444; } "
                "@bottom-left { content: \"" +
                titleBottom + "\\A ";
-    appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckNames[i]);
+    appendCssString(buffer_, deckNames[i] == "-" ? std::string_view("standard input") : deckName(deckNames[i]));
     buffer_ += part +
                "\"; white-space: pre; font: 8pt sans-serif; color: #444; } @bottom-right { content: \"\\A page \" "
                "counter(page) \" of \" counter(pages); white-space: pre; text-align: right; font: 8pt sans-serif; "
@@ -107,7 +108,7 @@ void HtmlSink::deckNotRead(std::string_view name, std::string_view reason) {
   buffer_ += "<section class=\"deck unread\" id=\"d" + std::to_string(deckIndex_) + "\" style=\"page:deck" +
              std::to_string(deckIndex_) + "\">\n<h1>Calculation sheet: <span class=\"deckname\">";
   std::string shown;
-  appendShown(shown, name);
+  appendShown(shown, deckName(name));
   appendHtmlEscaped(buffer_, shown);
   buffer_ += "</span></h1>\n<p class=\"end stop\">The deck could not be read: ";
   std::string shownReason;
@@ -123,15 +124,13 @@ void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
     name = "standard input";
   } else {
     std::string shown;
-    appendShown(shown, deck.name);
+    appendShown(shown, deckName(deck.name));
     appendHtmlEscaped(name, shown);
   }
   madeFrom_ = "Made from <b class=\"deckname\">" + name + "</b>";
   madeFrom_ += deck.size >= 0 ? ", " + std::to_string(deck.size) + " bytes" : std::string(", size not known");
-  if (!deck.modified.empty()) {
-    madeFrom_ += ", modified ";
-    appendHtmlEscaped(madeFrom_, deck.modified);
-  }
+  // Enough of the hash to tell a page of this deck from one of an edited copy.
+  if (!deck.sha256.empty()) madeFrom_ += ", SHA-256 " + std::string(deck.sha256.substr(0, 16)) + "&#8230;";
   madeFrom_ += "; by signfound-check ";
   appendHtmlEscaped(madeFrom_, stamp_.version);
   madeFrom_ += " at ";
@@ -140,7 +139,34 @@ void HtmlSink::writeDeckHeading(const DeckInfo& deck) {
   const std::string part = lines_.whole() ? std::string() : ", <span class=\"partlines\">" + partLines() + "</span>";
   buffer_ += "<h1>Calculation sheet: <span class=\"deckname\">" + name + "</span>" + part +
              "</h1>\n<p class=\"made\">" + madeFrom_ + ".</p>\n";
+  writeProvenance(deck, name);
   appendTitleBlock(buffer_, titleBlock_, date_);
+}
+
+std::string_view HtmlSink::deckName(std::string_view name) const {
+  return stamp_.deckPaths ? name : fileNameOf(name);
+}
+
+void HtmlSink::writeProvenance(const DeckInfo& deck, const std::string& name) {
+  buffer_ += "<table class=\"provenance\"><tbody><tr class=\"deck\"><th>deck</th><td>" + name + "</td></tr>";
+  buffer_ += "<tr class=\"size\"><th>size</th><td>" +
+             (deck.size >= 0 ? std::to_string(deck.size) + " bytes" : std::string("not known")) + "</td></tr>";
+  if (!deck.sha256.empty())
+    buffer_ += "<tr class=\"sha256\"><th>SHA-256</th><td><code>" + std::string(deck.sha256) + "</code></td></tr>";
+  if (!deck.modified.empty()) {
+    buffer_ += "<tr class=\"modified\"><th>modified</th><td>";
+    appendHtmlEscaped(buffer_, deck.modified);
+    buffer_ += "</td></tr>";
+  }
+  buffer_ += "<tr class=\"program\"><th>program</th><td>signfound-check ";
+  appendHtmlEscaped(buffer_, stamp_.version);
+  buffer_ += "</td></tr>";
+  if (!stamp_.command.empty()) {
+    buffer_ += "<tr class=\"command\"><th>made again by</th><td><code>";
+    appendHtmlEscaped(buffer_, stamp_.command);
+    buffer_ += "</code></td></tr>";
+  }
+  buffer_ += "</tbody></table>\n";
 }
 
 void HtmlSink::deckStarted(const DeckInfo& deck) {

@@ -29,6 +29,10 @@
 struct SheetStamp {
   std::string_view version;  // of signfound-check
   std::string_view madeAt;   // local time, as DeckInfo::modified
+  // The command that makes the sheet again, quoted for a shell; empty when
+  // not known.
+  std::string command = {};
+  bool deckPaths = false;  // name decks by their paths, not their file names
 };
 
 
@@ -67,6 +71,10 @@ class HtmlSink : public CheckSink {
 
  private:
   void writeDeckHeading(const DeckInfo& deck);
+  // The deck's name as the sheet gives it: its file name, or its path when
+  // asked; the name given to the provenance table, escaped.
+  std::string_view deckName(std::string_view name) const;
+  void writeProvenance(const DeckInfo& deck, const std::string& name);
   void writeSummary();
   // "lines 1204–2391": the part of each deck the sheet shows.
   std::string partLines() const;
