@@ -148,7 +148,7 @@ std::string_view HtmlSink::deckName(std::string_view name) const {
 }
 
 void HtmlSink::writeProvenance(const DeckInfo& deck, const std::string& name) {
-  buffer_ += "<table class=\"provenance\"><tbody><tr class=\"deck\"><th>deck</th><td>" + name + "</td></tr>";
+  buffer_ += "<table class=\"provenance\"><tbody><tr class=\"file\"><th>deck</th><td>" + name + "</td></tr>";
   buffer_ += "<tr class=\"size\"><th>size</th><td>" +
              (deck.size >= 0 ? std::to_string(deck.size) + " bytes" : std::string("not known")) + "</td></tr>";
   if (!deck.sha256.empty())

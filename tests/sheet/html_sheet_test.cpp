@@ -164,7 +164,9 @@ TEST(HtmlSheet, ADeckOnStandardInputIsReadTwiceFromACopy) {
   EXPECT_EQ(problemsText(*fromPipe), problemsText(*fromFile));
   // The copy knows the size a pipe does not tell.
   EXPECT_EQ(collapsed(fromPipe->first("p", "made")->textContent()).rfind(
-                "Made from standard input, " + std::to_string(options.input.size()) + " bytes; by signfound-check ", 0),
+                "Made from standard input, " + std::to_string(options.input.size()) + " bytes, SHA-256 " +
+                    sha256Hex(options.input).substr(0, 16),
+                0),
             0u);
   EXPECT_EQ(collapsed(fromPipe->first("p", "end")->textContent()),
             collapsed(fromFile->first("p", "end")->textContent()));
@@ -365,7 +367,7 @@ TEST(HtmlSheet, NamesItsDeckByContentAndTheCommandThatMakesItAgain) {
   const DomNode* table = dom->first("table", "provenance");
   ASSERT_NE(table, nullptr);
   const auto row = [&](const char* key) { return collapsed(table->first("tr", key)->first("td", "")->textContent()); };
-  EXPECT_EQ(row("deck"), name);
+  EXPECT_EQ(row("file"), name);
   EXPECT_EQ(row("size"), std::to_string(deck.size()) + " bytes");
   EXPECT_EQ(row("sha256"), sha256Hex(deck));
   EXPECT_EQ(row("program"), "signfound-check " SIGNFOUND_VERSION);
