@@ -4,10 +4,14 @@ and the worker (its own script followed by the module) put inside it, and the
 Content-Security-Policy given the hash of the inline script, so that nothing
 but it runs and nothing is fetched.
 
-usage: make-page.py TEMPLATE STYLE SCRIPT WORKER MODULE VERSION OUTPUT
+usage: make-page.py TEMPLATE STYLE WORKER MODULE VERSION OUTPUT SCRIPT...
+
+The page's scripts, each of one job, are joined in the order given inside
+one function, so that they share its scope and nothing else.
 """
 import base64
 import hashlib
+import os
 import sys
 
 
@@ -16,10 +20,15 @@ def digest(text):
 
 
 def main():
-    template, style, script, worker, module, version, output = sys.argv[1:8]
+    template, style, worker, module, version, output = sys.argv[1:7]
+    scripts = sys.argv[7:]
+    if not scripts:
+        sys.exit("make-page.py: no script given")
     read = lambda path: open(path, encoding="utf-8").read()
     page = read(template)
-    style_text, script_text = read(style), read(script)
+    style_text = read(style)
+    script_text = ("'use strict';\n(() => {\n" + "\n".join("// " + os.path.basename(path) + "\n" + read(path)
+                                                     for path in scripts) + "})();\n")
     worker_text = read(worker) + "\n" + read(module)
     # The worker's text sits in a script element of a type that never runs;
     # it must not close that element early.
@@ -39,7 +48,6 @@ def main():
         page = page.replace(key, value)
     with open(output + ".part", "w", encoding="utf-8") as out:
         out.write(page)
-    import os
     os.replace(output + ".part", output)
 
 

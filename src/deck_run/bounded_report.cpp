@@ -42,7 +42,10 @@ void BoundedReport::unshown(Severity severity, long count) {
 
 void BoundedReport::close() {
   if (hidden_ == 0) return;
-  complain("", std::to_string(hidden_) + " more messages not shown, of " + std::to_string(errors_) + " errors, " +
-                   std::to_string(warnings_) + " warnings and " + std::to_string(notes_) + " notes in all" +
+  const auto count = [](long n, std::string_view word) {
+    return std::to_string(n) + ' ' + std::string(word) + (n == 1 ? "" : "s");
+  };
+  complain("", count(hidden_, "more message") + " not shown, of " + count(errors_, "error") + ", " +
+                   count(warnings_, "warning") + " and " + count(notes_, "note") + " in all" +
                    (enough() ? "; reading stopped, as nothing can be written" : ""));
 }

@@ -12,7 +12,30 @@
 #include "program_io/complaint.h"
 #include "program_io/output_file.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
+
+// The Node forms meet signals on another thread than the run's
+// (web/src/node_signals.js): it is told what the handler would remove and
+// say, and when the run holds its signals.
+void tellNodeTemporary([[maybe_unused]] const char* path, [[maybe_unused]] size_t length) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['nodeSignals']) Module['nodeSignals'].temporary($0, $1); }, path, length);
+#endif
+}
+void tellNodeMessage([[maybe_unused]] const char* message, [[maybe_unused]] size_t length) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['nodeSignals']) Module['nodeSignals'].message($0, $1); }, message, length);
+#endif
+}
+void tellNodeHeld([[maybe_unused]] bool held) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['nodeSignals']) Module['nodeSignals'][$0 ? 'hold' : 'release'](); }, held);
+#endif
+}
 
 // The signals whose default action ends the process (SIGKILL and SIGSTOP
 // cannot be caught), and the real-time ones, which end it too.
@@ -57,6 +80,7 @@ void setMessage(const std::string& message) {
   EndingSignals::hold();
   std::memcpy(gMessage, message.data(), length);
   gMessageLength = static_cast<sig_atomic_t>(length);
+  tellNodeMessage(gMessage, length);
   EndingSignals::release();
 }
 
@@ -92,6 +116,7 @@ EndingSignals::~EndingSignals() {
   gKept.clear();
   setTemporary({});
   gMessageLength = 0;
+  tellNodeMessage(gMessage, 0);
 }
 
 void EndingSignals::describe(const OutputFile& output, bool spooled) {
@@ -112,15 +137,26 @@ void EndingSignals::describe(const OutputFile& output, bool spooled) {
   setMessage(message);
 }
 
-void EndingSignals::outputWhole() { gMessageLength = 0; }
+void EndingSignals::outputWhole() {
+  gMessageLength = 0;
+  tellNodeMessage(gMessage, 0);
+}
 
 void EndingSignals::setTemporary(const std::string& path) {
   gHasTemporary = 0;
+  tellNodeTemporary(gTemporary, 0);
   if (path.empty() || path.size() > PATH_MAX) return;
   std::memcpy(gTemporary, path.c_str(), path.size() + 1);
   gHasTemporary = 1;
+  tellNodeTemporary(gTemporary, path.size());
 }
 
-void EndingSignals::hold() { ::sigprocmask(SIG_BLOCK, &gCaught, nullptr); }
+void EndingSignals::hold() {
+  ::sigprocmask(SIG_BLOCK, &gCaught, nullptr);
+  tellNodeHeld(true);
+}
 
-void EndingSignals::release() { ::sigprocmask(SIG_UNBLOCK, &gCaught, nullptr); }
+void EndingSignals::release() {
+  tellNodeHeld(false);
+  ::sigprocmask(SIG_UNBLOCK, &gCaught, nullptr);
+}

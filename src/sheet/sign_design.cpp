@@ -118,13 +118,24 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
   return verdict;
 }
 
+std::string_view verdictKind(const SignVerdict& verdict) { return verdict.design ? "DESIGN" : "TRIAL"; }
+
+std::string_view verdictResult(const SignDesign& design, const SignVerdict& verdict) {
+  if (verdict.ok) return "OK";
+  // A missed trial has no base to build or not: it is missed.
+  return verdict.design        ? "NOT OK"
+         : !design.solved()    ? "MISSED"
+         : verdict.buildable   ? "TRIAL ONLY"
+                               : "CANNOT BE BUILT";
+}
+
 void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict& verdict) {
   const SignResult& r = design.outcome.result;
   out += "<p class=\"verdict ";
   out += verdict.design ? "design" : "trial";
   out += verdict.ok ? " ok" : " notok";
   out += "\"><b class=\"kind\">";
-  out += verdict.design ? "DESIGN" : "TRIAL";
+  out += verdictKind(verdict);
   out += "</b> line " + std::to_string(design.line) + ", ";
   if (verdict.design)
     out += "target base " + reportValue(design.sign.targetBase, ReportField::Base) + " ft";
@@ -139,11 +150,7 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
         "OK</b>: the target is met within " + plainNumber(kTargetTolerance.value()) +
         " ft, the working recomputes, the foundation can be built and no warning stands at this card";
   } else {
-    // A missed trial has no base to build or not: it is missed.
-    out += verdict.design        ? "NOT OK"
-           : !design.solved()    ? "MISSED"
-           : verdict.buildable   ? "TRIAL ONLY"
-                                 : "CANNOT BE BUILT";
+    out += verdictResult(design, verdict);
     out += "</b>: ";
     if (!verdict.design && verdict.buildable && verdict.reasons.empty())
       out += "a target base in columns 34-40 makes it a design";

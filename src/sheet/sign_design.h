@@ -49,6 +49,11 @@ struct SignVerdict {
 
 SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> findings);
 
+// The verdict's words: "DESIGN" or "TRIAL", and "OK", "NOT OK", "MISSED",
+// "TRIAL ONLY" or "CANNOT BE BUILT".
+std::string_view verdictKind(const SignVerdict& verdict);
+std::string_view verdictResult(const SignDesign& design, const SignVerdict& verdict);
+
 // The verdict line of a sign, its findings' numbers named.
 void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict& verdict);
 

@@ -90,7 +90,7 @@ TEST(DeckInOut, MessagesAreBoundedWithAClosingCount) {
   EXPECT_EQ(lines[99].rfind("bad.csv:101:10: error: ", 0), 0u) << lines[99];
   EXPECT_EQ(lines[100], "signfound-deck: standard output: nothing written");
   EXPECT_EQ(lines[101],
-            "signfound-deck: 1 more messages not shown, of 101 errors, 0 warnings and 0 notes in all; reading "
+            "signfound-deck: 1 more message not shown, of 101 errors, 0 warnings and 0 notes in all; reading "
             "stopped, as nothing can be written");
   const ProgramResult endless =
       run(folder, SIGNFOUND_DECK_EXE, "exec \"$0\" \"$@\" < <(yes '{\"problem\": 7, \x1b')", {"--from=json", "-"});

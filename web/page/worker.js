@@ -1,13 +1,17 @@
-// The page's worker: checks the deck the page hands it and writes its report,
-// and runs the checker and signfound-deck for the files the page saves, on
-// files in the module's own memory, and answers with what they made. Nothing
-// here reaches the network; fetch is taken away so that the module reads
-// itself from the script it is in.
+// The page's worker: reads the files the page is given, makes tables into
+// decks, checks the deck the page holds and writes its report, and runs the
+// checker and signfound-deck for the files the page saves, on files in the
+// module's own memory. The page's thread does none of this, so a long line
+// or a long run never blocks it. Nothing here reaches the network; fetch is
+// taken away so that the module reads itself from the script it is in.
 'use strict';
 self.fetch = undefined;
 let modulePromise = null;
 let printed = [];
 let complained = [];
+
+// Bytes: a larger file is refused, so memory stays bounded.
+const kLargest = 64 * 1024 * 1024;
 
 function loadModule() {
   if (!modulePromise) {
@@ -23,37 +27,16 @@ function loadModule() {
   return modulePromise;
 }
 
-// Runs one of the programs with `args` (argv[0] first) and returns its
-// status with what it printed.
-function runProgram(m, entry, args) {
-  printed = [];
-  complained = [];
-  const pointers = args.map((arg) => {
-    const size = m.lengthBytesUTF8(arg) + 1;
-    const at = m._malloc(size);
-    m.stringToUTF8(arg, at, size);
-    return at;
-  });
-  const argv = m._malloc(4 * (pointers.length + 1));
-  pointers.forEach((p, i) => m.HEAPU32[(argv >> 2) + i] = p);
-  m.HEAPU32[(argv >> 2) + pointers.length] = 0;
-  let status;
-  try {
-    status = entry(pointers.length, argv);
-  } finally {
-    pointers.forEach((p) => m._free(p));
-    m._free(argv);
-  }
-  return { status, out: printed.join('\n'), err: complained.slice() };
-}
+// A fault inside the module, said in words; the module is started afresh
+// for the next job, as one that failed midway may hold anything.
+class ModuleFault extends Error {}
 
-function readFile(m, path) {
-  try {
-    return m.FS.readFile(path);
-  } catch (e) {
-    return new Uint8Array(0);
-  }
+function faulted(m) {
+  modulePromise = null;
+  return new ModuleFault(m.UTF8ToString(m._signfoundPageFault()));
 }
+// Whether the module's last call ended in a fault: it then says which.
+const hasFault = (m) => m.HEAPU8[m._signfoundPageFault()] !== 0;
 
 function cStrings(m, texts) {
   return texts.map((t) => {
@@ -64,6 +47,188 @@ function cStrings(m, texts) {
   });
 }
 
+// Runs one of the programs with `args` (argv[0] first) and returns what it
+// said; a fault is thrown. Whether it wrote its output is told by the file.
+function runProgram(m, entry, args) {
+  printed = [];
+  complained = [];
+  const pointers = cStrings(m, args);
+  const argv = m._malloc(4 * (pointers.length + 1));
+  pointers.forEach((p, i) => { m.HEAPU32[(argv >> 2) + i] = p; });
+  m.HEAPU32[(argv >> 2) + pointers.length] = 0;
+  try {
+    entry(pointers.length, argv);
+  } finally {
+    pointers.forEach((p) => m._free(p));
+    m._free(argv);
+  }
+  if (hasFault(m)) throw faulted(m);
+  return complained.slice();
+}
+
+// The file a run wrote, or null: the programs write their output whole or
+// not at all.
+function takeFile(m, path) {
+  try {
+    const bytes = m.FS.readFile(path);
+    m.FS.unlink(path);
+    return bytes.buffer;
+  } catch (e) {
+    return null;
+  }
+}
+
+function removeFile(m, path) {
+  try { m.FS.unlink(path); } catch (e) { /* none there */ }
+}
+
+// The deck's lines (one char a byte) and endings as its bytes.
+function deckBytes(deck) {
+  let size = 0;
+  for (let i = 0; i < deck.lines.length; ++i) size += deck.lines[i].length + deck.endings[i].length;
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  const put = (text) => {
+    for (let j = 0; j < text.length; ++j) bytes[at++] = text.charCodeAt(j);
+  };
+  for (let i = 0; i < deck.lines.length; ++i) {
+    put(deck.lines[i]);
+    put(deck.endings[i]);
+  }
+  return bytes;
+}
+
+function bytesToText(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  return text;
+}
+
+// The deck's bytes cut into lines, each with its own ending.
+function cutLines(bytes) {
+  const text = bytesToText(bytes);
+  const lines = [];
+  const endings = [];
+  const pattern = /\r\n|\n/g;
+  let from = 0;
+  let m;
+  while ((m = pattern.exec(text)) !== null) {
+    lines.push(text.slice(from, m.index));
+    endings.push(m[0]);
+    from = m.index + m[0].length;
+  }
+  if (from < text.length) {
+    lines.push(text.slice(from));
+    endings.push('');
+  }
+  return { lines, endings };
+}
+
+function looksBinary(bytes) {
+  const n = Math.min(bytes.length, 65536);
+  let odd = 0;
+  for (let i = 0; i < n; ++i) {
+    const b = bytes[i];
+    if (b === 0) return true;
+    if (b < 9 || (b > 13 && b < 32 && b !== 26)) ++odd;
+  }
+  return n > 0 && odd * 20 > n;
+}
+
+// The one rule for which files are tables, and of which form.
+function tableForm(name) {
+  const m = /\.(csv|json|jsonl|ndjson)$/i.exec(name);
+  if (!m) return null;
+  return m[1].toLowerCase() === 'csv' ? 'csv' : 'json';
+}
+
+const stem = (name) => name.replace(/\.[^.]*$/, '') || 'deck';
+
+// The deck is written under the user's name, alone in a folder of its own,
+// and named after "--" so that no name is read as an option; the outputs
+// are written beside it under the names the page saves them as, so that
+// every message names a file of the user's.
+function inFolder(m, name, bytes, run) {
+  try { m.FS.mkdir('/w/named'); } catch (e) { /* made by an earlier run */ }
+  m.FS.chdir('/w/named');
+  const safe = name === '.' || name === '..' || name === '' || /[/\0]/.test(name) ? 'deck.dat' : name;
+  m.FS.writeFile(safe, bytes);
+  try {
+    return run(safe);
+  } finally {
+    removeFile(m, safe);
+    m.FS.chdir('/w');
+  }
+}
+
+function refused(text, messages) {
+  return { refused: text, messages: messages || [] };
+}
+
+// A file the user opened: a deck as it is, a table made into a deck; or
+// refused with why, changing nothing.
+async function openFile(m, msg) {
+  const file = msg.file;
+  const quotedName = '"' + file.name + '"';
+  if (file.size > kLargest) {
+    return refused(quotedName + ' is ' + Math.round(file.size / 1048576) +
+                   ' MB: larger than any deck or table of signs this page opens (64 MB).');
+  }
+  let bytes = new Uint8Array(await file.arrayBuffer());
+  if (looksBinary(bytes)) {
+    return refused(quotedName + ' is not a deck or a table of signs: it holds bytes that no card or table row ' +
+                   'holds (it may be a spreadsheet or a document; save it as CSV first).');
+  }
+  let name = file.name;
+  const form = tableForm(file.name);
+  if (form) {
+    const made = stem(file.name) + '.dat';
+    const messages = inFolder(m, file.name, bytes, (input) => {
+      removeFile(m, made);
+      return runProgram(m, m._signfoundDeck, ['signfound-deck', '--from=' + form, '-o', made, '--', input]);
+    });
+    const deck = takeFile(m, '/w/named/' + made);
+    if (!deck) return refused(quotedName + ' could not be made into a deck:', messages);
+    bytes = new Uint8Array(deck);
+    name = made;
+  }
+  return Object.assign({ name, fromTable: form !== null }, cutLines(bytes));
+}
+
+// One walk of the checker: the document of page_check.h.
+function check(m, msg) {
+  m.FS.writeFile('/w/deck.dat', deckBytes(msg.deck));
+  post({ id: msg.id, progress: 'checking' });
+  const w = msg.window;
+  const texts = cStrings(m, ['/w/deck.dat', msg.deck.name]);
+  m._signfoundPageCheck(texts[0], texts[1], w.firstLine, w.lastLine, w.rowsKept, w.findingsKept);
+  texts.forEach((p) => m._free(p));
+  removeFile(m, '/w/deck.dat');
+  if (hasFault(m)) throw faulted(m);
+  const at = m._signfoundPageDocument();
+  const text = new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize()));
+  return { document: JSON.parse(text) };
+}
+
+// A card's text (one character a byte) as a C string, its bytes as they are.
+function latin1String(m, text) {
+  const at = m._malloc(text.length + 1);
+  for (let i = 0; i < text.length; ++i) m.HEAPU8[at + i] = text.charCodeAt(i);
+  m.HEAPU8[at + text.length] = 0;
+  return at;
+}
+
+// A value typed in the form keyed into its card's field, as signfound-deck
+// keys one.
+function key(m, msg) {
+  const texts = [latin1String(m, msg.card)].concat(cStrings(m, [msg.role, msg.typed]));
+  m._signfoundPageKey(texts[0], texts[1], msg.field, texts[2]);
+  texts.forEach((p) => m._free(p));
+  if (hasFault(m)) throw faulted(m);
+  const at = m._signfoundPageDocument();
+  return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
+}
+
 function stamp() {
   const d = new Date();
   const months = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
@@ -72,114 +237,77 @@ function stamp() {
           two(d.getHours()) + ':' + two(d.getMinutes()) + ':' + two(d.getSeconds())];
 }
 
-// The saved table and sheet, and the messages of a re-keying or of a table
-// made into a deck, name the file as the user's file is named: it is written
-// under that name, alone in a folder of its own, and named after "--" so
-// that no name is read as an option. A name that no file here can have
-// becomes `fallback`. `run(name)` returns the run's answer.
-function asNamedDeck(m, msg, run, fallback = 'deck.dat') {
-  const name = typeof msg.name === 'string' && msg.name !== '.' && msg.name !== '..' &&
-      /^[^\/\0]{1,200}$/.test(msg.name) ? msg.name : fallback;
-  try { m.FS.mkdir('/w/named'); } catch (e) { /* made by an earlier run */ }
-  m.FS.chdir('/w/named');
-  m.FS.writeFile(name, new Uint8Array(msg.bytes));
-  try {
-    return run(name);
-  } finally {
-    m.FS.unlink(name);
-    m.FS.chdir('/w');
-  }
+// signfound's report, from the report layer.
+function report(m, msg) {
+  m.FS.writeFile('/w/deck.dat', deckBytes(msg.deck));
+  const [date, time] = stamp();
+  const names = cStrings(m, ['/w/deck.dat', '/w/deck.rpt', date, time]);
+  removeFile(m, '/w/deck.rpt');
+  m._signfoundReport(names[0], names[1], names[2], names[3]);
+  names.forEach((p) => m._free(p));
+  if (hasFault(m)) throw faulted(m);
+  return { file: takeFile(m, '/w/deck.rpt'), messages: [] };
 }
 
-// An output of an earlier run is removed first, so that a run that writes
-// none is not answered with it.
-function removeOutput(m, path) {
-  try { m.FS.unlink(path); } catch (e) { /* none yet */ }
+// The files saved by running a program on the deck: its output, or its
+// messages where it wrote none.
+const kTitleKeys = ['agency', 'project', 'structure', 'prepared-by', 'checked-by', 'revision'];
+function programRun(m, msg) {
+  const deck = msg.deck;
+  const output = msg.saveAs;
+  let entry = m._signfoundCheck;
+  let args;
+  if (msg.kind === 'csv') {
+    args = ['signfound-check', '--format=csv', '-o', output];
+  } else if (msg.kind === 'sheet') {
+    args = ['signfound-check', '--format=html', '-o', output];
+    const title = msg.title || {};
+    for (const key of kTitleKeys) if (title[key]) args.push('--' + key + '=' + title[key]);
+    if (typeof msg.lines === 'string' && /^\d+-\d+$/.test(msg.lines)) args.push('--lines=' + msg.lines);
+  } else {
+    entry = m._signfoundDeck;
+    args = ['signfound-deck', '--rekey', '-o', output];
+  }
+  const messages = inFolder(m, deck.name, deckBytes(deck), (input) => {
+    removeFile(m, output);
+    return runProgram(m, entry, args.concat(['--', input]));
+  });
+  return { file: takeFile(m, '/w/named/' + output), messages };
 }
 
 const handlers = {
-  // A table becomes a deck as signfound-deck writes it; its messages name
-  // the table as the user's file is named.
-  table(m, msg) {
-    const json = /\.(json|jsonl|ndjson)$/i.test(msg.name);
-    removeOutput(m, '/w/table-deck.dat');
-    return asNamedDeck(m, msg, (name) => {
-      const run = runProgram(m, m._signfoundDeck,
-          ['signfound-deck', '--from=' + (json ? 'json' : 'csv'), '-o', '/w/table-deck.dat', '--', name]);
-      return { status: run.status, messages: run.err, deck: readFile(m, '/w/table-deck.dat').buffer };
-    }, json ? 'table.jsonl' : 'table.csv');
-  },
-  // One walk of the checker gives the findings, the cards' fields, the
-  // first rows and the parts the sheet is printed in.
-  check(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
-    post({ id: msg.id, progress: 'checking' });
-    const path = cStrings(m, ['deck.dat']);
-    const status = m._signfoundPageCheck(path[0], msg.rowsKept || 0);
-    m._free(path[0]);
-    // Each part copied out of the module's memory and handed over, not cloned.
-    const part = (n) => m.HEAPU8.slice(m._signfoundPagePart(n), m._signfoundPagePart(n) + m._signfoundPagePartSize(n)).buffer;
-    return { status, findings: part(0), cards: part(1), rows: part(2), parts: part(3),
-             rowCount: m._signfoundPageRowCount() };
-  },
-  // signfound's report, from the report layer: made when it is shown or saved.
-  report(m, msg) {
-    m.FS.writeFile('deck.dat', new Uint8Array(msg.bytes));
-    const [date, time] = stamp();
-    const names = cStrings(m, ['deck.dat', 'deck.rpt', date, time]);
-    const status = m._signfoundReport(names[0], names[1], names[2], names[3]);
-    names.forEach((p) => m._free(p));
-    return { status, file: readFile(m, 'deck.rpt').buffer };
-  },
-  // The outputs only saved: made when asked for.
-  csv(m, msg) {
-    removeOutput(m, '/w/rows.csv');
-    return asNamedDeck(m, msg, (name) => {
-      const run = runProgram(m, m._signfoundCheck, ['signfound-check', '--format=csv', '-o', '/w/rows.csv', '--', name]);
-      return { status: run.status, messages: run.err, file: readFile(m, '/w/rows.csv').buffer };
-    });
-  },
-  // The whole sheet, or the part of the lines msg.lines names ("A-B").
-  sheet(m, msg) {
-    removeOutput(m, '/w/sheet.html');
-    const title = msg.title || {};
-    const args = ['signfound-check', '--format=html', '-o', '/w/sheet.html'];
-    for (const key of ['agency', 'project', 'structure', 'prepared-by', 'checked-by', 'revision']) {
-      if (title[key]) args.push('--' + key + '=' + title[key]);
-    }
-    if (typeof msg.lines === 'string' && /^\d+-\d+$/.test(msg.lines)) args.push('--lines=' + msg.lines);
-    return asNamedDeck(m, msg, (name) => {
-      const run = runProgram(m, m._signfoundCheck, args.concat(['--', name]));
-      return { status: run.status, messages: run.err, file: readFile(m, '/w/sheet.html').buffer };
-    });
-  },
-  rekey(m, msg) {
-    removeOutput(m, '/w/rekeyed.dat');
-    return asNamedDeck(m, msg, (name) => {
-      const run = runProgram(m, m._signfoundDeck, ['signfound-deck', '--rekey', '-o', '/w/rekeyed.dat', '--', name]);
-      return { status: run.status, messages: run.err, file: readFile(m, '/w/rekeyed.dat').buffer };
-    });
-  },
+  ready: () => ({}),
+  open: openFile,
+  check,
+  key,
+  report,
+  deck: (m, msg) => ({ file: deckBytes(msg.deck).buffer, messages: [] }),
+  csv: programRun,
+  sheet: programRun,
+  rekey: programRun,
 };
 
-function post(message) {
-  self.postMessage(message);
+function post(message, transfer) {
+  self.postMessage(message, transfer || []);
+}
+
+// A fault inside the module in words. One that is no C++ exception (a trap,
+// an abort) leaves the module as it stopped: it is started afresh.
+function faultWords(e) {
+  if (e instanceof ModuleFault) return e.message;
+  modulePromise = null;
+  return "the page's module stopped" + (e && e.message ? ' (' + e.message + ')' : '');
 }
 
 self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const m = await loadModule();
-    if (msg.kind === 'ready') {
-      post({ id: msg.id, done: {} });
-      return;
-    }
     const started = performance.now();
-    const done = handlers[msg.kind](m, msg);
+    const done = await handlers[msg.kind](m, msg);
     done.workMs = performance.now() - started;
-    const transfer = ['deck', 'file', 'findings', 'cards', 'rows', 'parts'].filter((k) => done[k]).map((k) => done[k]);
-    self.postMessage({ id: msg.id, done }, transfer);
+    post({ id: msg.id, done }, done.file ? [done.file] : []);
   } catch (e) {
-    post({ id: msg.id, failed: String(e && e.message ? e.message : e) });
+    post({ id: msg.id, fault: faultWords(e) });
   }
 };

@@ -1,22 +1,31 @@
-// The page's check of a deck: one walk of the checker, whose findings, cards
-// and rows the page shows, kept as compact text rather than printed by the
-// whole program and parsed again.
+// The page's check of a deck: one walk of the checker, handed to the page as
+// one JSON document, so that the page reads fields, not the checker's text.
+//
+//   {"status": "clean"|"warnings"|"errors"|"unread",
+//    "lines": N, "signs": N, "errors": N, "warnings": N, "notes": N,
+//    "findings": [FINDING...], "findingsKept": N,   the first findingsKept of them
+//    "cards": [{"line", "role", "caption", "problem", "fields": [FIELD...],
+//               "findings": [FINDING...]}...],      the cards of the window asked for
+//    "rows": [ROW...],                              the first rowsKept signs, and the window's
+//    "parts": [{"firstLine", "lastLine", "firstProblem", "lastProblem", "signs"}...]}
+//   FINDING: {"kind", "line", "column", "severity", "message", "text"}
+//   FIELD:   {"name", "unit", "first", "last", "keyed", "number", "value"}
+//   ROW:     an object of the checker's JSON Lines table
 #pragma once
 
 #include <string>
 #include <string_view>
 
-struct PageCheck {
-  int status = 0;        // as signfound-check's exit status for the deck: 0, 1, 2, or 3 (not read to its end)
-  long rowCount = 0;     // the deck's sign rows in all
-  std::string findings;  // the checker's text format, one finding a line, the deck named `name`
-  std::string cards;     // one line a card: LINE TAB CAPTION, then TAB NAME|FIRST|LAST for each field shown
-  std::string rows;      // the first rows, as the JSON Lines format writes them
-  // The parts the whole sheet lists to print it in, one line a part:
-  // FIRST TAB LAST (lines) TAB FIRST TAB LAST (problems, 0 none) TAB SIGNS.
-  std::string parts;
+// What of a deck the page shows: the first rows and findings, and the cards
+// of lines firstLine..lastLine in full. A deck of millions of cards keeps
+// memory bounded by these, not by its size.
+struct PageWindow {
+  long firstLine = 1;
+  long lastLine = 0;
+  long rowsKept = 0;
+  long findingsKept = 0;
 };
 
-// Walks the deck open at `deckFd` from its start; keeps at most `rowsKept`
-// rows' text (the count is of all).
-PageCheck checkDeckForPage(int deckFd, std::string_view name, long rowsKept);
+// Walks the deck open at `deckFd` from its start, named `name` in what it
+// says, and returns the document above.
+std::string checkDeckForPage(int deckFd, std::string_view name, const PageWindow& window);

@@ -1,63 +1,100 @@
 // The entry points of the page's module: the checker and signfound-deck as
 // their programs run (the same code, on files of the module's memory), for
-// the files the page saves; the page's own check of a deck in one walk; and
-// signfound's report. The page's worker calls them one at a time.
+// the files the page saves; the page's own check of a deck in one walk, as
+// one JSON document; and signfound's report. The page's worker calls them
+// one at a time. No exception leaves the module: a fault is kept in words
+// for signfoundPageFault, so that the page can say what failed.
 #include <emscripten/emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <exception>
+#include <new>
+#include <string>
+
 #include "check_run/check_program.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
+#include "page_keying.h"
 #include "report_entry.h"
 
 namespace {
 
-// The last check's outputs, read by the worker straight from memory until
-// the next check.
-PageCheck lastCheck;
+// The last check's document, read by the worker straight from memory until
+// the next check; and the last fault's words.
+std::string lastDocument;
+std::string lastFault;
 
-const std::string& partOf(int part) {
-  switch (part) {
-    case 0:
-      return lastCheck.findings;
-    case 1:
-      return lastCheck.cards;
-    case 2:
-      return lastCheck.rows;
-    default:
-      return lastCheck.parts;
+// A run's status, or kFaulted with lastFault saying why.
+constexpr int kFaulted = -2;
+
+template <class Run>
+int guarded(Run run) {
+  lastFault.clear();
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    lastFault = "the page's module ran out of memory";
+  } catch (const std::exception& e) {
+    lastFault = std::string("the page's module failed: ") + e.what();
+  } catch (...) {
+    lastFault = "the page's module failed";
   }
+  return kFaulted;
 }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int signfoundCheck(int argc, char** argv) { return runSignfoundCheck(argc, argv); }
+EMSCRIPTEN_KEEPALIVE int signfoundCheck(int argc, char** argv) {
+  return guarded([&] { return runSignfoundCheck(argc, argv); });
+}
 
-EMSCRIPTEN_KEEPALIVE int signfoundDeck(int argc, char** argv) { return runSignfoundDeck(argc, argv); }
+EMSCRIPTEN_KEEPALIVE int signfoundDeck(int argc, char** argv) {
+  return guarded([&] { return runSignfoundDeck(argc, argv); });
+}
 
 EMSCRIPTEN_KEEPALIVE int signfoundReport(const char* deckPath, const char* reportPath, const char* dateText,
                                          const char* timeText) {
-  return writeReportOfDeck(deckPath, reportPath, dateText, timeText);
+  return guarded([&] { return writeReportOfDeck(deckPath, reportPath, dateText, timeText); });
 }
 
-// Checks the deck at deckPath, named "deck.dat" in what it says; returns the
-// checker's status for it, or -1 when it cannot be opened. Its parts, by
-// number (0 findings, 1 cards, 2 rows, 3 the parts to print the sheet in),
-// then stay at signfoundPagePart.
-EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, int rowsKept) {
-  // A deck that cannot be opened leaves no earlier deck's parts behind.
-  lastCheck = PageCheck{};
-  const int fd = ::open(deckPath, O_RDONLY);
-  if (fd < 0) return -1;
-  lastCheck = checkDeckForPage(fd, "deck.dat", rowsKept);
-  ::close(fd);
-  return lastCheck.status;
+// Checks the deck at deckPath, named `name` in what it says; returns 0 with
+// the document at signfoundPageDocument, or not 0 with signfoundPageFault
+// saying why.
+EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* name, int firstLine, int lastLine,
+                                            int rowsKept, int findingsKept) {
+  // A deck that cannot be checked leaves no earlier deck's document behind.
+  lastDocument = std::string();
+  return guarded([&] {
+    const int fd = ::open(deckPath, O_RDONLY);
+    if (fd < 0) {
+      lastFault = "the deck could not be opened in the page's module";
+      return -1;
+    }
+    try {
+      lastDocument = checkDeckForPage(fd, name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    return 0;
+  });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* signfoundPagePart(int part) { return partOf(part).data(); }
-EMSCRIPTEN_KEEPALIVE int signfoundPagePartSize(int part) { return static_cast<int>(partOf(part).size()); }
-EMSCRIPTEN_KEEPALIVE int signfoundPageRowCount() { return static_cast<int>(lastCheck.rowCount); }
+// Keys `typed` into field `field` of the soil or sign card `card`; the
+// answer, as JSON, then stands at signfoundPageDocument.
+EMSCRIPTEN_KEEPALIVE int signfoundPageKey(const char* card, const char* role, int field, const char* typed) {
+  lastDocument = std::string();
+  return guarded([&] {
+    lastDocument = keyFieldForPage(card, role, field, typed);
+    return 0;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* signfoundPageDocument() { return lastDocument.data(); }
+EMSCRIPTEN_KEEPALIVE int signfoundPageDocumentSize() { return static_cast<int>(lastDocument.size()); }
+EMSCRIPTEN_KEEPALIVE const char* signfoundPageFault() { return lastFault.c_str(); }
 }

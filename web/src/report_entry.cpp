@@ -7,12 +7,14 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "base/run_error.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
 #include "report/report_consumer.h"
 #include "report/report_writer.h"
+#include "signfound_run/file_opening.h"
 
 namespace {
 
@@ -24,22 +26,58 @@ void copyStamp(std::array<char, N>& into, const char* text) {
 
 }  // namespace
 
-int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* dateText, const char* timeText) {
-  const int deckFd = ::open(deckPath, O_RDONLY);
-  if (deckFd < 0) return -1;
-  const int reportFd = ::open(reportPath, O_RDWR | O_CREAT | O_TRUNC, 0644);
-  if (reportFd < 0) {
-    ::close(deckFd);
-    return -1;
+namespace {
+
+struct OpenedFiles {
+  int deckFd = -1;
+  int reportFd = -1;
+  bool readOnly = false;
+};
+
+// Opens the deck and the report; raises signfound's error when a file
+// cannot be, or when the report is the deck.
+OpenedFiles openAsSignfound(const std::string& deckPath, const std::string& reportPath) {
+  OpenedFiles files;
+  files.deckFd = openDeckFile(deckPath);
+  try {
+    const OpenedReport report = openReportFile(reportPath, reportFileExists(reportPath), identityOf(files.deckFd));
+    files.reportFd = report.fd;
+    files.readOnly = report.readOnly;
+  } catch (...) {
+    ::close(files.deckFd);
+    throw;
+  }
+  return files;
+}
+
+}  // namespace
+
+int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* dateText, const char* timeText,
+                      ReportOpening opening) {
+  OpenedFiles files;
+  if (opening == ReportOpening::AsSignfound) {
+    try {
+      files = openAsSignfound(deckPath, reportPath);
+    } catch (const RunFailure& failure) {
+      return failure.error().number;
+    }
+  } else {
+    files.deckFd = ::open(deckPath, O_RDONLY);
+    if (files.deckFd < 0) return -1;
+    files.reportFd = ::open(reportPath, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (files.reportFd < 0) {
+      ::close(files.deckFd);
+      return -1;
+    }
   }
   RunStamp stamp;
   copyStamp(stamp.dateText, dateText);
   copyStamp(stamp.timeText, timeText);
   int status = 0;
   // The units are 5 (the deck) and 6 (the report), as in signfound's run.
-  ReportWriter report(reportFd, reportPath, false);
+  ReportWriter report(files.reportFd, reportPath, files.readOnly);
   try {
-    DeckReader deck(deckFd, DeckSource::File, 5, deckPath);
+    DeckReader deck(files.deckFd, DeckSource::File, 5, deckPath);
     ReportConsumer consumer(stamp, report);
     DeckDriver::run(deck, consumer);
   } catch (const RunFailure& failure) {
@@ -52,6 +90,6 @@ int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* 
   } catch (const RunFailure& failure) {
     if (status == 0) status = failure.error().number;
   }
-  ::close(deckFd);
+  ::close(files.deckFd);
   return status;
 }

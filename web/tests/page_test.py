@@ -31,34 +31,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-PAGE, NATIVE, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
-SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
-LIMIT = 60  # seconds for any one thing the page does
-results = {"passed": 0, "failed": 0}
-
-
-def check(name, ok, detail=""):
-    results["passed" if ok else "failed"] += 1
-    print(("ok   " if ok else "FAIL ") + name + ("" if ok else ": " + detail), flush=True)
-
-
-def native_findings(deck, shown_name):
-    out = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--cards", deck], capture_output=True).stdout
-    lines = out.decode("latin1").split("\n")
-    return [shown_name + l[len(deck):] for l in lines if re.match(re.escape(deck) + r":\d+:\d+: (error|warning|note): ", l)]
-
-
-def native_report(deck, folder):
-    report = os.path.join(folder, "native.rpt")
-    subprocess.run([os.path.join(NATIVE, "signfound")], input=(deck + "\n" + report + "\nY\n").encode(), capture_output=True)
-    with open(report, "rb") as f:
-        return f.read()
-
-
-def unstamped(report):
-    text = report.decode("latin1")
-    return re.sub(r"\d\d-[A-Z]{3}-\d\d", "DD-MON-YY", re.sub(r"\d\d:\d\d:\d\d", "HH:MM:SS", text))
-
+import page_deck_state
+import page_form
+from page_helpers import (LIMIT, NATIVE, PAGE, SOURCE, card_input, check, checked_count, downloaded,
+                          native_findings, native_report, open_file, page_state, results, shot, unstamped, wait)
 
 def main():
     work = tempfile.mkdtemp(prefix="signfound-page-")
@@ -95,31 +71,6 @@ def main():
         check("nothing the page does is refused by its own policy", not refused, "; ".join(refused[:3]))
         driver.quit()
         shutil.rmtree(work, ignore_errors=True)
-
-
-def wait(driver, condition, what):
-    try:
-        WebDriverWait(driver, LIMIT).until(lambda d: condition(d))
-        return True
-    except Exception:
-        check(what, False, "timed out; status: " + driver.find_element(By.ID, "status").text)
-        return False
-
-
-def checked_count(driver):
-    return int(driver.find_element(By.TAG_NAME, "body").get_attribute("data-checked") or 0)
-
-
-def open_file(driver, path):
-    before = checked_count(driver)
-    driver.find_element(By.ID, "file").send_keys(path)
-    return before
-
-
-def shot(driver, name):
-    if SHOTS:
-        os.makedirs(SHOTS, exist_ok=True)
-        driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
 
 
 def run(driver, work, downloads):
@@ -232,12 +183,15 @@ def run(driver, work, downloads):
     driver.find_element(By.ID, "file").send_keys(bad_table)
     if wait(driver, lambda d: "could not be made into a deck" in d.find_element(By.ID, "status").text,
             "a table that is no deck's is named so"):
-        messages = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
-        check("a table's messages name it as its file",
-              bool(messages) and messages[0].startswith("-o signs 2.csv:1:1: error: the header row lacks"), repr(messages[:2]))
+        messages = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#messages li")]
+        check("a table's messages name it as its file, and never the worker's",
+              bool(messages) and messages[0].startswith("-o signs 2.csv:1:1: error: the header row lacks") and
+              not any("/w/" in m for m in messages), repr(messages))
 
     open_sheet_to_print(driver, work)
     print_in_parts(driver, work, downloads)
+    page_form.form_view(driver, work)
+    page_deck_state.run_all(driver, work, downloads)
 
 
 def cancel_a_long_check(driver, work):
@@ -248,7 +202,8 @@ def cancel_a_long_check(driver, work):
     big = os.path.join(work, "long.dat")
     subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "gen_deck.py"), "typical", "300000", big], check=True)
     before = open_file(driver, big)
-    if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed(), "Cancel shows during a long check"):
+    if not wait(driver, lambda d: d.find_element(By.ID, "cancel").is_displayed() and
+                d.find_element(By.ID, "status").text.startswith("Checking long.dat"), "Cancel shows during a long check"):
         return
     driver.find_element(By.ID, "cancel").click()
     if wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Cancelled: the deck is not checked"),
@@ -329,11 +284,13 @@ def open_sheet_to_print(driver, work):
 
     # The re-keying's messages name the deck as its file is named too.
     driver.find_element(By.ID, "save-rekeyed").click()
-    if wait(driver, lambda d: "could not be re-keyed" in d.find_element(By.ID, "status").text, "a deck warned of is not re-keyed"):
-        said = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
-        check("the re-keying's messages name the deck as its file", len(said) > 1 and
+    if wait(driver, lambda d: "re-keyed deck of --cards sheet-deck.dat was not written" in d.find_element(By.ID, "status").text,
+            "a deck warned of is not re-keyed"):
+        said = [li.get_attribute("textContent") for li in driver.find_elements(By.CSS_SELECTOR, "#messages li")]
+        check("the re-keying's messages name the deck as its file, and never the worker's", len(said) > 1 and
               all(line.startswith("--cards sheet-deck.dat:") or line.startswith("signfound-deck: ") for line in said) and
-              said[-1].startswith("signfound-deck: "), repr(said[:2] + said[-2:]))
+              said[-1].startswith("signfound-deck: ") and not any("/w/" in line for line in said),
+              repr(said[:2] + said[-2:]))
 
 
 def shown_sheet(driver, page, what):
@@ -438,34 +395,6 @@ def print_in_parts(driver, work, downloads):
         offered = [o.text for o in Select(choice).options]
         check("a deck stopped midway offers the parts its sheet lists, the signs after the stop counted",
               offered == expected and len(listed) > 2, "%r against %r" % (offered, expected))
-
-
-def card_input(driver, line):
-    return driver.find_element(By.CSS_SELECTOR, "#card-%d input" % line)
-
-
-def page_state(driver):
-    """What the page shows of a deck: its findings and the cards they lead
-    to, each card's caption, fields and findings, and the results table."""
-    return driver.execute_script("""
-        const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
-        return [text('#findings li'), text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
-                [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr'),
-                [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line)];""")
-
-
-def downloaded(downloads, name, known):
-    """The file saved as `name`, or as the browser renames it, that is not
-    among `known`, once it is whole."""
-    stem, dot, ext = name.rpartition(".")
-    deadline = time.monotonic() + LIMIT
-    while time.monotonic() < deadline:
-        new = [f for f in os.listdir(downloads) if f not in known and f.startswith(stem) and f.endswith(dot + ext)
-               and not any(g.endswith(".crdownload") for g in os.listdir(downloads))]
-        if new:
-            return os.path.join(downloads, new[0])
-        time.sleep(0.1)
-    return None
 
 
 def edit_cards(driver, work, downloads, deck):

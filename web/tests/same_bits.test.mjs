@@ -119,8 +119,11 @@ test('the report has the same bytes apart from the run stamp, and signfound the 
   const some = decks.slice(0, Number(process.env.SIGNFOUND_SAME_BITS_REPORTS || 200));
   for (const deck of some) webArgs.push(deck, deck + '.web.rpt');
   const web = runWeb('signfound-report', webArgs);
-  assert.equal(web.status, 0, web.stderr.toString());
-  const webStatus = new Map(web.stdout.toString().trim().split('\n').map((l) => l.split(' ')));
+  const lines = web.stdout.toString().trim().split('\n').map((l) => l.split(' '));
+  const webStatus = new Map(lines);
+  // Its own status is the first deck's that did not run to its end.
+  const firstFailed = lines.map(([, status]) => Number(status)).find((status) => status !== 0) || 0;
+  assert.equal(web.status, firstFailed, web.stderr.toString());
   let compared = 0;
   for (const deck of some) {
     const native = runNative('signfound', [], `${deck}\n${deck}.native.rpt\nY\n`);

@@ -1,0 +1,161 @@
+// The card view: a window of the deck's cards, each an input under a column
+// ruler with its fields boxed, named for screen readers with their units
+// and values as read, and its findings below it. A deck of 10 000 cards
+// stays quick, as only a window of them is laid out.
+/* global byId, fromTemplate, Deck */
+/* exported CardView */
+
+const CardView = (function () {
+  const kWindow = 200;       // cards shown at once
+  const kShownChars = 4096;  // of a card's line: a longer line is shown cut, and not edited here
+  let firstShown = 0;        // index of the window's first card
+  let checked = new Map();   // line -> the last check's card, its row as `row`
+  let units = {};            // of the rows' columns
+
+  // The ruler over every card: a digit at every tenth column.
+  const ruler = (() => {
+    let top = '';
+    let bottom = '';
+    for (let c = 1; c <= 80; ++c) {
+      top += c % 10 === 0 ? String(c / 10) : ' ';
+      bottom += String(c % 10);
+    }
+    return top + '\n' + bottom;
+  })();
+
+  const windowLines = () => ({ firstLine: firstShown + 1, lastLine: firstShown + kWindow });
+
+  function render() {
+    const lines = Deck.state.lines;
+    const holder = byId('cards');
+    const last = Math.min(lines.length, firstShown + kWindow);
+    byId('window').textContent = lines.length ? 'Lines ' + (firstShown + 1) + '–' + last + ' of ' + lines.length : '';
+    byId('earlier').disabled = firstShown === 0;
+    byId('later').disabled = last >= lines.length;
+    byId('add-first').hidden = !Deck.state.open;
+    const made = document.createDocumentFragment();
+    for (let index = firstShown; index < last; ++index) made.append(cardElement(index, lines[index]));
+    holder.replaceChildren(made);
+    showChecked();
+  }
+
+  function cardElement(index, line) {
+    const card = fromTemplate('card-template');
+    const number = index + 1;
+    card.id = 'card-' + number;
+    card.querySelector('.caption').textContent = 'Line ' + number;
+    card.querySelector('.add').textContent = 'Add card after line ' + number;
+    card.querySelector('.delete').textContent = 'Delete card at line ' + number;
+    card.querySelector('.ruler').textContent = ruler;
+    const input = card.querySelector('input');
+    input.id = 'card-input-' + number;
+    input.setAttribute('aria-label', 'Card at line ' + number);
+    input.setAttribute('aria-describedby', 'result-' + number + ' said-' + number + ' findings-' + number);
+    card.querySelector('.result').id = 'result-' + number;
+    card.querySelector('.said').id = 'said-' + number;
+    card.querySelector('.findings').id = 'findings-' + number;
+    if (line.length > kShownChars) {
+      input.value = line.slice(0, kShownChars);
+      input.readOnly = true;
+      const note = card.querySelector('.long');
+      note.textContent = 'This line is ' + line.length.toLocaleString('en') + ' characters long: only its first ' +
+          kShownChars.toLocaleString('en') + ' are shown, and it cannot be edited here.';
+      note.hidden = false;
+    } else {
+      input.value = line;
+    }
+    return card;
+  }
+
+  // The last check's view of the window's cards; a card drawn as it is
+  // checked now is left alone, so an edit redraws only the cards it changed.
+  function showChecked() {
+    for (const card of byId('cards').children) {
+      const line = Number(card.id.slice(5));
+      const seen = checked.get(line) || null;
+      const drawn = seen ? JSON.stringify(seen) : '';
+      if (card.drawn === drawn) continue;
+      card.drawn = drawn;
+      drawCard(card, line, seen);
+    }
+  }
+
+  function drawCard(card, line, seen) {
+    card.querySelector('.caption').textContent = 'Line ' + line + (seen ? ': ' + seen.caption +
+        (seen.problem !== null && seen.role !== 'control' ? ' (problem ' + seen.problem + ')' : '') : '');
+    const boxes = card.querySelector('.boxes');
+    const said = [];
+    boxes.replaceChildren(...(seen ? seen.fields : []).map((field) => {
+      const box = document.createElement('span');
+      box.className = 'box';
+      box.style.left = (field.first - 1) + 'ch';
+      box.style.width = (field.last - field.first + 1) + 'ch';
+      box.textContent = field.name;
+      const read = field.number ? (field.value === null ? 'not a number' : field.value + (field.unit ? ' ' + field.unit : '')) : '"' + field.keyed + '"';
+      box.title = field.name + ', columns ' + field.first + '–' + field.last + ': read as ' + read;
+      said.push(field.name + (field.unit ? ' (' + field.unit + ')' : '') + ', columns ' + field.first + '–' +
+                field.last + ', read as ' + read);
+      return box;
+    }));
+    card.querySelector('.said').textContent = said.length ? 'Fields: ' + said.join('; ') + '.' : '';
+    card.querySelector('.result').textContent = seen ? resultText(seen) : '';
+    const list = card.querySelector('.findings');
+    card.classList.remove('has-error', 'has-warning');
+    list.replaceChildren(...(seen ? seen.findings : []).map((f) => {
+      const finding = document.createElement('p');
+      finding.className = 'finding ' + f.severity;
+      finding.textContent = 'Column ' + f.column + ': ' + f.severity + ': ' + f.message;
+      if (f.severity !== 'note') card.classList.add(f.severity === 'error' ? 'has-error' : 'has-warning');
+      return finding;
+    }));
+  }
+
+  // The check's cards, by line, each with its sign's row.
+  function setChecked(doc) {
+    const rows = new Map(doc.rows.map((r) => [r.line, r]));
+    units = doc.rowUnits || {};
+    checked = new Map(doc.cards.map((c) => [c.line, Object.assign({ row: rows.get(c.line) || null }, c)]));
+    showChecked();
+  }
+
+  // A sign's result beside its card: outcome, depth, flange, base, verdict.
+  function resultText(seen) {
+    const row = seen.row;
+    if (!row) return '';
+    const value = (key) => (row[key] === null ? '' : ' ' + key + ' ' + row[key] + (units[key] ? ' ' + units[key] : ''));
+    return 'Result: ' + row.outcome + (row.outcome === 'solved' ? ',' + value('depth') + ',' + value('flange') + ',' +
+        value('base') : '') + (seen.verdict ? '. ' + seen.verdict.kind + ' ' + seen.verdict.result + '.' : '');
+  }
+
+  // Moves the window to hold `index`; returns whether it moved.
+  function showWindowOf(index) {
+    const lines = Deck.state.lines.length;
+    let first = Math.max(0, Math.min(index, Math.max(0, lines - 1)));
+    first -= first % kWindow;
+    const moved = first !== firstShown;
+    firstShown = first;
+    return moved;
+  }
+
+  // Focuses the card at `line` (the caret at `column`), moving the window
+  // to it; `redraw` after cards were added or deleted.
+  // Returns whether the window moved, so that its cards want checking.
+  function focusCard(line, column, redraw) {
+    const moved = showWindowOf(line - 1);
+    if (moved || redraw) render();
+    const input = byId('card-input-' + line);
+    if (input) {
+      input.focus();
+      if (column) input.setSelectionRange(column - 1, column - 1);
+    }
+    return moved;
+  }
+
+  return {
+    render, setChecked, focusCard, windowLines,
+    move: (by) => { showWindowOf(firstShown + by); render(); },
+    reset: () => { firstShown = 0; checked = new Map(); },
+    forget: () => { checked = new Map(); showChecked(); },
+    step: kWindow,
+  };
+})();

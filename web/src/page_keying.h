@@ -1,0 +1,13 @@
+// A value typed in the page's form keyed into its card's field exactly as
+// signfound-deck keys one: the shortest text that signfound reads back as
+// the value, right-justified in the field's columns.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Returns {"card": NEW CARD, "keyed": TEXT, "value": VALUE} with the card
+// `card` (a soil or sign card, by `role`) whose field `field` (from 0) holds
+// `typed`; or {"refused": WHY} where the text is no number, or no text of
+// the field's columns reads back as it.
+std::string keyFieldForPage(std::string_view card, std::string_view role, int field, std::string_view typed);
