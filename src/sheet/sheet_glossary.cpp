@@ -4,6 +4,8 @@
 #include "base/text_forms.h"
 #include "sheet/html_sink_layout.h"
 #include "sheet/html_text.h"
+#include "design/solver_constants.h"
+#include "sheet/sign_design.h"
 
 using namespace sheet_layout;
 
@@ -24,9 +26,12 @@ void HtmlSink::writeGlossary() {
       "<dt>b, BASE</dt><dd>the base width that carries the factored load: AREA &#215; p &#215; S.F. &#247; R(x) "
       "(ft)</dd>\n"
       "<dt>S.F.</dt><dd>the safety factor on the soil card</dd>\n"
-      "<dt>solver steps</dt><dd>depth +1: how often the depth was raised by 1 ft because the cubic had no root "
-      "between 0 and D or R(x) was not positive; target: how often it was moved by 0.1 ft toward the target base "
-      "(at most 1000 times); Newton: the steps of Newton's method at all depths together</dd>\n"
+      "<dt>solver steps</dt><dd>depth +1: how often the depth was raised by " +
+      plainNumber(kDepthIncrease.value()) +
+      " ft because the cubic had no root between 0 and D or R(x) was not positive; target: how often it was moved "
+      "by " +
+      plainNumber(kTargetMove.value()) + " ft toward the target base (at most " + std::to_string(kSolverCountLimit) +
+      " times); Newton: the steps of Newton's method at all depths together</dd>\n"
       "<dt>values</dt><dd>a sign's row gives each stored value in the fewest digits that read back to it, as "
       "the CSV does; the report line, the drawing and the plot give them as the report prints them (6.3999977 is "
       "the stored depth the report prints as 6.40); the working gives full precision</dd>\n"
