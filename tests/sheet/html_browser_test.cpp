@@ -341,9 +341,12 @@ TEST(SheetInBrowser, DeckTextAndTheDecksNameAreShownAsTextAndRunNothing) {
   std::string comment;
   cellsText(*dom.byId("d1-L2")->first("div", "cells"), comment);
   EXPECT_EQ(comment, "<img src=x onerror=alert(2)> A COMMENT THAT LOOKS LIKE MARKUP.");
-  EXPECT_NE(dom.byTag("title").at(0)->textContent().find(deck), std::string::npos);
-  EXPECT_NE(dom.byTag("h1").at(0)->textContent().find(deck), std::string::npos);
-  EXPECT_NE(problem->first("p", "made")->textContent().find(deck), std::string::npos);
+  // The deck by its file name, its folder on no page.
+  const std::string file = deck.substr(deck.rfind('/') + 1);
+  EXPECT_NE(dom.byTag("title").at(0)->textContent().find(file), std::string::npos);
+  EXPECT_NE(dom.byTag("h1").at(0)->textContent().find(file), std::string::npos);
+  EXPECT_NE(problem->first("p", "made")->textContent().find(file), std::string::npos);
+  EXPECT_EQ(dom.textContent().find(deck), std::string::npos);
 }
 
 
