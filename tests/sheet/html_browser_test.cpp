@@ -800,7 +800,9 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
     const std::string& header = printed.pages[p].lines.front();
     EXPECT_EQ(header.rfind("Calculation sheet signfound-check ", 0), 0u) << header;
     const std::string& footer = printed.pages[p].lines.back();
-    EXPECT_NE(footer.find(deck), std::string::npos) << footer;
+    // The deck by its file name; no folder on any page.
+    EXPECT_EQ(footer.rfind(name + " page ", 0), 0u) << footer;
+    EXPECT_EQ(footer.find(deck), std::string::npos) << footer;
     EXPECT_NE(footer.find("page " + std::to_string(p + 1) + " of " + std::to_string(count)), std::string::npos)
         << footer;
     // The title block in the margins: what was given, and a line to fill
