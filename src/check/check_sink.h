@@ -16,6 +16,8 @@
 #include "design/sign.h"
 #include "design/soil.h"
 
+struct SolveTrace;
+
 // The problem a card belongs to, as far as the walk has read it.
 struct ProblemContext {
   int index = 0;             // 1 for the deck's first problem; 0 outside any
@@ -38,6 +40,9 @@ struct SignRow {
   MissReason missReason = MissReason::None;
   std::string reportLine;  // as the report prints it, without carriage control
   BromsDepth broms;        // Broms' depth beside a design, or why none
+  // The path of the walk's own solve, for a sink that asked for it
+  // (wantsSolveTrace); valid only while the row is handed on.
+  const SolveTrace* trace = nullptr;
 };
 
 // One card and what the checker found on it. `row` is set for sign cards
@@ -73,6 +78,7 @@ struct DeckInfo {
   std::string_view name;      // as the user named it; "-" for standard input
   long long size = -1;        // bytes; -1 when not known (a pipe)
   std::string_view modified;  // local time of its last change, "2026-12-14 23:49:40 +0000"; empty when not known
+  std::string_view sha256 = {};  // of its bytes, in hexadecimal; empty when not hashed
 };
 
 // What the walk made of a card, in a few words: "sign card, missed",
@@ -121,4 +127,7 @@ class CheckSink {
   // Whether the sink shows the messages of notes; a sink that does not is
   // spared the cost of the one built for most signs of a deck of trials.
   virtual bool readsNoteMessages() const { return true; }
+  // Whether each sign's row is to carry the path its solve took; the walk's
+  // own solve records it, so the sink solves nothing again.
+  virtual bool wantsSolveTrace() const { return false; }
 };

@@ -408,6 +408,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
   row.outcome = outcome;
   row.missReason = missReason(sign, outcome);
   row.broms = bromsDepth(sign, problem_.soil, outcome);
+  if (tracing_) row.trace = &trace_;
   row.reportLine = outcome.status == SolveStatus::Solved ? resultLineText(sign, outcome.result) : failureLineText();
   const bool trial = !(sign.targetBase > 0.0f);
   if (outcome.status == SolveStatus::Solved) {

@@ -18,9 +18,12 @@ inline constexpr size_t kCheckedLineBytes = 4096;
 class DeckChecker : public DeckConsumer {
  public:
   // `sink` receives every card, finding and row, and the summary at the end.
-  explicit DeckChecker(CheckSink& sink) : sink_(sink), noteMessages_(sink.readsNoteMessages()) {}
+  explicit DeckChecker(CheckSink& sink)
+      : sink_(sink), noteMessages_(sink.readsNoteMessages()), tracing_(sink.wantsSolveTrace()) {}
 
   bool wantsFieldSpans() const override { return true; }
+  // The walk's own solve records its path for a sink that shows it.
+  SolveTrace* solveTrace() override { return tracing_ ? &trace_ : nullptr; }
   void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) override;
   void problemOpened(const DeckCard& card, const CardWords& words) override;
   void soilRead(const DeckCard& card, const SoilParameters& soil, const SoilCoefficients& coefficients) override;
@@ -67,6 +70,8 @@ class DeckChecker : public DeckConsumer {
 
   CheckSink& sink_;
   bool noteMessages_;
+  bool tracing_;
+  SolveTrace trace_;               // the current sign's solve, when tracing_
   DeckSummary summary_;
   std::vector<Finding> findings_;  // of the current card; reused
   ProblemContext problem_;

@@ -30,6 +30,7 @@ class HoldEnd : public CheckSink {
   void deckFinding(const Finding& finding) override { sink_.deckFinding(finding); }
   void deckFinished(const DeckSummary& summary) override { summary_ = summary; }
   bool readsNoteMessages() const override { return sink_.readsNoteMessages(); }
+  bool wantsSolveTrace() const override { return sink_.wantsSolveTrace(); }
 
   std::optional<DeckSummary> summary_;
   long lastLine_ = 0;

@@ -27,7 +27,8 @@ const std::array<CheckFormatEntry, 4> kFormats = {{
      }},
     {"html", "a calculation sheet to review on screen and print",
      [](OutputStream& out, OutputStream&, const CheckOptions& options, const Stamp& stamp) -> std::unique_ptr<CheckSink> {
-       return std::make_unique<HtmlSink>(out, SheetStamp{stamp.version, stamp.madeAt}, options.listCards,
+       return std::make_unique<HtmlSink>(out, SheetStamp{stamp.version, stamp.madeAt, sheetCommand(options),
+                                                    options.deckPaths}, options.listCards,
                                          options.titleBlock, options.buildStep, options.lines);
      }},
 }};

@@ -1,3 +1,4 @@
+#include "base/shell_words.h"
 #include "check_run/check_options.h"
 
 #include <algorithm>
@@ -52,6 +53,27 @@ std::string compareOptionsError(const CheckOptions& options) {
 
 }  // namespace
 
+std::string sheetCommand(const CheckOptions& options) {
+  std::string command = "signfound-check --format=html";
+  const auto add = [&command](std::string_view word) {
+    command += ' ';
+    command += shellQuoted(word);
+  };
+  if (options.listCards) add("--cards");
+  if (options.deckPaths) add("--deck-paths");
+  if (options.buildStep != kDefaultBuildStep) add("--build-step=" + plainNumber(options.buildStep));
+  if (!options.lines.whole()) {
+    std::string range = "--lines=" + std::to_string(options.lines.first) + "-";
+    if (options.lines.last != LineRange{}.last) range += std::to_string(options.lines.last);
+    add(range);
+  }
+  for (const TitleOption& option : kTitleOptions)
+    if (const auto& value = options.titleBlock.*(option.field)) add(std::string(option.name) + "=" + *value);
+  command += " --";
+  for (const std::string& deck : options.decks) add(options.deckPaths ? deck : std::string(fileNameOf(deck)));
+  return command;
+}
+
 ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   CheckOptions& options = parsed.options;
@@ -68,6 +90,8 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
       options.compare = true;
     } else if (words.is("--cards")) {
       options.listCards = true;
+    } else if (words.is("--deck-paths")) {
+      options.deckPaths = true;
     } else if (words.takes("--format", value)) {
       if (words.error().empty() && !setFormat(value, options))
         words.fail("unknown format " + OptionWords::shown(value) + " (choose " + checkFormatNames() + ")");
@@ -129,6 +153,7 @@ std::string checkUsageText() {
       "  --lines=FIRST-LAST  with html: the sheet of those lines only, a part to print\n"
       "                  (FIRST- to the end); a sheet too long to print at once lists\n"
       "                  its parts\n"
+      "  --deck-paths    with html: name each deck by its path, not its file name alone\n"
       "  -o FILE         write to FILE instead of standard output (- for standard output);\n"
       "                  FILE is replaced only by a whole output, else left as it was\n"
       "  --help          show this text\n"

@@ -13,6 +13,7 @@ struct CheckFormatEntry;
 struct CheckOptions {
   const CheckFormatEntry* format = nullptr;  // null: the first of checkFormats(), text
   bool listCards = false;
+  bool deckPaths = false;  // --deck-paths: the sheet names decks by their paths
   std::string outputPath;  // empty: standard output
   std::vector<std::string> decks;  // "-" for standard input
   TitleBlock titleBlock;  // --agency, --project, --structure, --prepared-by, --checked-by, --revision
@@ -31,6 +32,10 @@ struct ParsedOptions {
 // Reads the arguments after the program name. "--" ends the options; "-"
 // alone is a deck (standard input).
 ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments);
+
+// The command that makes the same sheet again, each word quoted for a POSIX
+// shell; decks by their file names unless --deck-paths.
+std::string sheetCommand(const CheckOptions& options);
 
 // The usage text of --help.
 std::string checkUsageText();

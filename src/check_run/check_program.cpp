@@ -66,7 +66,7 @@ DeckWalk walkDeck(const std::string& name, const OpenDeck& deck, CheckSink& sink
   }
   DeckReader reader(deck.fd, DeckSource::File, unit::kDeck, name);
   reader.keepAtMost(kCheckedLineBytes);
-  walk.summary = walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified}, sink);
+  walk.summary = walkDeckInto(reader, DeckInfo{name, deck.size, deck.modified, deck.sha256}, sink);
   if (const int error = reader.readErrorNumber(); error != 0)
     walk.read = Status::fromErrno(Status::Code::kReadFailed, "cannot be read to its end", error);
   return walk;
@@ -97,6 +97,8 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
   OpenDeck deck;
   Status wrong = openDeck(name, output, deck);
   if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
+  // The sheet names the deck by the hash of the bytes it walks.
+  if (wrong.ok() && sink.wantsPreview()) wrong = hashDeck(name, deck);
   if (!wrong.ok()) {
     closeDeck(name, deck);
     sink.deckNotRead(name, wrong.message());

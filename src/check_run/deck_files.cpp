@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/sha256.h"
 #include "deck/deck_reader.h"
 #include "program_io/complaint.h"
 #include "program_io/local_time.h"
@@ -72,6 +73,27 @@ Status makeRereadable(const std::string& name, OpenDeck& deck) {
   deck.fd = spool.get();
   deck.owned = std::move(spool);
   deck.start = 0;
+  deck.size = total;
+  return {};
+}
+
+Status hashDeck(const std::string& name, OpenDeck& deck) {
+  Sha256 hash;
+  std::vector<char> block(DeckReader::kBlockSize);
+  long long total = 0;
+  for (;;) {
+    const ssize_t got = ::pread(deck.fd, block.data(), block.size(), deck.start + total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const Status why = Status::fromErrno(Status::Code::kReadFailed, "cannot be read to its end", errno);
+      complain(name, why.message());
+      return why;
+    }
+    if (got == 0) break;
+    hash.update(std::string_view(block.data(), static_cast<size_t>(got)));
+    total += got;
+  }
+  deck.sha256 = hexDigest(hash.finish());
   deck.size = total;
   return {};
 }

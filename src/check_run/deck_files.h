@@ -19,6 +19,7 @@ struct OpenDeck {
   off_t start = 0;   // where its first byte is, for a second walk
   std::string modified;
   long long size = -1;
+  std::string sha256;  // of the bytes walked, for the sheet
 };
 
 // Opens a deck and checks that it is one and not `output`; a failure is said
@@ -29,6 +30,10 @@ Status openDeck(const std::string& name, const std::optional<FileIdentity>& outp
 // a pipe or a terminal is first copied into an unnamed temporary file, which
 // then stands for it. A failure is said before it is returned.
 Status makeRereadable(const std::string& name, OpenDeck& deck);
+
+// Reads the deck from its start and keeps the SHA-256 and count of its
+// bytes; a failure is said before it is returned.
+Status hashDeck(const std::string& name, OpenDeck& deck);
 
 // Closes a deck opened here; a failure is said before it is returned.
 Status closeDeck(const std::string& name, OpenDeck& deck);

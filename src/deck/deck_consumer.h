@@ -12,6 +12,7 @@
 #include "deck/real_field_span.h"
 #include "design/sign.h"
 #include "design/soil.h"
+#include "design/solve_trace.h"
 
 // One record of the deck as the walk read it. The text is valid only during
 // the call that receives it.
@@ -53,6 +54,10 @@ class DeckConsumer {
   // Whether sign cards are solved: a consumer that only looks at where the
   // problems stand is handed each sign with an empty (missed) outcome.
   virtual bool solvesSigns() const { return true; }
+  // Where the walk records the path of each sign's solve, read during
+  // signSolved; null for none. Asked once a walk: the report's solve records
+  // nothing and costs nothing more.
+  virtual SolveTrace* solveTrace() { return nullptr; }
   virtual void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) = 0;
   // The control card that opens a problem; the soil card is read next.
   virtual void problemOpened(const DeckCard& card, const CardWords& words) = 0;

@@ -4,6 +4,7 @@
 
 #include "deck/card_reads.h"
 #include "design/depth_solver.h"
+#include "design/solve_trace.h"
 #include "design/soil_coefficients.h"
 
 namespace {
@@ -104,8 +105,13 @@ bool DeckStepper::step() {
         state_ = DriverState::Scanning;
         break;
       }
-      consumer_.signSolved(card, read.card,
-                           solves_ ? DepthSolver::solve(read.card, coefficients_, soil_.safetyFactor) : SolveOutcome{});
+      if (!solves_) {
+        consumer_.signSolved(card, read.card, SolveOutcome{});
+      } else {
+        consumer_.signSolved(card, read.card,
+                             trace_ == nullptr ? DepthSolver::solve(read.card, coefficients_, soil_.safetyFactor)
+                                               : solveWithTrace(read.card, coefficients_, soil_.safetyFactor, *trace_));
+      }
       break;
     }
   }

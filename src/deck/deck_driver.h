@@ -31,7 +31,11 @@ bool opensProblem(const CardWords& card, DriverState state);
 class DeckStepper {
  public:
   DeckStepper(DeckReader& deck, DeckConsumer& consumer)
-      : deck_(deck), consumer_(consumer), withSpans_(consumer.wantsFieldSpans()), solves_(consumer.solvesSigns()) {}
+      : deck_(deck),
+        consumer_(consumer),
+        withSpans_(consumer.wantsFieldSpans()),
+        solves_(consumer.solvesSigns()),
+        trace_(consumer.solveTrace()) {}
   // Reads the next record and hands it on; false once deckEnded or
   // walkFailed has been handed on (and for every later call).
   bool step();
@@ -43,6 +47,7 @@ class DeckStepper {
   DeckConsumer& consumer_;
   bool withSpans_;
   bool solves_;
+  SolveTrace* trace_;  // the consumer's record of each solve's path, or null
   DriverState state_ = DriverState::FirstCard;
   bool problemSeen_ = false;
   bool ended_ = false;

@@ -35,7 +35,7 @@ double factoredLoad(SignInput sign, float safetyFactor) {
 }
 
 bool baseMatchesTarget(float target, float base) {
-  return Single{magnitude(Single{target} - Single{base}) - 0.1f} <= 0;
+  return Single{magnitude(Single{target} - Single{base}) - kTargetTolerance} <= 0;
 }
 
 namespace {
@@ -83,7 +83,11 @@ struct NoTrace {
 
 class Recorder {
  public:
-  explicit Recorder(SolveTrace& trace) : trace_(trace) { trace_ = SolveTrace{}; }
+  // Clears the trace, keeping its room: the walk records every sign in one.
+  explicit Recorder(SolveTrace& trace) : trace_(trace) {
+    trace_.trials.clear();
+    trace_.retryCount = trace_.adjustCount = 0;
+  }
 
   void trial(Single d, const Cubic& p, Single tau) {
     DepthTrial t;
@@ -145,7 +149,7 @@ std::optional<Single> newtonRoot(const Cubic& p, Single start, Trace& trace, int
     const Single delta = p.at(x) / p.slopeAt(x);
     x = x - delta;
     trace.newtonStep(delta, x);
-    const Single e = magnitude(delta) - 0.01f;
+    const Single e = magnitude(delta) - kNewtonTolerance;
     if (e <= 0) {
       trace.converged();
       return x;
@@ -174,7 +178,7 @@ DepthStep stepAt(const Terms& t, double load, Single d, Trace& trace, int& newto
   trace.trial(d, p, tau);
   // A product of exactly 0 is no sign change; a NaN goes on to Newton.
   if (tau >= 0) return {DepthCheck::NoBracket, 0, 0};
-  const Single start = d * single::kThird;
+  const Single start = d * kNewtonStartFraction;
   trace.newtonStart(start);
   const std::optional<Single> root = newtonRoot(p, start, trace, newtonSteps);
   if (!root) return {DepthCheck::NewtonFailed, 0, 0};
@@ -213,9 +217,9 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
       if (!accept) {
         const Single g = target - base;
         if (g > 0) {
-          d = d - 0.1f;  // base too small
+          d = d - kTargetMove;  // base too small
         } else if (g < 0) {
-          d = d + 0.1f;  // base too large
+          d = d + kTargetMove;  // base too large
         } else {
           accept = true;  // g zero or NaN
         }
@@ -224,7 +228,7 @@ SolveOutcome solveTraced(SignInput sign, SoilCoefficients soil, float safetyFact
       ++adjustCount;
       continue;
     }
-    d = d + 1.0;
+    d = d + kDepthIncrease;
     ++retryCount;
     if (retryCount >= kCountLimit) return outcome(SolveStatus::Missed, {}, MissCause::DepthLimit);
   }

@@ -3,9 +3,7 @@
 
 #include "design/sign.h"
 #include "design/soil.h"
-
-// The limit of depth increases, and of target moves, for one sign.
-inline constexpr int kSolverCountLimit = 1000;
+#include "design/solver_constants.h"
 
 class DepthSolver {
  public:

@@ -7,11 +7,7 @@
 
 #include "design/sign.h"
 #include "design/soil.h"
-
-// Newton's iteration gives up after this many steps without a step of 0.01
-// or less, and the sign is Missed. Converging iterations in single precision
-// need far fewer (see depth_solver.cpp).
-inline constexpr int kNewtonStepLimit = 100;
+#include "design/solver_constants.h"
 
 struct CubicCoefficients {
   float c3 = 0;
@@ -37,7 +33,7 @@ struct DepthTrial {
   bool converged = false;        // a step of 0.01 or less was taken
   float r = 0;                   // stored resistance at the root
   bool resisted = false;         // r positive or NaN
-  float base = 0;
+  float base = 0;                // the load over R(x) evaluated afresh in double
 };
 
 struct SolveTrace {

@@ -22,12 +22,17 @@
 #include "sheet/sheet_parts.h"
 #include "sheet/sheet_preview.h"
 #include "sheet/sign_design.h"
+#include "sheet/sign_working.h"
 #include "sheet/title_block.h"
 
 // What the sheet says it was made with and when; the run layer gives both.
 struct SheetStamp {
   std::string_view version;  // of signfound-check
   std::string_view madeAt;   // local time, as DeckInfo::modified
+  // The command that makes the sheet again, quoted for a shell; empty when
+  // not known.
+  std::string command = {};
+  bool deckPaths = false;  // name decks by their paths, not their file names
 };
 
 
@@ -54,6 +59,8 @@ class HtmlSink : public CheckSink {
   bool matchedPreview() const override { return matched_; }
   // The problems after signfound's stop stand on the sheet, not designed.
   bool wantsCardsAfterStop() const override { return true; }
+  // The working is built from the walk's own solve of each sign.
+  bool wantsSolveTrace() const override { return true; }
   // A deck that could not be opened: a section that says so.
   void deckNotRead(std::string_view name, std::string_view reason) override;
 
@@ -64,6 +71,10 @@ class HtmlSink : public CheckSink {
 
  private:
   void writeDeckHeading(const DeckInfo& deck);
+  // The deck's name as the sheet gives it: its file name, or its path when
+  // asked; the name given to the provenance table, escaped.
+  std::string_view deckName(std::string_view name) const;
+  void writeProvenance(const DeckInfo& deck, const std::string& name);
   void writeSummary();
   // "lines 1204–2391": the part of each deck the sheet shows.
   std::string partLines() const;
@@ -71,7 +82,7 @@ class HtmlSink : public CheckSink {
   void writePrintParts();
   void writeGlossary();
   SignDesign designOf(const CheckedCard& card) const;
-  void writeSignDesign(const SignDesign& design, const SignVerdict& verdict);
+  void writeSignDesign(const SignDesign& design, const SignWorking& working, const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   // The section of a problem and its heading; `continued`: in a part that
@@ -84,7 +95,13 @@ class HtmlSink : public CheckSink {
   void writeSoilTerms(const ProblemContext& problem);
   void writeSoil(const CheckedCard& card);
   void openSigns();
+  // A sign's block: its row of values and result, the report's line, its
+  // verdict and findings, its card, drawing, plot and working.
   void writeSignRows(const CheckedCard& card);
+  void openSignBlock(const CheckedCard& card);
+  void writeSignValues(const CheckedCard& card);
+  void writeSignResult(const SignRow* row);
+  void writeReportLine(const SignRow& row);
   void closeSigns();
   void closeProblem();
   void writeOutsideCard(const CheckedCard& card);

@@ -168,7 +168,13 @@ svg .axisline { stroke: #777; stroke-width: 0.8; stroke-dasharray: 2 3; }
 .signoff .sealagency { display: block; margin: 1mm 4mm 0; }
 h1, h2, h3, h4, .made { break-after: avoid; }
 b.notdesigned, p.notdesigned { color: var(--err); }
+/* The sign-off never stands on a page alone: it keeps the last sign with it. */
 .signoff { margin: 14px 0 4px; font-size: 12.5px; break-inside: avoid; }
+table.provenance { font-size: 12px; margin: 4px 0 8px; }
+table.provenance th { text-align: left; font-weight: 400; color: #444; padding-right: 10px; }
+table.provenance code { overflow-wrap: anywhere; }
+tbody.signoffrow { break-before: avoid; break-inside: avoid; }
+tbody.signoffrow > tr > td { border: none; background: none; padding: 0; }
 .signoff p { margin: 10px 0; }
 .signoff .role { color: #444; }
 .signoff .fill { display: inline-block; min-width: 13em; border-bottom: 1px solid #000; min-height: 1.2em;

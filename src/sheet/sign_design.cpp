@@ -87,7 +87,8 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
       std::string why = "the target base of " + reportValue(design.sign.targetBase, ReportField::Base) +
                         " ft is not met: the base reached is " + reportValue(r.base, ReportField::Base) + " ft, ";
       why += design.outcome.targetMoves >= kSolverCountLimit
-                 ? "after the solver's limit of " + std::to_string(kSolverCountLimit) + " moves of 0.1 ft"
+                 ? "after the solver's limit of " + std::to_string(kSolverCountLimit) + " moves of " +
+                       plainNumber(kTargetMove.value()) + " ft"
                  : std::string("and the difference is not a number, so the solver took the depth as it stood");
       verdict.reasons.push_back(why);
     }
@@ -96,6 +97,7 @@ SignVerdict judgeVerdict(const SignDesign& design, std::span<const Finding> find
     // A trial's result word says it already.
     if (!verdict.buildable)
       verdict.reasons.push_back(verdict.design ? "it cannot be built: " + unbuildable : unbuildable);
+    if (!design.workingFault.empty()) verdict.reasons.push_back(design.workingFault);
   }
   // Every warning or error at the card, by its number in the sign's block.
   std::string marks;
@@ -141,8 +143,8 @@ void appendVerdict(std::string& out, const SignDesign& design, const SignVerdict
   out += ": <b class=\"result\">";
   if (verdict.ok) {
     out +=
-        "OK</b>: the target is met within 0.1 ft, the foundation can be built and no warning stands at this "
-        "card";
+        "OK</b>: the target is met within " + plainNumber(kTargetTolerance.value()) +
+        " ft, the working recomputes, the foundation can be built and no warning stands at this card";
   } else {
     out += verdictResult(design, verdict);
     out += "</b>: ";

@@ -13,6 +13,8 @@
 #include "design/sign.h"
 #include "design/soil.h"
 
+struct SolveTrace;
+
 // The step a depth or base is rounded up to as a dimension to build, when
 // none is chosen (--build-step), in feet.
 inline constexpr double kDefaultBuildStep = 0.5;
@@ -26,6 +28,9 @@ struct SignDesign {
   SolveOutcome outcome;
   std::string missWords;  // why it was missed, in a few words
   double buildStep = kDefaultBuildStep;
+  const SolveTrace* trace = nullptr;  // the walk's own solve of it
+  // Why its printed working does not recompute; empty when it does.
+  std::string workingFault;
 
   float safetyFactor() const { return soil.safetyFactor; }
   bool solved() const { return outcome.status == SolveStatus::Solved; }

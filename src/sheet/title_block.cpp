@@ -94,26 +94,29 @@ std::string shownOptionText(std::string_view text) {
   return shown;
 }
 
-void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_view date) {
+void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_view made) {
   out += "<table class=\"titleblock\"><tbody>";
   appendRow(out, "agency", "Agency", block.agency);
   appendRow(out, "project", "Project", block.project);
   appendRow(out, "structure", "Structure", block.structure);
   appendRow(out, "prepared", "Prepared by", block.preparedBy);
   appendRow(out, "checked", "Checked by", block.checkedBy);
-  appendRow(out, "date", "Date", std::string(date));
+  // The date is the signer's to write; the day the sheet was made is not it.
+  appendRow(out, "date", "Date", std::nullopt);
   appendRow(out, "revision", "Revision", block.revision);
+  appendRow(out, "made", "Made", std::string(made));
   out += "</tbody></table>\n";
 }
 
-void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view date, bool top) {
+void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view made, bool top) {
   if (top)
     appendCssText(out, (block.agency && !block.agency->empty() ? shownOptionText(*block.agency) + "    " : std::string()) +
                            "Project: " + shownOrBlank(block.project) + "    Structure: " + shownOrBlank(block.structure) +
                            "    Rev. " + shownOrBlank(block.revision));
   else
     appendCssText(out, "Prepared by: " + shownOrBlank(block.preparedBy) + "    Checked by: " +
-                           shownOrBlank(block.checkedBy) + "    Date: " + std::string(date));
+                           shownOrBlank(block.checkedBy) + "    Date: " + std::string(kBlank) + "    made " +
+                           std::string(made));
 }
 
 void appendSignOff(std::string& out, const TitleBlock& block) {

@@ -23,14 +23,14 @@ struct TitleBlock {
 // that are not UTF-8 as \xNN or \u{XXXX}. Not yet escaped for HTML or CSS.
 std::string shownOptionText(std::string_view text);
 
-// The title block as a table, for the top of the sheet; `date` is the day
-// the sheet was made.
-void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_view date);
+// The title block as a table, for the top of the sheet: its Date left blank
+// for the signer; `made`, the day the sheet was made, in a row of its own.
+void appendTitleBlock(std::string& out, const TitleBlock& block, std::string_view made);
 
 // The title block's words for a page margin, as the inside of a CSS string:
-// project, structure and revision for the top; preparer, checker and date
-// for the bottom.
-void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view date, bool top);
+// project, structure and revision for the top; preparer, checker, a blank
+// date and the day made for the bottom.
+void appendTitleMargin(std::string& out, const TitleBlock& block, std::string_view made, bool top);
 
 // The lines to sign and date for the preparer and the checker, and a box
 // for the engineer's seal.

@@ -342,9 +342,12 @@ TEST(SheetInBrowser, DeckTextAndTheDecksNameAreShownAsTextAndRunNothing) {
   std::string comment;
   cellsText(*dom.byId("d1-L2")->first("div", "cells"), comment);
   EXPECT_EQ(comment, "<img src=x onerror=alert(2)> A COMMENT THAT LOOKS LIKE MARKUP.");
-  EXPECT_NE(dom.byTag("title").at(0)->textContent().find(deck), std::string::npos);
-  EXPECT_NE(dom.byTag("h1").at(0)->textContent().find(deck), std::string::npos);
-  EXPECT_NE(problem->first("p", "made")->textContent().find(deck), std::string::npos);
+  // The deck by its file name, its folder on no page.
+  const std::string file = deck.substr(deck.rfind('/') + 1);
+  EXPECT_NE(dom.byTag("title").at(0)->textContent().find(file), std::string::npos);
+  EXPECT_NE(dom.byTag("h1").at(0)->textContent().find(file), std::string::npos);
+  EXPECT_NE(problem->first("p", "made")->textContent().find(file), std::string::npos);
+  EXPECT_EQ(dom.textContent().find(deck), std::string::npos);
 }
 
 
@@ -521,7 +524,11 @@ TEST(SignDesignInBrowser, DrawingAndPlotAgreeWithTheRowsAndTheReport) {
 }
 
 // A number as the working puts it into a formula.
-std::string put(const std::string& number) { return number[0] == '-' ? "(" + number + ")" : number; }
+// A CSV number as the working puts it in: a negative one bracketed, with
+// its minus sign.
+std::string put(const std::string& number) {
+  return number[0] == '-' ? "(\xE2\x88\x92" + number.substr(1) + ")" : number;
+}
 
 // The working of each design: every line's numbers are the CSV row's, its
 // root and base the result, and the path in words the solver's counts.
@@ -576,7 +583,8 @@ TEST(SignDesignInBrowser, TheWorkingsLinesHoldTheNumbersOfTheCsvRow) {
         EXPECT_NE(r.find(number), std::string::npos) << number << " in " << r;
       EXPECT_EQ(cell("base", "v"), "= " + row.at("base"));
       EXPECT_EQ(cell("base", "n").rfind(cell("load", "v") + over, 0), 0u) << "b = F / R(x), F as computed above";
-      EXPECT_EQ(cell("base", "n"), "= " + cell("load", "v").substr(2) + over + put(cell("r", "v").substr(2)));
+      // R(x) afresh in double: its formula again, with the same numbers.
+      EXPECT_EQ(cell("base", "n"), "= " + cell("load", "v").substr(2) + over + "(" + cell("r", "n").substr(2) + ")");
       EXPECT_EQ(cell("target", "v"), targetMet(row) ? "= met" : "= not met");
     }
   }
@@ -793,7 +801,9 @@ TEST_P(PrintedSheet, KeepsProblemsOnTheirOwnPagesAndRowsWholeWithHeadingsAndFoot
     const std::string& header = printed.pages[p].lines.front();
     EXPECT_EQ(header.rfind("Calculation sheet signfound-check ", 0), 0u) << header;
     const std::string& footer = printed.pages[p].lines.back();
-    EXPECT_NE(footer.find(deck), std::string::npos) << footer;
+    // The deck by its file name; no folder on any page.
+    EXPECT_EQ(footer.rfind(name + " page ", 0), 0u) << footer;
+    EXPECT_EQ(footer.find(deck), std::string::npos) << footer;
     EXPECT_NE(footer.find("page " + std::to_string(p + 1) + " of " + std::to_string(count)), std::string::npos)
         << footer;
     // The title block in the margins: what was given, and a line to fill
@@ -985,6 +995,38 @@ TEST(PrintedSheetWhole, KeepsEachDesignsVerdictWithItsDrawingAndPrintsTrialsWith
     for (const std::string& text : page.lines)
       for (const char* drawn : {"A trial, schematic", "Not drawn"})
         EXPECT_EQ(text.find(drawn), std::string::npos) << text;
+}
+
+// No printed page holds only the title and sign-off: the last sign's block
+// stays with the sign-off, for designs, trials and designs that cannot be
+// built, on both papers.
+TEST_P(PrintedSheet, NoPageHoldsOnlyTheSignOff) {
+  TempFolder folder;
+  const std::string longer = folder.write("long.dat", longDeck());
+  int signOffs = 0;
+  for (const std::string& deck : {kRoute9, kTargets, longer}) {
+    SCOPED_TRACE(deck);
+    std::string page = readFile(folder.write("sheet.html", checkOutput({"--format=html", "--project=P", deck})));
+    page.insert(page.find("</head>"), "<style>@page { size: " + std::string(GetParam()) + "; }</style>");
+    printToPdf(folder.write("paper.html", page), folder.file("sheet.pdf"));
+    const Printed printed = readPdf(folder.file("sheet.pdf"));
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+      const auto& lines = printed.pages[p].lines;
+      bool signOff = false;
+      std::vector<std::string> rest;
+      for (const std::string& line : lines) {
+        if (line.rfind("Prepared by", 0) == 0 && line.find("signature") != std::string::npos) signOff = true;
+        const bool margin = line.rfind("Calculation sheet", 0) == 0 || line.rfind("Project:", 0) == 0 ||
+                            line.find(" page ") != std::string::npos || line.rfind("page ", 0) == 0;
+        const bool signing = line.rfind("Prepared by", 0) == 0 || line.rfind("Checked by", 0) == 0 || line == "seal";
+        if (!margin && !signing) rest.push_back(line);
+      }
+      if (!signOff) continue;
+      ++signOffs;
+      EXPECT_FALSE(rest.empty()) << "page " << p + 1 << " holds only the sign-off";
+    }
+  }
+  EXPECT_GE(signOffs, 3);
 }
 
 // No printed word stands on another: labels of a drawing, its marks and its

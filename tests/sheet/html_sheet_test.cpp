@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/logical_unit.h"
+#include "base/sha256.h"
 #include "check/deck_checker.h"
 #include "sheet/html_sink.h"
 #include "command_runner.h"
@@ -163,7 +164,9 @@ TEST(HtmlSheet, ADeckOnStandardInputIsReadTwiceFromACopy) {
   EXPECT_EQ(problemsText(*fromPipe), problemsText(*fromFile));
   // The copy knows the size a pipe does not tell.
   EXPECT_EQ(collapsed(fromPipe->first("p", "made")->textContent()).rfind(
-                "Made from standard input, " + std::to_string(options.input.size()) + " bytes; by signfound-check ", 0),
+                "Made from standard input, " + std::to_string(options.input.size()) + " bytes, SHA-256 " +
+                    sha256Hex(options.input).substr(0, 16),
+                0),
             0u);
   EXPECT_EQ(collapsed(fromPipe->first("p", "end")->textContent()),
             collapsed(fromFile->first("p", "end")->textContent()));
@@ -343,6 +346,47 @@ TEST(HtmlSheet, OnlyAProblemWithoutSignsSaysItHasNoSignCard) {
   for (const DomNode* problem : dom->all([](const DomNode& n) { return n.tag == "section" && n.hasClass("problem"); }))
     saysNone.push_back(collapsed(problem->textContent()).find("No sign card") != std::string::npos);
   EXPECT_EQ(saysNone, (std::vector<bool>{false, true, false, false}));
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet names its deck by file name, size and SHA-256, with the
+// program's version and the command that makes it again: every word of
+// that command, hostile names and titles too, reads back in a shell as it
+// was given, and the deck's folder is on no page.
+TEST(HtmlSheet, NamesItsDeckByContentAndTheCommandThatMakesItAgain) {
+  TempFolder folder;
+  const std::string name = "it's $(id) `x`; \"a\" <b>.dat";
+  const std::string deck = readFile(kExamples + "route-9.dat");
+  const std::string path = folder.write(name, deck);
+  const std::string project = "Route 9\n$(rm -rf ~) \xE2\x80\xAE" "evil";
+  const std::string html = checkOutput({"--format=html", "--project=" + project, "--build-step=0.25", path});
+  const auto dom = parseDom(html);
+  const DomNode* table = dom->first("table", "provenance");
+  ASSERT_NE(table, nullptr);
+  const auto row = [&](const char* key) { return collapsed(table->first("tr", key)->first("td", "")->textContent()); };
+  EXPECT_EQ(row("file"), name);
+  EXPECT_EQ(row("size"), std::to_string(deck.size()) + " bytes");
+  EXPECT_EQ(row("sha256"), sha256Hex(deck));
+  EXPECT_EQ(row("program"), "signfound-check " SIGNFOUND_VERSION);
+  // The folder is on no page, nor in the margins' text.
+  EXPECT_EQ(html.find(folder.file("")), std::string::npos);
+  // The command's words, as a shell reads them, are the sheet's options and
+  // the deck's file name.
+  const std::string command = table->first("tr", "command")->first("code", "")->textContent();
+  ASSERT_EQ(command.rfind("signfound-check ", 0), 0u);
+  const CommandResult words =
+      runCommand({"/bin/bash", "-c", "printf '%s\\0' " + command.substr(std::string("signfound-check ").size())});
+  ASSERT_TRUE(words.exited && words.status == 0) << words.err;
+  std::vector<std::string> read;
+  for (size_t at = 0; at < words.out.size(); at = words.out.find('\0', at) + 1)
+    read.push_back(words.out.substr(at, words.out.find('\0', at) - at));
+  EXPECT_EQ(read, (std::vector<std::string>{"--format=html", "--build-step=0.25", "--project=" + project, "--", name}));
+  // Nothing invisible or a line break is printed raw in it.
+  EXPECT_EQ(command.find('\n'), std::string::npos);
+  EXPECT_EQ(command.find("\xE2\x80\xAE"), std::string::npos);
 }
 
 }  // namespace

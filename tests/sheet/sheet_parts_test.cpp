@@ -217,9 +217,13 @@ TEST(SheetParts, APartSaysWhichLinesItHoldsOnScreenAndOnEveryPrintedPage) {
   const std::string path = folder.write("deck.dat", deckOfProblems({3, 4}));
   const std::string html = checkOutput({"--format=html", "--lines=5-9", path});
   const auto dom = parseDom(html);
-  EXPECT_EQ(collapsed(dom->first("title", "")->textContent()), "Calculation sheet: " + path + ", lines 5\xE2\x80\x93" "9");
-  EXPECT_NE(html.find(path + ", lines 5\xE2\x80\x93" "9\"; white-space"), std::string::npos) << "the page footer";
-  EXPECT_EQ(collapsed(dom->first("h1", "")->textContent()), "Calculation sheet: " + path + ", lines 5\xE2\x80\x93" "9");
+  // The deck by its file name; its folder only with --deck-paths.
+  EXPECT_EQ(collapsed(dom->first("title", "")->textContent()), "Calculation sheet: deck.dat, lines 5\xE2\x80\x93" "9");
+  EXPECT_NE(html.find("deck.dat, lines 5\xE2\x80\x93" "9\"; white-space"), std::string::npos) << "the page footer";
+  EXPECT_EQ(collapsed(dom->first("h1", "")->textContent()), "Calculation sheet: deck.dat, lines 5\xE2\x80\x93" "9");
+  EXPECT_EQ(html.find(folder.file("")), std::string::npos);
+  const std::string withPath = checkOutput({"--format=html", "--deck-paths", "--lines=5-9", path});
+  EXPECT_NE(withPath.find(path + ", lines 5\xE2\x80\x93" "9\"; white-space"), std::string::npos) << "the page footer";
   EXPECT_EQ(collapsed(dom->first("p", "part")->textContent()),
             "This sheet is a part: lines 5\xE2\x80\x93" "9 of the deck's 14, problems 1\xE2\x80\x93" "2 in deck order, "
             "1 sign. The summary counts the whole deck; the contents and the pages, this part.");

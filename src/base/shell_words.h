@@ -1,0 +1,16 @@
+// Words for a command a user copies into a POSIX shell: every byte of a
+// file name or an option's text stays what it was, and none runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `word` as the shell reads it back exactly: as it is when it holds only
+// letters, digits and _@%+=:,./- (and does not start with -... that is the
+// caller's to guard with "--"); in single quotes when it is printable UTF-8;
+// otherwise in $'...' with every other byte as \xNN, so that no control,
+// invisible or direction-changing character is printed raw.
+std::string shellQuoted(std::string_view word);
+
+// The last part of a path: "route-9.dat" of "/home/a/decks/route-9.dat".
+std::string_view fileNameOf(std::string_view path);
