@@ -238,36 +238,61 @@ void judgeSoil(const CardView& view, const SoilParameters& soil, std::array<bool
   }
 }
 
-void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>& flagged, bool resultFails,
-               std::vector<Finding>& out) {
-  const std::vector<double> values = cardValues(view);
-  if (values.size() != kSignFieldTable.size()) return;
-  const double area = sign.area, height = sign.height, depth = sign.depth, intensity = sign.intensity;
+namespace {
+
+// The judgement of one sign card: its values, what is flagged already, and
+// the findings it adds, in the order a reader meets the fields' checks.
+class SignJudgement {
+ public:
+  SignJudgement(const CardView& view, std::vector<double> values, std::array<bool, 6>& flagged, bool resultFails,
+                std::vector<Finding>& out)
+      : view_(view), values_(std::move(values)), flagged_(flagged), resultFails_(resultFails), out_(out) {}
+
+  void wind(double intensity);
+  void depthPastHeight(double height, double depth);
+  void panelHeight(double area, double height);
+  void targetWidth(double targetBase);
+
+ private:
+  // An impossible or unsafe value: a warning, of the advised reading's kind
+  // when one reading is left, else of `kind`.
+  void warn(size_t field, std::string message, const std::vector<Reading>& readings, FindingKind kind,
+            bool flagOther) {
+    const Reading* advised = sayReadings(readings, message);
+    flagged_[field] = true;
+    if (flagOther && readings.size() == 1 && readings.front().otherField < flagged_.size())
+      flagged_[readings.front().otherField] = true;
+    out_.push_back(
+        at(advised && !advised->advice.empty() ? advised->kind : kind, view_.fields[field], std::move(message)));
+  }
   // A possible value that reads as a slip: a note, or a warning when the
   // design as keyed fails, and the kind of the reading advised.
-  const auto possible = [&](size_t field, std::string message, const std::vector<Reading>& readings) {
+  void possible(size_t field, std::string message, const std::vector<Reading>& readings) {
     const Reading* advised = sayReadings(readings, message);
     FindingKind kind = FindingKind::OtherReading;
-    if (resultFails) kind = advised != nullptr ? advised->kind : readings.front().kind;
-    flagged[field] = true;
-    if (readings.size() == 1 && readings.front().otherField < flagged.size())
-      flagged[readings.front().otherField] = true;
-    out.push_back(at(kind, view.fields[field], std::move(message)));
-  };
-
-  if (!flagged[3] && windTooLow(intensity)) {
-    // Below what codes design for: unsafe as keyed.
-    std::string message = findingText<FindingText::WindTooLow>(arg<"intensity">(valueText(intensity)),
-                                                               arg<"bound">(boundText(BoundId::WindPressureLow)));
-    const std::vector<Reading> readings = readingsOf(CardRole::Sign, 3, values);
-    const Reading* advised = sayReadings(readings, message);
-    flagged[3] = true;
-    if (readings.size() == 1 && readings.front().otherField < flagged.size())
-      flagged[readings.front().otherField] = true;
-    out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[3],
-                     std::move(message)));
+    if (resultFails_) kind = advised != nullptr ? advised->kind : readings.front().kind;
+    flagged_[field] = true;
+    if (readings.size() == 1 && readings.front().otherField < flagged_.size())
+      flagged_[readings.front().otherField] = true;
+    out_.push_back(at(kind, view_.fields[field], std::move(message)));
   }
-  if (!flagged[3] && windVeryHigh(intensity)) {
+
+  const CardView& view_;
+  const std::vector<double> values_;
+  std::array<bool, 6>& flagged_;
+  const bool resultFails_;
+  std::vector<Finding>& out_;
+};
+
+void SignJudgement::wind(double intensity) {
+  if (!flagged_[3] && windTooLow(intensity)) {
+    // Below what codes design for: unsafe as keyed.
+    warn(3,
+         findingText<FindingText::WindTooLow>(arg<"intensity">(valueText(intensity)),
+                                              arg<"bound">(boundText(BoundId::WindPressureLow))),
+         readingsOf(CardRole::Sign, 3, values_), FindingKind::OutOfRange, true);
+  }
+  if (!flagged_[3] && windVeryHigh(intensity)) {
     // A hurricane pressure is possible; a wind speed keyed for it is asked
     // about, for the pressure on a sign depends on more than the speed.
     const double psf =
@@ -275,57 +300,71 @@ void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>&
     std::string message = findingText<FindingText::WindSpeedForPressure>(
         arg<"intensity">(valueText(intensity)), arg<"bound">(boundText(BoundId::WindPressureHigh)),
         arg<"pressure">(roundedText(psf)));
-    flagged[3] = true;
-    out.push_back(
-        at(resultFails ? FindingKind::UnitSlip : FindingKind::OtherReading, view.fields[3], std::move(message)));
+    flagged_[3] = true;
+    out_.push_back(
+        at(resultFails_ ? FindingKind::UnitSlip : FindingKind::OtherReading, view_.fields[3], std::move(message)));
   }
-  if (!flagged[1] && !flagged[2] && depthTooDeep(height, depth)) {
-    std::string message = findingText<FindingText::DepthPastHeight>(
-        arg<"depth">(valueText(depth)), arg<"times">(valueText(valueOf(BoundId::DepthPerHeight))),
-        arg<"height">(valueText(height)));
-    std::vector<Reading> readings = readingsOf(CardRole::Sign, 2, values);
-    if (readings.empty()) {
-      Reading ask;
-      ask.kind = FindingKind::Swapped;
-      ask.question = findingText<FindingText::HeightDepthOrInches>();
-      readings.push_back(ask);
-    }
-    possible(2, std::move(message), readings);
+}
+
+void SignJudgement::depthPastHeight(double height, double depth) {
+  if (flagged_[1] || flagged_[2] || !depthTooDeep(height, depth)) return;
+  std::string message = findingText<FindingText::DepthPastHeight>(
+      arg<"depth">(valueText(depth)), arg<"times">(valueText(valueOf(BoundId::DepthPerHeight))),
+      arg<"height">(valueText(height)));
+  std::vector<Reading> readings = readingsOf(CardRole::Sign, 2, values_);
+  if (readings.empty()) {
+    Reading ask;
+    ask.kind = FindingKind::Swapped;
+    ask.question = findingText<FindingText::HeightDepthOrInches>();
+    readings.push_back(ask);
   }
-  if (!flagged[0] && !flagged[1] && area > 0.0 && height > 0.0) {
-    if (height < halfHeight(area)) {
-      // The panel would reach into the ground: impossible as keyed.
-      std::string message = findingText<FindingText::PanelInGround>(
-          arg<"height">(valueText(height)), arg<"half">(keyableText(halfHeight(area))), arg<"area">(valueText(area)));
-      const std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
-      const Reading* advised = sayReadings(readings, message);
-      flagged[1] = true;
-      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::PanelTooLow, view.fields[1],
-                       std::move(message)));
-    } else if (height < lowestLoad(area)) {
-      // Possible on a slope; noted only where metres read as a right height.
-      std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values);
-      std::erase_if(readings, [](const Reading& r) { return r.kind != FindingKind::UnitSlip; });
-      if (!readings.empty())
-        possible(1,
-                 findingText<FindingText::LoadLowForPanel>(
-                     arg<"height">(valueText(height)), arg<"area">(valueText(area)),
-                     arg<"bound">(boundText(BoundId::PanelBottomLow)), arg<"lowest">(keyableText(lowestLoad(area)))),
-                 readings);
-    }
+  possible(2, std::move(message), readings);
+}
+
+void SignJudgement::panelHeight(double area, double height) {
+  if (flagged_[0] || flagged_[1] || !(area > 0.0) || !(height > 0.0)) return;
+  if (height < halfHeight(area)) {
+    // The panel would reach into the ground: impossible as keyed.
+    warn(1,
+         findingText<FindingText::PanelInGround>(arg<"height">(valueText(height)),
+                                                 arg<"half">(keyableText(halfHeight(area))),
+                                                 arg<"area">(valueText(area))),
+         readingsOf(CardRole::Sign, 1, values_), FindingKind::PanelTooLow, false);
+  } else if (height < lowestLoad(area)) {
+    // Possible on a slope; noted only where metres read as a right height.
+    std::vector<Reading> readings = readingsOf(CardRole::Sign, 1, values_);
+    std::erase_if(readings, [](const Reading& r) { return r.kind != FindingKind::UnitSlip; });
+    if (!readings.empty())
+      possible(1,
+               findingText<FindingText::LoadLowForPanel>(
+                   arg<"height">(valueText(height)), arg<"area">(valueText(area)),
+                   arg<"bound">(boundText(BoundId::PanelBottomLow)), arg<"lowest">(keyableText(lowestLoad(area)))),
+               readings);
   }
-  if (!flagged[5] && sign.targetBase > valueOf(BoundId::BaseHigh)) {
-    // Wider than any base built: what signfound gives cannot be built.
-    std::vector<Reading> readings = readingsOf(CardRole::Sign, 5, values);
-    if (!readings.empty()) {
-      std::string message = findingText<FindingText::TargetTooWide>(arg<"target">(valueText(sign.targetBase)),
-                                                                    arg<"bound">(boundText(BoundId::BaseHigh)));
-      const Reading* advised = sayReadings(readings, message);
-      flagged[5] = true;
-      out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::Unbuildable, view.fields[5],
-                       std::move(message)));
-    }
-  }
+}
+
+void SignJudgement::targetWidth(double targetBase) {
+  if (flagged_[5] || !(targetBase > valueOf(BoundId::BaseHigh))) return;
+  // Wider than any base built: what signfound gives cannot be built.
+  const std::vector<Reading> readings = readingsOf(CardRole::Sign, 5, values_);
+  if (readings.empty()) return;
+  warn(5,
+       findingText<FindingText::TargetTooWide>(arg<"target">(valueText(targetBase)),
+                                               arg<"bound">(boundText(BoundId::BaseHigh))),
+       readings, FindingKind::Unbuildable, false);
+}
+
+}  // namespace
+
+void judgeSign(const CardView& view, const SignInput& sign, std::array<bool, 6>& flagged, bool resultFails,
+               std::vector<Finding>& out) {
+  std::vector<double> values = cardValues(view);
+  if (values.size() != kSignFieldTable.size()) return;
+  SignJudgement judgement(view, std::move(values), flagged, resultFails, out);
+  judgement.wind(sign.intensity);
+  judgement.depthPastHeight(sign.height, sign.depth);
+  judgement.panelHeight(sign.area, sign.height);
+  judgement.targetWidth(sign.targetBase);
 }
 
 float judgedBase(const SignInput& sign, const SignResult& result) {

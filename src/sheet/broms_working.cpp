@@ -95,7 +95,7 @@ void appendBromsWorking(std::string& out, const SignDesign& design) {
               : "a clay (&#966; = 0): 9&#183;su on the width below the top 1.5&#183;b, which counts for nothing";
   out += " (Broms, 1964).</p>";
   out +=
-      "<table class=\"work\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
+      "<table class=\"work bromslines\"><thead><tr><th>quantity</th><th>formula</th><th>numbers put in</th><th>value</th>"
       "<th>unit</th></tr></thead><tbody>";
   const SignInput& s = design.sign;
   line(out, "bh", "H", "AREA &#215; p &#215; S.F.",

@@ -67,28 +67,18 @@ void addPlaced(std::vector<Placed>& items, std::vector<double>& widths, double l
   widths.push_back(static_cast<double>(shownCharacters) * kSmallRatio);
 }
 
-// The card as an 80-column image: a ruler, the field names over their boxes,
-// the bytes in their columns, marks at the columns findings point at, and the
-// values read under the boxes.
-}  // namespace
-
-void appendCardImage(std::string& out, const CardView& view, std::span<const Finding> findings) {
-  const std::string_view record = view.record;
-  const bool numbers = view.role == CardRole::Soil || view.role == CardRole::Sign || view.role == CardRole::Sentinel;
-  long readLast = kCardColumns;
-  if (numbers) {
-    readLast = 0;
-    for (size_t i = 0; i < view.fieldCount; ++i) readLast = std::max(readLast, boxLast(view.fields[i]));
-  }
-
-  out += "<div class=\"cardimg\">";
+// The columns' tens and units over the card.
+void appendRuler(std::string& out) {
   out += "<div class=\"ruler\">";
   for (long column = 1; column <= kCardColumns; ++column)
     out += column % 10 == 0 ? static_cast<char>('0' + column / 10) : ' ';
   out += "</div><div class=\"ruler\">";
   for (long column = 1; column <= kCardColumns; ++column) out += static_cast<char>('0' + column % 10);
   out += "</div>";
+}
 
+// The field names over their boxes, and where the columns no field reads begin.
+void appendFieldLabels(std::string& out, const CardView& view, long readLast) {
   std::vector<Placed> labels;
   std::vector<double> widths;
   for (size_t i = 0; i < view.fieldCount; ++i) {
@@ -97,37 +87,43 @@ void appendCardImage(std::string& out, const CardView& view, std::span<const Fin
     appendHtmlEscaped(name, field.name);
     addPlaced(labels, widths, static_cast<double>(field.firstColumn - 1), name, characters(field.name));
   }
-  if (readLast < kCardColumns)
-    addPlaced(labels, widths, static_cast<double>(readLast), "not read", 8, "ur");
+  if (readLast < kCardColumns) addPlaced(labels, widths, static_cast<double>(readLast), "not read", 8, "ur");
   appendLevels(out, "lab", labels, widths);
+}
 
+// A field's box, marked bad, cut or with implied decimals, and the digits
+// of a cut field that run on past its edge.
+void appendFieldBox(std::string& out, const CardView& view, size_t i) {
+  const FieldView& field = view.fields[i];
+  const long first = field.firstColumn;
+  const long last = boxLast(field);
+  if (first > last) return;
+  std::string className = field.real ? "box" : "box text";
+  if (static_cast<int>(i) == view.badField)
+    className += " bad";
+  else if (field.cut)
+    className += " cut";
+  else if (field.impliedDecimals)
+    className += " id";
+  out += "<span class=\"" + className + "\" style=\"left:" + std::to_string(first - 1) +
+         "ch;width:" + std::to_string(last - first + 1) + "ch\"></span>";
+  if (!field.cut) return;
+  const std::string_view record = view.record;
+  size_t end = static_cast<size_t>(field.lastColumn);
+  while (end < record.size() && end < static_cast<size_t>(kCardColumns) && isNumberByte(record[end])) ++end;
+  if (end > static_cast<size_t>(field.lastColumn))
+    out += "<span class=\"spill\" style=\"left:" + std::to_string(field.lastColumn) +
+           "ch;width:" + std::to_string(end - static_cast<size_t>(field.lastColumn)) + "ch\"></span>";
+}
+
+// The boxes and the bytes in their columns, those no field reads set apart.
+void appendCells(std::string& out, const CardView& view, long readLast) {
   out += "<div class=\"cells\">";
-  for (size_t i = 0; i < view.fieldCount; ++i) {
-    const FieldView& field = view.fields[i];
-    const long first = field.firstColumn;
-    const long last = boxLast(field);
-    if (first > last) continue;
-    std::string className = field.real ? "box" : "box text";
-    if (static_cast<int>(i) == view.badField)
-      className += " bad";
-    else if (field.cut)
-      className += " cut";
-    else if (field.impliedDecimals)
-      className += " id";
-    out += "<span class=\"" + className + "\" style=\"left:" + std::to_string(first - 1) +
-           "ch;width:" + std::to_string(last - first + 1) + "ch\"></span>";
-    if (field.cut) {
-      // The digits that run on past the edge, into the next field or beyond.
-      size_t end = static_cast<size_t>(field.lastColumn);
-      while (end < record.size() && end < static_cast<size_t>(kCardColumns) && isNumberByte(record[end])) ++end;
-      if (end > static_cast<size_t>(field.lastColumn))
-        out += "<span class=\"spill\" style=\"left:" + std::to_string(field.lastColumn) +
-               "ch;width:" + std::to_string(end - static_cast<size_t>(field.lastColumn)) + "ch\"></span>";
-    }
-  }
+  for (size_t i = 0; i < view.fieldCount; ++i) appendFieldBox(out, view, i);
   if (readLast < kCardColumns)
     out += "<span class=\"unread\" style=\"left:" + std::to_string(readLast) +
            "ch;width:" + std::to_string(kCardColumns - readLast) + "ch\"></span>";
+  const std::string_view record = view.record;
   const std::string_view shown = record.substr(0, std::min(record.size(), static_cast<size_t>(kCardColumns)));
   const size_t readBytes = std::min(shown.size(), static_cast<size_t>(readLast));
   out += "<span class=\"t\">";
@@ -139,9 +135,12 @@ void appendCardImage(std::string& out, const CardView& view, std::span<const Fin
     out += "</span>";
   }
   out += "</div>";
+}
 
+// A numbered mark at the column each finding points at.
+void appendFindingMarks(std::string& out, std::span<const Finding> findings) {
   std::vector<Placed> marks;
-  widths.clear();
+  std::vector<double> widths;
   for (size_t i = 0; i < findings.size(); ++i) {
     const long column = std::clamp(findings[i].column, 1L, kCardColumns + 1);
     const std::string number = std::to_string(i + 1);
@@ -149,9 +148,12 @@ void appendCardImage(std::string& out, const CardView& view, std::span<const Fin
     addPlaced(marks, widths, static_cast<double>(column - 1), "\xE2\x96\xB2" + number, 1 + number.size());
   }
   appendLevels(out, "mk", marks, widths);
+}
 
+// The value each number field is read as, under its box.
+void appendValuesRead(std::string& out, const CardView& view) {
   std::vector<Placed> values;
-  widths.clear();
+  std::vector<double> widths;
   for (size_t i = 0; i < view.fieldCount; ++i) {
     const FieldView& field = view.fields[i];
     if (!field.real) continue;
@@ -177,16 +179,39 @@ void appendCardImage(std::string& out, const CardView& view, std::span<const Fin
     addPlaced(values, widths, static_cast<double>(field.firstColumn - 1), std::move(html), length, className);
   }
   appendLevels(out, "val", values, widths);
-  out += "</div>";
+}
 
-  if (record.size() > static_cast<size_t>(kCardColumns)) {
-    const size_t rest = record.size() - static_cast<size_t>(kCardColumns);
-    out += "<p class=\"more\">columns 81 to " + std::to_string(record.size()) + ", which signfound does not read: <code>";
-    appendDeckHtml(out, record.substr(static_cast<size_t>(kCardColumns), std::min(rest, kOverhangShown)));
-    out += "</code>";
-    if (rest > kOverhangShown) out += " and " + std::to_string(rest - kOverhangShown) + " more bytes";
-    out += "</p>";
+// The bytes past column 80, which no card reads, as text under the image.
+void appendOverhang(std::string& out, std::string_view record) {
+  if (record.size() <= static_cast<size_t>(kCardColumns)) return;
+  const size_t rest = record.size() - static_cast<size_t>(kCardColumns);
+  out += "<p class=\"more\">columns 81 to " + std::to_string(record.size()) + ", which signfound does not read: <code>";
+  appendDeckHtml(out, record.substr(static_cast<size_t>(kCardColumns), std::min(rest, kOverhangShown)));
+  out += "</code>";
+  if (rest > kOverhangShown) out += " and " + std::to_string(rest - kOverhangShown) + " more bytes";
+  out += "</p>";
+}
+
+}  // namespace
+
+// The card as an 80-column image: a ruler, the field names over their boxes,
+// the bytes in their columns, marks at the columns findings point at, and the
+// values read under the boxes.
+void appendCardImage(std::string& out, const CardView& view, std::span<const Finding> findings) {
+  const bool numbers = view.role == CardRole::Soil || view.role == CardRole::Sign || view.role == CardRole::Sentinel;
+  long readLast = kCardColumns;
+  if (numbers) {
+    readLast = 0;
+    for (size_t i = 0; i < view.fieldCount; ++i) readLast = std::max(readLast, boxLast(view.fields[i]));
   }
+  out += "<div class=\"cardimg\">";
+  appendRuler(out);
+  appendFieldLabels(out, view, readLast);
+  appendCells(out, view, readLast);
+  appendFindingMarks(out, findings);
+  appendValuesRead(out, view);
+  out += "</div>";
+  appendOverhang(out, view.record);
 }
 
 void appendValue(std::string& out, float value, std::string_view unit) {

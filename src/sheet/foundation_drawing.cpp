@@ -48,62 +48,59 @@ std::string notDrawn(const SignDesign& design, const SignVerdict& verdict) {
 
 }  // namespace
 
-void appendFoundationDrawing(std::string& out, const SignDesign& design, const SignVerdict& verdict) {
-  const std::string why = notDrawn(design, verdict);
-  const bool trial = !design.isDesign();
-  out += trial ? "<figure class=\"foundation trial\">" : "<figure class=\"foundation\">";
-  if (!why.empty()) {
-    out += "<p class=\"nodraw\">Not drawn: ";
-    appendHtmlEscaped(out, why);
-    out += ".";
-    if (design.solved()) {
-      const SignResult& r = design.outcome.result;
-      out += " H = <span class=\"v-height\">" + reportValue(design.sign.height, ReportField::Height) +
-             "</span> ft, D = <span class=\"v-depth\">" + reportValue(r.depth, ReportField::Depth) +
-             "</span> ft, x = <span class=\"v-flange\">" + reportValue(r.flange, ReportField::Flange) +
-             "</span> ft, b = <span class=\"v-base\">" + reportValue(r.base, ReportField::Base) + "</span> ft.";
-    }
-    out += "</p><figcaption>The foundation</figcaption></figure>";
-    return;
+namespace {
+
+// The paragraph that stands for a drawing that cannot be made, with the
+// values it would have shown.
+void appendNotDrawn(std::string& out, const SignDesign& design, const std::string& why) {
+  out += "<p class=\"nodraw\">Not drawn: ";
+  appendHtmlEscaped(out, why);
+  out += ".";
+  if (design.solved()) {
+    const SignResult& r = design.outcome.result;
+    out += " H = <span class=\"v-height\">" + reportValue(design.sign.height, ReportField::Height) +
+           "</span> ft, D = <span class=\"v-depth\">" + reportValue(r.depth, ReportField::Depth) +
+           "</span> ft, x = <span class=\"v-flange\">" + reportValue(r.flange, ReportField::Flange) +
+           "</span> ft, b = <span class=\"v-base\">" + reportValue(r.base, ReportField::Base) + "</span> ft.";
   }
+  out += "</p><figcaption>The foundation</figcaption></figure>";
+}
+
+// Where the drawing puts the ground, the foundation and the load, in the
+// viewBox's units.
+struct DrawingLayout {
+  bool toScale = true;
+  double depthPx = 0, basePx = 0, cx = 0, ground = 0, loadY = 0, xPx = 0;
+};
+
+DrawingLayout layoutOf(const SignDesign& design) {
   const SignResult& r = design.outcome.result;
   const double h = design.sign.height, d = r.depth, x = r.flange, b = r.base;
   const double top = 22, bottom = 200, left = 30, right = 170;
   double s = (bottom - top) / (h + d);
-  bool toScale = true;
+  DrawingLayout at;
   // Too thin to see, or too wide for the box: drawn in proportions of its
   // own, and said so.
   double depthPx = d * s, basePx = b * s, abovePx = h * s;
   if (depthPx < 14 || basePx < 4 || basePx > right - left || abovePx < 24) {
-    toScale = false;
+    at.toScale = false;
     depthPx = std::clamp(depthPx, 40.0, 110.0);
     abovePx = (bottom - top) - depthPx;
     basePx = std::clamp(basePx, 10.0, 120.0);
   }
-  const double cx = (left + right) / 2;
-  const double ground = top + abovePx;
-  const double loadY = ground - abovePx;
-  const double xPx = toScale ? x * s : depthPx * (d > 0 ? x / d : 0);
-  // A trial is drawn at 60 % and marked; its viewBox stays, so its text
-  // shrinks with it.
-  out += "<svg class=\"drawing\" viewBox=\"0 0 300 240\" ";
-  out += trial ? "width=\"180\" height=\"144\"" : "width=\"300\" height=\"240\"";
-  out += " role=\"img\"><title>The foundation of this sign, schematic";
-  out += toScale ? ", to scale" : ", not to scale";
-  out += "</title>";
-  // Soil, ground line, foundation; the load's line of action down to it.
-  out += "<rect x=\"6\" y=\"" + px(ground) + "\" width=\"190\" height=\"" + px(depthPx + 24) + "\" class=\"soil\"/>";
-  out += "<rect x=\"" + px(cx - basePx / 2) + "\" y=\"" + px(ground) + "\" width=\"" + px(basePx) + "\" height=\"" +
-         px(depthPx) + "\" class=\"footing\"/>";
-  appendSvgLine(out, 6, ground, 196, ground, "ground");
-  if (!trial) appendSvgText(out, 192, ground - 4, "note", "end", "ground line");
-  appendSvgLine(out, cx, loadY, cx, ground, "axisline");
-  // The wind load F at height H, blowing from the left onto the axis.
-  appendSvgLine(out, 10, loadY, cx - 2, loadY, "load");
-  out += "<path d=\"M" + px(cx - 2) + "," + px(loadY) + " l-8,-4 l0,8 z\" class=\"loadhead\"/>";
-  // Clear of the arrow: its comma's tail reaches below the baseline.
-  appendSvgText(out, 10, loadY - 7, "note", "", trial ? "F" : "F, the factored wind load");
-  // H: ground to the load; D: the embedment; x: the point of rotation; b.
+  at.depthPx = depthPx;
+  at.basePx = basePx;
+  at.cx = (left + right) / 2;
+  at.ground = top + abovePx;
+  at.loadY = at.ground - abovePx;
+  at.xPx = at.toScale ? x * s : depthPx * (d > 0 ? x / d : 0);
+  return at;
+}
+
+// H: ground to the load; D: the embedment; x: the point of rotation; b.
+void appendDimensions(std::string& out, const SignDesign& design, const DrawingLayout& at) {
+  const SignResult& r = design.outcome.result;
+  const double cx = at.cx, ground = at.ground, loadY = at.loadY, depthPx = at.depthPx, basePx = at.basePx;
   const double dimX = 212;
   appendSvgLine(out, dimX, loadY, dimX, ground, "dimline");
   appendSvgLine(out, cx + 2, loadY, dimX + 4, loadY, "ext");
@@ -112,7 +109,7 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   appendSvgLine(out, dimX, ground, dimX, ground + depthPx, "dimline");
   appendSvgLine(out, cx + basePx / 2, ground + depthPx, dimX + 4, ground + depthPx, "ext");
   appendLabel(out, dimX + 4, ground + depthPx / 2 + 4, "", "depth", "D", reportValue(r.depth, ReportField::Depth));
-  const double rotY = ground + xPx;
+  const double rotY = ground + at.xPx;
   appendSvgLine(out, cx - basePx / 2 - 8, rotY, cx + basePx / 2 + 8, rotY, "rot");
   out += "<circle cx=\"" + px(cx) + "\" cy=\"" + px(rotY) + "\" r=\"3\" class=\"rotpt\"/>";
   appendSvgLine(out, 14, ground, 14, rotY, "dimline rotdim");
@@ -123,19 +120,54 @@ void appendFoundationDrawing(std::string& out, const SignDesign& design, const S
   // Ticks at its ends, so that a narrow base reads as a width, not a stroke over its label.
   for (double end : {cx - basePx / 2, cx + basePx / 2}) appendSvgLine(out, end, baseY - 4, end, baseY + 4, "dimline");
   appendLabel(out, cx, baseY + 13, "middle", "base", "b", reportValue(r.base, ReportField::Base));
+}
+
+}  // namespace
+
+void appendFoundationDrawing(std::string& out, const SignDesign& design, const SignVerdict& verdict) {
+  const std::string why = notDrawn(design, verdict);
+  const bool trial = !design.isDesign();
+  out += trial ? "<figure class=\"foundation trial\">" : "<figure class=\"foundation\">";
+  if (!why.empty()) {
+    appendNotDrawn(out, design, why);
+    return;
+  }
+  const DrawingLayout at = layoutOf(design);
+  const double cx = at.cx, ground = at.ground, loadY = at.loadY;
+  // A trial is drawn at 60 % and marked; its viewBox stays, so its text
+  // shrinks with it.
+  out += "<svg class=\"drawing\" viewBox=\"0 0 300 240\" ";
+  out += trial ? "width=\"180\" height=\"144\"" : "width=\"300\" height=\"240\"";
+  out += " role=\"img\"><title>The foundation of this sign, schematic";
+  out += at.toScale ? ", to scale" : ", not to scale";
+  out += "</title>";
+  // Soil, ground line, foundation; the load's line of action down to it.
+  out += "<rect x=\"6\" y=\"" + px(ground) + "\" width=\"190\" height=\"" + px(at.depthPx + 24) + "\" class=\"soil\"/>";
+  out += "<rect x=\"" + px(cx - at.basePx / 2) + "\" y=\"" + px(ground) + "\" width=\"" + px(at.basePx) +
+         "\" height=\"" + px(at.depthPx) + "\" class=\"footing\"/>";
+  appendSvgLine(out, 6, ground, 196, ground, "ground");
+  if (!trial) appendSvgText(out, 192, ground - 4, "note", "end", "ground line");
+  appendSvgLine(out, cx, loadY, cx, ground, "axisline");
+  // The wind load F at height H, blowing from the left onto the axis.
+  appendSvgLine(out, 10, loadY, cx - 2, loadY, "load");
+  out += "<path d=\"M" + px(cx - 2) + "," + px(loadY) + " l-8,-4 l0,8 z\" class=\"loadhead\"/>";
+  // Clear of the arrow: its comma's tail reaches below the baseline.
+  appendSvgText(out, 10, loadY - 7, "note", "", trial ? "F" : "F, the factored wind load");
+  appendDimensions(out, design, at);
   // At the foot, right, clear of the base's label: at the top it ran into the load's.
   if (!verdict.buildable) appendSvgText(out, 298, 236, "mark unbuildable", "end", "CANNOT BE BUILT");
-  if (!toScale) appendSvgText(out, 298, verdict.buildable ? 236 : 220, "note", "end", "not to scale");
+  if (!at.toScale) appendSvgText(out, 298, verdict.buildable ? 236 : 220, "note", "end", "not to scale");
   if (trial) appendSvgText(out, 298, 16, "mark trial", "end", "TRIAL");
   // A deck of thousands of trials: their captions say the least.
   if (trial) {
-    out += "</svg><figcaption>A trial, schematic" + std::string(toScale ? ", to scale" : "") + "</figcaption></figure>";
+    out += "</svg><figcaption>A trial, schematic" + std::string(at.toScale ? ", to scale" : "") +
+           "</figcaption></figure>";
     return;
   }
   out += "</svg><figcaption>";
   out +=
       "the load F at height H above the ground line and the foundation of base b embedded to D, turning about "
       "the point x (FLANGE)";
-  out += toScale ? "; to scale" : "";
+  out += at.toScale ? "; to scale" : "";
   out += ". The cards give no shape of panel or structure; none is drawn.</figcaption></figure>";
 }
