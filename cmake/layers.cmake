@@ -2,7 +2,7 @@
 #
 #   base <- design <- deck <- report <- signfound_run
 #                          report, table <- check;  check, program_io <- check_run
-#   base <- program_io;  base <- table;  deck, table <- keying;
+#   base <- program_io;  deck <- table;  deck, table <- keying;
 #   keying, program_io, check <- deck_run
 #
 #   signfound_layer(<name> [<lower layer>...])

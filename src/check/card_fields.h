@@ -1,9 +1,8 @@
-// One table per card: each field's columns and implied decimals (checked
-// against the deck's card layouts), the name a sentence gives it, the key a
-// table column gives it, its unit and the values a real soil or sign can
-// have. A value outside its range is flagged, never changed: the bounds are
-// wide on purpose, so that what they catch is a keying mistake rather than
-// an unusual design.
+// One table per card: each field as the deck's card layouts write it (its
+// columns, implied decimals, names, quantity and unit) with the values a real
+// soil or sign can have. A value outside its range is flagged, never
+// changed: the bounds are wide on purpose, so that what they catch is a
+// keying mistake rather than an unusual design.
 #pragma once
 
 #include <array>
@@ -30,34 +29,43 @@ struct CardFieldEntry {
   size_t width;           // columns, as the card layout reads them
   int decimals;           // implied decimals, as the card layout reads them
   PlausibleRange range;   // none for text fields
+  Quantity quantity = Quantity::Coefficient;
 };
 
-inline constexpr std::array<CardFieldEntry, 4> kSoilFieldTable{{
-    {"friction angle", "friction_angle", "deg", 7, 4,
-     {BoundId::Zero, true, BoundId::FrictionAngleHigh, "no soil has a negative friction angle, nor one so high"}},
-    {"cohesion", "cohesion", "psf", 9, 2,
-     {BoundId::Zero, true, BoundId::CohesionHigh, "cohesion is 0 to a few thousand psf; above it is rock"}},
-    {"unit weight", "unit_weight", "pcf", 8, 2, {BoundId::UnitWeightLow, true, BoundId::UnitWeightHigh,
-      "soils weigh this much, submerged ones and lightweight fill included"}},
-    {"safety factor", "safety_factor", "", 6, 2,
-     {BoundId::SafetyFactorLow, true, BoundId::SafetyFactorHigh,
-      "a safety factor below it is unsafe; above it is a keying slip"}},
-}};
+// A card layout's fields with the range of each, in the layout's order: the
+// words, columns and units are the layout's own.
+template <class Card, size_t N>
+constexpr std::array<CardFieldEntry, N> withRanges(const std::array<RealField<Card>, N>& layout,
+                                                   const std::array<PlausibleRange, N>& ranges) {
+  std::array<CardFieldEntry, N> fields{};
+  for (size_t i = 0; i < N; ++i)
+    fields[i] = CardFieldEntry{layout[i].name,     layout[i].key, layout[i].unit, layout[i].width,
+                               layout[i].decimals, ranges[i],     layout[i].quantity};
+  return fields;
+}
 
-inline constexpr std::array<CardFieldEntry, 6> kSignFieldTable{{
-    {"area", "area", "sq ft", 5, 1,
-     {BoundId::Zero, false, BoundId::AreaHigh, "a sign panel has an area, and the report prints no larger one"}},
-    {"height", "height", "ft", 7, 2,
-     {BoundId::Zero, false, BoundId::HeightHigh, "the load stands above the ground line, and not so high"}},
-    {"depth", "start_depth", "ft", 7, 2,
-     {BoundId::Zero, true, BoundId::DepthHigh,
-      "a starting depth is 0 or more; a negative one can end as a negative depth"}},
-    {"intensity", "intensity", "psf", 8, 2,
-     {BoundId::Zero, false, BoundId::IntensityHigh, "a wind pressure is above 0 and no wind gives one so high"}},
-    {"K", "k", "", 6, 1, {BoundId::Zero, false, BoundId::KHigh, "K is a positive coefficient of a few units; with 0 no depth resists"}},
-    {"target base", "target_base", "ft", 7, 2,
-     {BoundId::Zero, true, BoundId::TargetBaseHigh, "a target base is 0 (none) or a width, never so wide"}},
-}};
+inline constexpr std::array<CardFieldEntry, 4> kSoilFieldTable = withRanges(
+    kSoilCardLayout,
+    std::array<PlausibleRange, 4>{{
+        {BoundId::Zero, true, BoundId::FrictionAngleHigh, "no soil has a negative friction angle, nor one so high"},
+        {BoundId::Zero, true, BoundId::CohesionHigh, "cohesion is 0 to a few thousand psf; above it is rock"},
+        {BoundId::UnitWeightLow, true, BoundId::UnitWeightHigh,
+         "soils weigh this much, submerged ones and lightweight fill included"},
+        {BoundId::SafetyFactorLow, true, BoundId::SafetyFactorHigh,
+         "a safety factor below it is unsafe; above it is a keying slip"},
+    }});
+
+inline constexpr std::array<CardFieldEntry, 6> kSignFieldTable = withRanges(
+    kSignCardLayout,
+    std::array<PlausibleRange, 6>{{
+        {BoundId::Zero, false, BoundId::AreaHigh, "a sign panel has an area, and the report prints no larger one"},
+        {BoundId::Zero, false, BoundId::HeightHigh, "the load stands above the ground line, and not so high"},
+        {BoundId::Zero, true, BoundId::DepthHigh,
+         "a starting depth is 0 or more; a negative one can end as a negative depth"},
+        {BoundId::Zero, false, BoundId::IntensityHigh, "a wind pressure is above 0 and no wind gives one so high"},
+        {BoundId::Zero, false, BoundId::KHigh, "K is a positive coefficient of a few units; with 0 no depth resists"},
+        {BoundId::Zero, true, BoundId::TargetBaseHigh, "a target base is 0 (none) or a width, never so wide"},
+    }});
 
 // The control layout as the checker shows it: four fields, the title whole.
 inline constexpr std::array<CardFieldEntry, 4> kControlFieldTable{{
@@ -67,15 +75,7 @@ inline constexpr std::array<CardFieldEntry, 4> kControlFieldTable{{
     {"title", "title", "", 72, 0, {}},
 }};
 
-// The tables above read the columns signfound reads.
-template <size_t N, class Card>
-constexpr bool followsLayout(const std::array<CardFieldEntry, N>& fields, const std::array<RealField<Card>, N>& layout) {
-  for (size_t i = 0; i < N; ++i)
-    if (fields[i].width != layout[i].width || fields[i].decimals != layout[i].decimals) return false;
-  return true;
-}
-static_assert(followsLayout(kSoilFieldTable, kSoilCardLayout));
-static_assert(followsLayout(kSignFieldTable, kSignCardLayout));
+// The control table reads the columns signfound reads.
 static_assert(kControlFieldTable[0].width + kControlFieldTable[1].width + kControlFieldTable[2].width ==
               kControlCardLayout[0].width + kControlCardLayout[1].width + kControlCardLayout[2].width);
 

@@ -8,6 +8,7 @@
 #include "base/text_forms.h"
 #include "check/advised_keying.h"
 #include "check/card_fields.h"
+#include "check/checker_words.h"
 #include "check/design_judgement.h"
 #include "check/finding_text.h"
 #include "check/judgement_bounds.h"
@@ -24,24 +25,6 @@ namespace {
 // An area this far short of the sentinel's is nines keyed for it: 9000 to
 // 9999.8 is no sign (the report prints at most 999.9 sq ft).
 constexpr float kSentinelShortfall = 999.9f;
-
-std::string columnsText(long first, long last) {
-  return first == last ? "column " + std::to_string(first)
-                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
-}
-
-std::string fieldPlace(const FieldView& field) {
-  return "the " + std::string(field.name) + " field (" + columnsText(field.firstColumn, field.lastColumn) + ")";
-}
-
-std::string withUnit(float value, std::string_view unit) {
-  std::string text = shortestDecimal(value);
-  if (!unit.empty()) {
-    text += ' ';
-    text += unit;
-  }
-  return text;
-}
 
 // What the field holds when its digits are meant as a whole number: the
 // digits and sign without blanks, then a point.
@@ -65,17 +48,10 @@ bool resultFails(const SignInput& sign, const SolveOutcome& outcome) {
   return sign.targetBase > 0.0f && (targetMissed(sign, outcome) || !buildable(sign, outcome.result));
 }
 
-// The last column a sign card's fields read.
-constexpr long signCardEnd() {
-  long end = 0;
-  for (const CardFieldEntry& field : kSignFieldTable) end += static_cast<long>(field.width);
-  return end;
-}
-constexpr long kSignCardEnd = signCardEnd();
 
-// A number keyed as digits with an optional sign and one point, or nullopt.
-std::optional<double> plainNumber(std::string_view word) {
-  if (word.empty() || word.size() > 32 || word.find_first_not_of("+-.0123456789") != std::string_view::npos)
+// A number in exponent form ("1e+02"), as a spreadsheet writes one, or nullopt.
+std::optional<double> plainExponent(std::string_view word) {
+  if (word.empty() || word.size() > 32 || word.find_first_not_of("+-.0123456789e") != std::string_view::npos)
     return std::nullopt;
   const std::string text(word);
   char* end = nullptr;
@@ -94,32 +70,19 @@ bool wholeInRange(const CardView& view, size_t i) {
          inRange(range, *value);
 }
 
-// Whether `text` holds a letter (not an exponent's digits).
-bool holdsLetters(std::string_view text) {
-  for (char c : text)
-    if ((c >= 'A' && c <= 'Z' && c != 'E' && c != 'D' && c != 'Q') ||
-        (c >= 'a' && c <= 'z' && c != 'e' && c != 'd' && c != 'q'))
-      return true;
-  return false;
-}
-
-// Whether `text` starts with a degree sign, in UTF-8 or in Latin-1.
-bool isDegreeSign(std::string_view text) { return text.starts_with("\xC2\xB0") || text.starts_with("\xB0"); }
-
-std::string_view cardName(CardRole role) {
-  switch (role) {
-    case CardRole::Control:
-      return "control card";
-    case CardRole::Soil:
-      return "soil card";
-    case CardRole::Sign:
-      return "sign card";
-    case CardRole::Sentinel:
-      return "sentinel card";
-    case CardRole::Skipped:
-      break;
-  }
-  return "card";
+// The value an exponent form keyed without a point ("1E+02") was meant as,
+// where the field's implied decimals make signfound read it otherwise.
+std::optional<double> exponentMeant(const FieldView& field) {
+  const std::string_view text = trimmed(field.text);
+  if (field.decimals == 0 || !field.value || *field.value == 0.0f || text.find('.') != std::string_view::npos)
+    return std::nullopt;
+  const size_t e = text.find_first_of("EeDd");
+  if (e == std::string_view::npos || e == 0 || e + 1 >= text.size()) return std::nullopt;
+  std::string plain(text);
+  plain[e] = 'e';
+  const std::optional<double> meant = plainExponent(plain);
+  if (!meant || static_cast<float>(*meant) == *field.value) return std::nullopt;
+  return meant;
 }
 
 // Returns whether a record, read as a sign card, holds numbers: a card of
@@ -195,142 +158,6 @@ void DeckChecker::passDeckFinding(Finding finding) {
   sink_.deckFinding(finding);
 }
 
-void DeckChecker::checkBytes(const DeckCard& card) {
-  std::string_view text = card.text;
-  lastTailBytes_ = card.tail.bytes;
-  // A carriage return that ends the line is the line end of a deck converted
-  // twice (CR CR LF) or of mixed ends: one note for the deck, and no more.
-  if (card.tail.bytes == 0 && !text.empty() && text.back() == '\r') {
-    size_t ending = text.size();
-    while (ending > 0 && text[ending - 1] == '\r') --ending;
-    if (!lineEndsSeen_) {
-      lineEndsSeen_ = true;
-      add(FindingKind::LineEnds, static_cast<long>(ending) + 1, findingText<FindingText::ExtraReturn>());
-    }
-    text = text.substr(0, ending);
-  }
-  long tabs = 0, controlZs = 0, returns = 0, others = 0;
-  long firstTab = 0, firstControlZ = 0, firstReturn = 0, firstOther = 0;
-  unsigned char otherByte = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) continue;
-    const long column = static_cast<long>(i) + 1;
-    if (byte == '\t') {
-      if (tabs++ == 0) firstTab = column;
-    } else if (byte == 0x1A) {
-      if (controlZs++ == 0) firstControlZ = column;
-    } else if (byte == '\r') {
-      if (returns++ == 0) firstReturn = column;
-    } else if (others++ == 0) {
-      firstOther = column;
-      otherByte = byte;
-    }
-  }
-  // Past the bytes kept of a long line, odd bytes are not counted.
-  const std::string where = card.tail.bytes > 0 ? findingText<FindingText::BytesInKept>(
-                                                      arg<"kept">(static_cast<long>(text.size())),
-                                                      arg<"length">(static_cast<long>(text.size() + card.tail.bytes)))
-                                                : findingText<FindingText::BytesOnLine>();
-  const auto more = [&where](long n, std::string_view what) {
-    return n > 1 ? findingText<FindingText::MoreBytes>(arg<"count">(n - 1), arg<"what">(what), arg<"where">(where))
-                 : std::string();
-  };
-  if (tabs > 0)
-    add(FindingKind::Tab, firstTab,
-        findingText<FindingText::TabRead>(arg<"columns">(columnsText(firstTab, firstTab)),
-                                          arg<"more">(more(tabs, "tabs"))));
-  if (controlZs > 0)
-    add(FindingKind::ControlZ, firstControlZ,
-        findingText<FindingText::ControlZRead>(arg<"columns">(columnsText(firstControlZ, firstControlZ)),
-                                               arg<"more">(more(controlZs, "control-Z bytes"))));
-  if (returns > 0)
-    add(FindingKind::CarriageReturn, firstReturn,
-        findingText<FindingText::ReturnRead>(arg<"columns">(columnsText(firstReturn, firstReturn)),
-                                             arg<"more">(more(returns, "carriage returns"))));
-  if (others > 0) {
-    std::string shown;
-    appendShown(shown, std::string_view(reinterpret_cast<const char*>(&otherByte), 1));
-    if (isDegreeSign(text.substr(static_cast<size_t>(firstOther - 1))) && others <= 2)
-      add(FindingKind::NonAscii, firstOther,
-          findingText<FindingText::DegreeSign>(arg<"columns">(columnsText(firstOther, firstOther))));
-    else if (!encodingSeen_)
-      add(FindingKind::NonAscii, firstOther,
-          findingText<FindingText::ByteNotAscii>(arg<"byte">(shown),
-                                                 arg<"columns">(columnsText(firstOther, firstOther)),
-                                                 arg<"more">(more(others, "such bytes"))));
-  }
-}
-
-void DeckChecker::checkEncoding(const DeckCard& card) {
-  if (card.line != 1) return;
-  const std::string_view encoding = deckEncoding(card.text);
-  if (encoding.empty()) return;
-  encodingSeen_ = true;
-  const bool bom = encoding.starts_with("UTF-8");
-  add(FindingKind::Encoding, 1,
-      bom ? findingText<FindingText::SavedWithMark>(arg<"encoding">(encoding))
-          : findingText<FindingText::SavedTwoBytes>(arg<"encoding">(encoding)));
-}
-
-void DeckChecker::checkAfterLastField(const CardView& view) {
-  if (view.fieldCount == 0) return;
-  const size_t end = static_cast<size_t>(view.fields[view.fieldCount - 1].lastColumn);
-  if (end >= view.record.size() || view.record[end] != ' ') return;  // a cut number is said apart
-  const std::string_view rest = view.record.substr(end);
-  const size_t first = rest.find_first_not_of(' ');
-  if (first == std::string_view::npos) return;
-  const std::string_view word = rest.substr(first, rest.find(' ', first) - first);
-  bool digit = false;
-  for (char c : word) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (c != '.' && c != '-' && c != '+')
-      return;
-  }
-  if (!digit) return;
-  const long column = static_cast<long>(end + first) + 1;
-  // The numbers of a whole sign card after a sign card's last column: two
-  // lines run together.
-  if (view.role == CardRole::Sign) {
-    const std::string_view second = rest.substr(0, rest.find_last_not_of(' ') + 1);
-    const RealCardRead<SignInput> read = readSignCard(second);
-    if (read.ok() && !(read.card.area > 0.0f && isSentinel(read.card.area)) && read.card.area > 0.0f &&
-        read.card.height > 0.0f && read.card.intensity > 0.0f && read.card.k > 0.0f && !holdsLetters(second)) {
-      add(FindingKind::LostLineBreak, column,
-          findingText<FindingText::AnotherSignCard>(
-              arg<"first">(static_cast<long>(end + 1)), arg<"last">(static_cast<long>(end + second.size())),
-              arg<"area">(shortestDecimal(read.card.area)), arg<"height">(shortestDecimal(read.card.height)),
-              arg<"depth">(shortestDecimal(read.card.depth)), arg<"intensity">(shortestDecimal(read.card.intensity)),
-              arg<"k">(shortestDecimal(read.card.k)), arg<"targetBase">(shortestDecimal(read.card.targetBase)),
-              arg<"end">(static_cast<long>(end))));
-      return;
-    }
-  }
-  // A number meant for a field stands on the card; one past column 80 is a
-  // note of the keyer's, and the checker keeps only the start of a long line.
-  if (column + static_cast<long>(word.size()) - 1 > kCardColumns) return;
-  add(FindingKind::LongLine, column,
-      findingText<FindingText::NumberPastLastField>(
-          arg<"number">(quoted(word)), arg<"columns">(columnsText(column, column + static_cast<long>(word.size()) - 1)),
-          arg<"end">(static_cast<long>(end)), arg<"card">(cardName(view.role))));
-}
-
-void DeckChecker::checkTitle(const CardView& view) {
-  const size_t edge = static_cast<size_t>(kCardColumns);
-  const std::string_view record = view.record;
-  // Text after blanks past column 80 is a note to the keyer; a word across
-  // the edge is a title cut.
-  if (record.size() <= edge || record[edge - 1] == ' ' || record[edge] == ' ') return;
-  const size_t wordStart = record.rfind(' ', edge - 1);
-  const size_t from = wordStart == std::string_view::npos ? 0 : wordStart + 1;
-  const size_t to = std::min(record.find(' ', edge), record.size());
-  add(FindingKind::CutTitle, static_cast<long>(edge) + 1,
-      findingText<FindingText::TitlePastEdge>(arg<"edge">(static_cast<long>(edge)),
-                                              arg<"word">(quoted(record.substr(from, to - from))),
-                                              arg<"printed">(quoted(record.substr(from, edge - from)))));
-}
-
 namespace {
 
 // A number that fills every column of its field, with its own point, right
@@ -356,6 +183,18 @@ void DeckChecker::checkFields(const CardView& view) {
     if (field.cut) {
       flagged_[i] = true;
       if (i + 1 < flagged_.size()) flagged_[i + 1] = true;
+    }
+    if (const std::optional<double> meant = exponentMeant(field); meant && !field.impliedDecimals) {
+      flagged_[i] = true;
+      add(FindingKind::ImpliedDecimals, field.firstColumn,
+          findingText<FindingText::ExponentWithoutPoint>(
+              arg<"field">(fieldPlace(field)), arg<"keyed">(quoted(trimmed(field.text))),
+              arg<"decimals">(static_cast<long>(field.decimals)), arg<"plural">(field.decimals == 1 ? "" : "s"),
+              arg<"value">(withUnit(*field.value, field.unit)),
+              arg<"meant">(withUnit(static_cast<float>(*meant), field.unit)),
+              arg<"advice">(advisedField(view.role, i, *meant) && keyableValue(*meant) == *meant
+                                ? quoted(keyableText(*meant))
+                                : std::string("the value with its point"))));
     }
     if (field.impliedDecimals)
       add(FindingKind::ImpliedDecimals, field.firstColumn,
@@ -624,103 +463,3 @@ void DeckChecker::deckEnded(long lines) {
   sink_.deckFinished(summary_);
 }
 
-void DeckChecker::walkFailed(const DeckFailure& failure) {
-  summary_.endsNormally = false;
-  summary_.errorNumber = failure.error.number;
-  summary_.errorLine = failure.card.line;
-  RunError error = failure.error;
-  summary_.errorText = messageText(RunError{error.number, error.severity, 0, ""});
-  summary_.errorText = summary_.errorText.substr(0, summary_.errorText.find(", unit"));
-  // A card that could not be read, or the end of the deck, is one past the
-  // lines read; a card that was read but not understood is one of them.
-  summary_.lines = failure.error.number == err::kConversionError ? failure.card.line : failure.card.line - 1;
-
-  const std::string keeps = problem_.index > 0
-                                ? findingText<FindingText::KeepsLinesNoSoilLine>(arg<"problem">(problemLabel()))
-                                : findingText<FindingText::KeepsLines>();
-  if (failure.error.number == err::kConversionError) {
-    const CardView view = failure.expected == ExpectedCard::Soil ? soilCardView(failure.card)
-                                                                 : signCardView(failure.card, CardRole::Sign);
-    checkBytes(failure.card);
-    const FieldView& field = view.fields[static_cast<size_t>(view.badField < 0 ? 0 : view.badField)];
-    std::string cause;
-    const std::string_view text = field.text;
-    std::optional<CardCause> keyed = findKeyingCause(view, problemLabel());
-    if (keyed && keyed->kind == FindingKind::BlankField) keyed.reset();  // a field that is not a number is no blank
-    const std::string_view record = failure.card.text;
-    const size_t degree = std::min(record.find("\xC2\xB0"), record.find('\xB0'));
-    if (!record.empty() && record.front() == '*') {
-      cause =
-          failure.expected == ExpectedCard::Sign
-              ? findingText<FindingText::ControlCardForSign>(arg<"problem">(problemLabel()), arg<"line">(problem_.line))
-              : findingText<FindingText::ControlCardForSoil>(arg<"problem">(problemLabel()));
-      if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign)
-        appendFindingText<FindingText::NinesMeantAsIt>(cause, arg<"line">(fourNinesLine_));
-    } else if (fourNinesLine_ > 0 && failure.expected == ExpectedCard::Sign) {
-      cause = findingText<FindingText::CardsAfterNines>(arg<"line">(fourNinesLine_));
-    } else if (degree != std::string_view::npos) {
-      cause = findingText<FindingText::DegreeInField>(arg<"column">(static_cast<long>(degree + 1)));
-      std::string plain(record);
-      std::erase(plain, '\xB0');
-      std::erase(plain, '\xC2');
-      const CardRole role = failure.expected == ExpectedCard::Soil ? CardRole::Soil : CardRole::Sign;
-      std::vector<double> values;
-      for (size_t at = plain.find_first_not_of(' '); at != std::string::npos; at = plain.find_first_not_of(' ', at)) {
-        const size_t stop = std::min(plain.find(' ', at), plain.size());
-        const std::optional<double> number = plainNumber(std::string_view(plain).substr(at, stop - at));
-        if (!number) {
-          values.clear();
-          break;
-        }
-        values.push_back(*number);
-        at = stop;
-      }
-      bool exact = true;
-      for (double value : values) exact = exact && static_cast<float>(keyableValue(value)) == static_cast<float>(value);
-      if (exact)
-        if (const std::optional<std::string> card = advisedCard(role, values))
-          appendFindingText<FindingText::CardAs>(cause, arg<"card">(quoted(*card)));
-      std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
-    } else if (keyed) {
-      cause = findingText<FindingText::SlipCause>(arg<"cause">(keyed->message));
-    } else if (text.find('\x1A') != std::string_view::npos)
-      cause = findingText<FindingText::ControlZInField>();
-    else if (text.find('\t') != std::string_view::npos)
-      cause = findingText<FindingText::TabInField>();
-    else if (text.find('\r') != std::string_view::npos)
-      cause = findingText<FindingText::ReturnInField>();
-    else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
-      cause =
-          findingText<FindingText::TextOnSentinel>(arg<"first">(view.fields[1].firstColumn), arg<"last">(kSignCardEnd));
-    } else if (text.find_first_of("0123456789") != std::string_view::npos &&
-               text.find_first_of("OoIl") != std::string_view::npos)
-      cause = findingText<FindingText::LetterForDigit>();
-    else if (text.find_first_of("ABCFGHIJKLMNOPRSTUVWXYZabcfghijklmnoprstuvwxyz") != std::string_view::npos)
-      cause = findingText<FindingText::LettersInNumber>(arg<"card">(cardName(view.role)));
-    else if (std::count(text.begin(), text.end(), '.') > 1)
-      cause = findingText<FindingText::TwoPoints>();
-    add(FindingKind::RunEnds, field.firstColumn,
-        findingText<FindingText::NotANumber>(arg<"number">(static_cast<long>(error.number)),
-                                             arg<"error">(summary_.errorText), arg<"field">(fieldPlace(field)),
-                                             arg<"card">(cardName(view.role)), arg<"keyed">(quoted(text)),
-                                             arg<"keeps">(keeps), arg<"cause">(cause)));
-    pass(view);
-  } else if (failure.error.number == err::kEndOfFile) {
-    const std::string due = failure.expected == ExpectedCard::Soil
-                                ? findingText<FindingText::DueSoilCard>(arg<"problem">(problemLabel()))
-                                : findingText<FindingText::DueSignCard>(arg<"problem">(problemLabel()));
-    passDeckFinding(makeFinding(FindingKind::RunEnds, failure.card.line - 1 > 0 ? failure.card.line - 1 : 1,
-                                lastLineLength_ + 1,
-                                findingText<FindingText::DeckEndsEarly>(
-                                    arg<"due">(due), arg<"number">(static_cast<long>(error.number)),
-                                    arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
-    passDeckFinding(makeFinding(FindingKind::Context, problem_.line, 1,
-                                findingText<FindingText::ProblemOpens>(arg<"problem">(problemLabel()))));
-  } else {
-    passDeckFinding(
-        makeFinding(FindingKind::RunEnds, failure.card.line, 1,
-                    findingText<FindingText::StopsAtLine>(arg<"number">(static_cast<long>(error.number)),
-                                                          arg<"error">(summary_.errorText), arg<"keeps">(keeps))));
-  }
-  sink_.deckFinished(summary_);
-}

@@ -51,6 +51,10 @@ class DeckChecker : public DeckConsumer {
   void checkAfterLastField(const CardView& view);
   // A note for a title cut at column 80.
   void checkTitle(const CardView& view);
+  // The cause of a field signfound cannot read as a number, for its
+  // run-ends finding (run_stops.cpp); a degree sign's at `degree`.
+  std::string stopCause(const DeckFailure& failure, const CardView& view, const FieldView& field);
+  std::string degreeCause(const DeckFailure& failure, size_t degree);
   // `slipped`: the card or its soil already has a warning, from which what
   // the solver does follows.
   void checkOutcome(const SignInput& sign, const SolveOutcome& outcome, const std::string& reportLine, bool slipped);

@@ -9,6 +9,7 @@
 #include "check/card_fields.h"
 #include "check/finding_text.h"
 #include "check/judgement_bounds.h"
+#include "deck/quantity_units.h"
 #include "design/depth_evaluation.h"
 
 namespace {
@@ -55,6 +56,10 @@ bool silent(CardRole role, const std::vector<double>& v) {
 double halfHeight(double area) { return valueOf(BoundId::PanelHalfHeightPerRootArea) * std::sqrt(area); }
 double lowestLoad(double area) { return valueOf(BoundId::PanelBottomLow) + halfHeight(area); }
 
+// A clay softer than one at its liquid limit is no ground at all.
+bool clayNoGround(double angle, double cohesion) {
+  return angle == 0.0 && cohesion > 0.0 && cohesion < valueOf(BoundId::ClayLiquidLimit);
+}
 bool clayTooSoft(double angle, double cohesion) {
   return angle == 0.0 && cohesion > 0.0 && cohesion < valueOf(BoundId::VerySoftClay);
 }
@@ -81,73 +86,33 @@ struct Reading {
   size_t otherField = 6;  // a swap's other field
 };
 
-// The value field `i` meant when keyed in another unit, and the words of
-// the reading; nullopt where no unit applies.
-struct UnitMeant {
-  double value;
-  std::string question;
-};
-
-std::optional<UnitMeant> unitMeant(CardRole role, size_t i, double v) {
-  const std::string keyed = valueText(v);
-  if (role == CardRole::Soil) {
-    if (i == 0 && v > 0.0 && v < valueOf(BoundId::RadiansHigh)) {
-      const double degrees = v * 180.0 / 3.14159265358979323846;
-      return UnitMeant{degrees,
-                       findingText<FindingText::InRadians>(arg<"keyed">(keyed), arg<"meant">(roundedText(degrees)))};
-    }
-    if (i == 1 && v > 0.0) {
-      const double psf = v * valueOf(BoundId::KpaInPsf);
-      return UnitMeant{psf, findingText<FindingText::InKpa>(arg<"keyed">(keyed), arg<"meant">(roundedText(psf)))};
-    }
-    if (i == 2 && v >= valueOf(BoundId::KnPerCubicMetreLow) && v <= valueOf(BoundId::KnPerCubicMetreHigh)) {
-      const double pcf = v * valueOf(BoundId::KnPerCubicMetreInPcf);
-      return UnitMeant{
-          pcf, findingText<FindingText::InKnPerCubicMetre>(arg<"keyed">(keyed), arg<"meant">(roundedText(pcf)))};
-    }
-    if (i == 3 && v > valueOf(BoundId::SafetyFactorHigh)) {
-      const double factor = v / valueOf(BoundId::PercentPerUnit);
-      return UnitMeant{factor,
-                       findingText<FindingText::AsPercentage>(arg<"keyed">(keyed), arg<"meant">(roundedText(factor)))};
-    }
-    return std::nullopt;
-  }
-  if (i == 1 && v > 0.0) {
-    const double feet = v * valueOf(BoundId::MetreInFeet);
-    return UnitMeant{feet, findingText<FindingText::InMetres>(arg<"keyed">(keyed), arg<"meant">(roundedText(feet)))};
-  }
-  if ((i == 2 || i == 5) && v > 0.0) {
-    const double feet = v / valueOf(BoundId::InchesPerFoot);
-    return UnitMeant{feet, findingText<FindingText::InInches>(arg<"keyed">(keyed), arg<"meant">(roundedText(feet)))};
-  }
-  if (i == 3 && windTooLow(v)) {
-    const double psf = v * valueOf(BoundId::KpaInPsf);
-    return UnitMeant{psf, findingText<FindingText::InKpa>(arg<"keyed">(keyed), arg<"meant">(roundedText(psf)))};
-  }
-  return std::nullopt;
-}
-
 // Every reading of field `i` of a card of values `v` that gives values
 // nothing flags: another unit, or a swap with another field.
 std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<double>& v) {
   std::vector<Reading> readings;
   // A zero keyed is a value left out, not one moved or converted.
   if (v[i] == 0.0) return readings;
-  if (std::optional<UnitMeant> unit = unitMeant(role, i, v[i])) {
+  const CardFieldEntry& field = entryOf(role, i);
+  const double area = role == CardRole::Sign ? v[0] : 0.0;
+  // Every unit and reading of the field's quantity, the deck's own aside.
+  for (const QuantityUnit& unit : unitsOf(field.quantity)) {
+    if (unit.name == field.unit) continue;
+    const std::optional<double> value = inDeckUnit(unit, v[i], area);
+    if (!value || std::fabs(*value - v[i]) <= valueOf(BoundId::DistinctReading) * std::fabs(v[i])) continue;
     std::vector<double> meant = v;
-    meant[i] = keyableValue(unit->value);
-    if (silent(role, meant)) {
-      Reading reading;
-      reading.kind = FindingKind::UnitSlip;
-      reading.question = std::move(unit->question);
-      if (advisedField(role, i, unit->value))
-        reading.advice = findingText<FindingText::KeyValue>(arg<"keyed">(quoted(keyableText(unit->value))));
-      readings.push_back(std::move(reading));
-    }
+    meant[i] = keyableValue(*value);
+    if (!silent(role, meant)) continue;
+    Reading reading;
+    reading.kind = FindingKind::UnitSlip;
+    reading.question = findingText<FindingText::InUnit>(
+        arg<"how">(unit.said), arg<"keyed">(keyedInUnit(unit, valueText(v[i]), valueText(area))),
+        arg<"meant">(roundedText(*value) + (field.unit.empty() ? "" : " ") + std::string(field.unit)));
+    if (advisedField(role, i, *value))
+      reading.advice = findingText<FindingText::KeyValue>(arg<"keyed">(quoted(keyableText(*value))));
+    readings.push_back(std::move(reading));
   }
-  // Values are keyed in each other's place by neighbours: a swap of fields
-  // apart is no slip a person makes, and reading one would guess.
-  for (size_t j = i > 0 ? i - 1 : 0; j <= i + 1 && j < v.size(); ++j) {
+  // Every swap with another field of the card, neighbour or not.
+  for (size_t j = 0; j < v.size(); ++j) {
     {
       if (j == i || v[j] == v[i]) continue;
       std::vector<double> swapped = v;
@@ -168,7 +133,10 @@ std::vector<Reading> readingsOf(CardRole role, size_t i, const std::vector<doubl
       const auto exact = [](double value) {
         return static_cast<float>(keyableValue(value)) == static_cast<float>(value);
       };
-      if (exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
+      // A person keys a neighbour's value in its place; a swap of fields
+      // apart that lands inside the bounds may be chance: asked, not advised.
+      const bool neighbours = second == first + 1;
+      if (neighbours && exact(swapped[first]) && exact(swapped[second]) && advisedField(role, first, swapped[first]) &&
           advisedField(role, second, swapped[second]))
         reading.advice = findingText<FindingText::KeySwapped>(
             arg<"firstKeyed">(quoted(keyableText(swapped[first]))), arg<"first">(a.name),
@@ -246,6 +214,18 @@ void judgeSoil(const CardView& view, const SoilParameters& soil, std::array<bool
     flagged[0] = true;
     out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[0],
                      std::move(message)));
+  }
+  // A clay softer than a slurry: a warning at the soil card, whatever its
+  // signs give, with what each slip would have meant.
+  if (!flagged[0] && !flagged[1] && clayNoGround(angle, cohesion)) {
+    std::string message = findingText<FindingText::ClayNoGround>(arg<"cohesion">(valueText(cohesion)),
+                                                                 arg<"bound">(boundText(BoundId::ClayLiquidLimit)));
+    const std::vector<Reading> readings = readingsOf(CardRole::Soil, 1, values);
+    const Reading* advised = sayReadings(readings, message);
+    flagged[1] = true;
+    out.push_back(at(advised && !advised->advice.empty() ? advised->kind : FindingKind::OutOfRange, view.fields[1],
+                     std::move(message)));
+    return;
   }
   // A very soft clay exists: a note, with what a slip would have meant.
   if (!flagged[0] && !flagged[1] && clayTooSoft(angle, cohesion)) {

@@ -22,7 +22,6 @@ enum class BoundSource {
   PanelClearance,      // vertical clearances and proportions of sign panels
   FoundationsBuilt,    // what drilled shafts, augered posts and footings are built
   ReportFields,        // the widths of the report's fields
-  UnitConversion,      // exact conversion factors
 };
 
 constexpr std::string_view boundSourceText(BoundSource source) {
@@ -45,8 +44,6 @@ constexpr std::string_view boundSourceText(BoundSource source) {
       break;
     case BoundSource::ReportFields:
       return "the report's layout";
-    case BoundSource::UnitConversion:
-      return "unit conversion";
   }
   return "drilled shafts, posts and footings built for signs";
 }
@@ -66,13 +63,9 @@ enum class BoundId {
   KHigh,
   TargetBaseHigh,
   SandFrictionLow,
-  RadiansHigh,
+  DistinctReading,
+  ClayLiquidLimit,
   VerySoftClay,
-  KpaInPsf,
-  KnPerCubicMetreLow,
-  KnPerCubicMetreHigh,
-  KnPerCubicMetreInPcf,
-  PercentPerUnit,
   WindPressureLow,
   WindPressureHigh,
   VelocityPressurePerMph2,
@@ -80,8 +73,6 @@ enum class BoundId {
   PanelBottomLow,
   PanelHalfHeightPerRootArea,
   DepthPerHeight,
-  MetreInFeet,
-  InchesPerFoot,
   BaseLow,
   BaseHigh,
   FinalDepthHigh,
@@ -97,7 +88,7 @@ struct Bound {
   BoundSource source;
 };
 
-inline constexpr std::array<Bound, 33> kBounds{{
+inline constexpr std::array<Bound, 27> kBounds{{
     {BoundId::Zero, "zero", 0.0, "", "a value below it; an area, height, intensity or K at it",
      "no angle, strength, weight, length or pressure of a soil or sign is negative, and a sign has an area, a "
      "height, a wind and a K",
@@ -131,25 +122,19 @@ inline constexpr std::array<Bound, 33> kBounds{{
      "a soil without cohesion whose friction angle is below it",
      "a soil without cohesion is a sand, gravel or silt, and even a very loose one has more",
      BoundSource::FrictionBySoilType},
-    {BoundId::RadiansHigh, "angle in radians", 0.873, "",
-     "a friction angle below it (and above 0) is named as radians, with its degrees",
-     "50 degrees, the highest friction angle, is 0.873 radians", BoundSource::UnitConversion},
-    {BoundId::VerySoftClay, "very soft clay", 250.0, "psf",
-     "a clay (friction angle 0) whose cohesion is below it is noted, with its reading in kPa",
-     "a clay below it is very soft: it exists, but is also what a cohesion keyed in kPa reads as",
+    {BoundId::DistinctReading, "distinct reading", 0.05, "",
+     "a reading of a value in another unit, or as its reciprocal, that moves it by no more than this share is no "
+     "other reading",
+     "a value within a few percent of the one keyed is that value to an engineer, not a slip of unit",
+     BoundSource::Definition},
+    {BoundId::ClayLiquidLimit, "clay at its liquid limit", 35.0, "psf",
+     "a clay (friction angle 0) whose cohesion is below it, with its readings in other units",
+     "a clay at its liquid limit has an undrained strength of some 1.7 kPa; a softer one is a slurry, not ground",
      BoundSource::SoilConsistency},
-    {BoundId::KpaInPsf, "kPa in psf", 20.885, "psf", "a cohesion or a wind pressure read as kPa, shown in psf",
-     "1 kPa is 20.885 psf", BoundSource::UnitConversion},
-    {BoundId::KnPerCubicMetreLow, "unit weight in kN/m3, low", 8.0, "pcf",
-     "an out-of-range unit weight from it up to the next bound is named as kN/m3",
-     "soils weigh some 8 (submerged) to 23 kN/m3", BoundSource::UnitWeights},
-    {BoundId::KnPerCubicMetreHigh, "unit weight in kN/m3, high", 25.0, "pcf",
-     "the top of the unit weights read as kN/m3", "soils weigh some 8 (submerged) to 23 kN/m3",
-     BoundSource::UnitWeights},
-    {BoundId::KnPerCubicMetreInPcf, "kN/m3 in pcf", 6.366, "pcf", "a unit weight read as kN/m3, shown in pcf",
-     "1 kN/m3 is 6.366 pcf", BoundSource::UnitConversion},
-    {BoundId::PercentPerUnit, "percent", 100.0, "", "a safety factor above its highest read as a percentage",
-     "150 % is 1.5", BoundSource::UnitConversion},
+    {BoundId::VerySoftClay, "very soft clay", 250.0, "psf",
+     "a clay (friction angle 0) whose cohesion is below it is noted, with its readings in other units",
+     "a clay below it is very soft: it exists, but is also what a cohesion keyed in kPa or ksf reads as",
+     BoundSource::SoilConsistency},
     {BoundId::WindPressureLow, "lowest wind pressure", 10.0, "psf", "a wind pressure (intensity) below it",
      "codes design sign panels for no less: a pressure below it is unsafe", BoundSource::WindPressures},
     {BoundId::WindPressureHigh, "hurricane wind pressure", 80.0, "psf",
@@ -157,7 +142,7 @@ inline constexpr std::array<Bound, 33> kBounds{{
      "signs in hurricane zones are designed for pressures up to it", BoundSource::WindPressures},
     {BoundId::VelocityPressurePerMph2, "velocity pressure per mph squared", 0.00256, "psf",
      "a wind speed in mph read as a pressure: times the speed squared",
-     "the velocity pressure of standard air is 0.00256 V^2 psf, V in mph", BoundSource::UnitConversion},
+     "the velocity pressure of standard air is 0.00256 V^2 psf, V in mph", BoundSource::WindPressures},
     {BoundId::SignDragCoefficient, "drag coefficient of a sign", 1.2, "",
      "a wind speed in mph read as a pressure: times the velocity pressure",
      "a flat sign panel has a drag coefficient of about 1.2", BoundSource::WindPressures},
@@ -175,10 +160,6 @@ inline constexpr std::array<Bound, 33> kBounds{{
      "in inches?",
      "a sign's embedment is a fraction of the height to its load, seldom more than once that height",
      BoundSource::FoundationsBuilt},
-    {BoundId::MetreInFeet, "metre in feet", 3.2808, "ft", "a height read as metres, shown in feet", "1 m is 3.2808 ft",
-     BoundSource::UnitConversion},
-    {BoundId::InchesPerFoot, "inches per foot", 12.0, "", "a target base or a depth read as inches, shown in feet",
-     "1 ft is 12 in", BoundSource::UnitConversion},
     {BoundId::BaseLow, "narrowest base", 0.5, "ft", "a base narrower than it",
      "posts are set in augered holes of 6 to 12 inches; nothing narrower is built", BoundSource::FoundationsBuilt},
     {BoundId::BaseHigh, "widest base", 12.0, "ft", "a base wider than it",

@@ -6,17 +6,13 @@
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "check/card_fields.h"
+#include "check/checker_words.h"
 #include "check/finding_text.h"
 #include "deck/card_reads.h"
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string columnsText(long first, long last) {
-  return first == last ? "column " + std::to_string(first)
-                       : "columns " + std::to_string(first) + "-" + std::to_string(last);
-}
 
 // One blank-separated group of the record: its columns from 1 and its value
 // when it is a plain decimal number (digits, an optional sign and point).

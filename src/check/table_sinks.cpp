@@ -167,7 +167,11 @@ Cell cellOf(TableColumn column, std::string_view deck, std::string_view problemN
 #define TABLE_COLUMN(id, name, unit, use, also, value) \
   case TableColumn::id:                                \
     return value;
+#define TABLE_FIELD(id, card, index, value) \
+  case TableColumn::id:                     \
+    return value;
 #include "table/table_columns.def"
+#undef TABLE_FIELD
 #undef TABLE_COLUMN
   }
   return none();

@@ -49,21 +49,9 @@ class TableSink : public CheckSink {
 };
 
 // The sign card's and the soil card's fields as the table's columns, in the
-// order of the card tables (check/card_fields.h).
-inline constexpr std::array<TableColumn, 6> kSignInputColumns{TableColumn::Area,      TableColumn::Height,
-                                                             TableColumn::StartDepth, TableColumn::Intensity,
-                                                             TableColumn::K,          TableColumn::TargetBase};
-inline constexpr std::array<TableColumn, 4> kSoilInputColumns{TableColumn::FrictionAngle, TableColumn::Cohesion,
-                                                             TableColumn::UnitWeight, TableColumn::SafetyFactor};
-
-// The card tables name and measure their fields as the table's columns do.
-template <size_t N>
-constexpr bool sameAsColumns(const std::array<CardFieldEntry, N>& fields, const std::array<TableColumn, N>& columns) {
-  for (size_t i = 0; i < N; ++i)
-    if (fields[i].key != columnName(columns[i]) || fields[i].unit != columnEntry(columns[i]).unit) return false;
-  return true;
-}
-static_assert(sameAsColumns(kSignFieldTable, kSignInputColumns) && sameAsColumns(kSoilFieldTable, kSoilInputColumns));
+// order of the card layouts.
+inline constexpr const std::array<TableColumn, 6>& kSignInputColumns = kSignFieldColumns;
+inline constexpr const std::array<TableColumn, 4>& kSoilInputColumns = kSoilFieldColumns;
 
 // Appends `text` as one CSV field: quoted when it holds a comma, a quote or a
 // line end, its quotes doubled; a text that a spreadsheet would take for a

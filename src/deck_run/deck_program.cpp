@@ -142,11 +142,12 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     complain(shownName(input.name), "cannot be read to its end (" + found.readErrorText + ")");
     return -1;
   }
-  if (found.warnings > 0 && !options.keepWarnings) {
+  // Warnings about the design itself stay in view in the re-keyed deck.
+  const long hidden = found.warnings - found.designWarnings;
+  if (hidden > 0 && !options.keepWarnings) {
     sayWarnings(found, report);
     complain(shownName(input.name),
-             "not re-keyed: the checker warns of " + std::to_string(found.warnings) +
-                 (found.warnings == 1 ? " thing" : " things") +
+             "not re-keyed: the checker warns of " + std::to_string(hidden) + (hidden == 1 ? " thing" : " things") +
                  " that re-keying would hide; mend the deck, or give --keep-warnings to re-key it as "
                  "it is");
     return kStatusErrors;

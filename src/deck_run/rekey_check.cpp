@@ -31,6 +31,7 @@ class WarningLines : public CheckSink {
   void keep(const Finding& finding) {
     if (finding.severity == Severity::Note) return;
     (finding.severity == Severity::Error ? found_.errors : found_.warnings) += 1;
+    if (finding.severity == Severity::Warning && aboutTheDesign(finding.kind)) ++found_.designWarnings;
     if (static_cast<long>(found_.lines.size()) >= kShownMessages) return;
     found_.lines.push_back(diagnosticLine(shownDeck_, finding));
     found_.severities.push_back(finding.severity);
@@ -41,6 +42,19 @@ class WarningLines : public CheckSink {
 };
 
 }  // namespace
+
+bool aboutTheDesign(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::Unbuildable:
+    case FindingKind::TargetNotReached:
+    case FindingKind::SignMissed:
+    case FindingKind::DepthNotPositive:
+    case FindingKind::FlangeOutside:
+      return true;
+    default:
+      return false;
+  }
+}
 
 DeckWarnings checkBeforeRekey(int fd, const std::string& name) {
   DeckWarnings found;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/finding.h"
 #include "deck_run/bounded_report.h"
 
 struct DeckWarnings {
@@ -15,12 +16,18 @@ struct DeckWarnings {
   std::vector<std::string> lines;
   std::vector<Severity> severities;
   long warnings = 0;
+  long designWarnings = 0;  // of `warnings`: about the design itself, which re-keying keeps in view
   long errors = 0;
   // The errno of a read that failed (0: the deck was read to its end), and
   // the words for it.
   int readError = 0;
   std::string readErrorText;
 };
+
+// Whether a warning of `kind` is about the design as keyed (it cannot be
+// built, reach its target or be solved), not a keying slip: the re-keyed deck
+// gives it again, so re-keying hides nothing of it.
+bool aboutTheDesign(FindingKind kind);
 
 // Walks the deck on `fd` from where it stands to its end, as signfound-check
 // does; `name` is the deck's name as given ("-": standard input).

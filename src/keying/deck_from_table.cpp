@@ -7,6 +7,7 @@
 #include "base/text_forms.h"
 #include "deck/deck_driver.h"
 #include "keying/written_fields.h"
+#include "keying/typed_value.h"
 #include "keying/value_keying.h"
 #include "table/table_number.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr size_t kNumberWidth = 4;
 constexpr size_t kTitleWidth = 72;
-
-constexpr std::array<TableColumn, 4> kSoilColumns{TableColumn::FrictionAngle, TableColumn::Cohesion,
-                                                  TableColumn::UnitWeight, TableColumn::SafetyFactor};
-constexpr std::array<TableColumn, 6> kSignColumns{TableColumn::Area,      TableColumn::Height, TableColumn::StartDepth,
-                                                  TableColumn::Intensity, TableColumn::K,      TableColumn::TargetBase};
 
 std::string nameOf(TableColumn column) { return std::string(columnName(column)); }
 
@@ -150,13 +146,45 @@ bool DeckFromTable::keyInto(const TableRow& row, TableColumn column, float value
   return true;
 }
 
+template <size_t N>
+bool DeckFromTable::convertUnits(const TableRow& row, std::array<float, N>& values,
+                                 const std::array<TableColumn, N>& columns, const std::array<WrittenField, N>& fields,
+                                 double area, std::string& units) {
+  bool good = true;
+  for (size_t i = 0; i < N; ++i) {
+    const QuantityUnit* unit = row.units[static_cast<size_t>(columns[i])];
+    if (unit == nullptr) continue;
+    const KeyedValue keyed = keyConverted(values[i], unit, fields[i], i == 0 ? 0.0 : area);
+    if (!keyed.ok) {
+      say(row, columns[i], Severity::Error, "the " + nameOf(columns[i]) + " " + keyed.problem);
+      good = false;
+      continue;
+    }
+    values[i] = keyed.value;
+    const std::string rule = std::string(fields[i].name) + " from " + std::string(unit->name) + ": " +
+                             conversionText(*unit, fields[i].quantity);
+    units += "UNITS CONVERTED, " + rule + "\n";
+    // Said once a table for each column, and for a value its columns round.
+    const size_t bit = static_cast<size_t>(columns[i]);
+    if (!announced_[bit] || keyed.rounded) {
+      announced_[bit] = true;
+      say(row, columns[i], Severity::Note,
+          "the " + nameOf(columns[i]) + " is given in " + std::string(unit->name) + ": " + keyed.conversion);
+    }
+  }
+  return good;
+}
+
 void DeckFromTable::closeProblem() {
   if (!problem_.open) return;
   out_.write("99999\n");
   problem_.open = false;
 }
 
-void DeckFromTable::tableEnded() { closeProblem(); }
+void DeckFromTable::tableEnded() {
+  closeProblem();
+  announced_.reset();
+}
 
 void DeckFromTable::row(const TableRow& row) {
   bool good = true;
@@ -202,8 +230,12 @@ void DeckFromTable::row(const TableRow& row) {
       values[i] = read.value;
     }
   };
-  readNumbers(soil, kSoilColumns);
-  readNumbers(sign, kSignColumns);
+  readNumbers(soil, kSoilFieldColumns);
+  readNumbers(sign, kSignFieldColumns);
+  if (!good) return;
+  std::string units;
+  good = convertUnits(row, soil, kSoilFieldColumns, kSoilFields, 0.0, units);
+  good = convertUnits(row, sign, kSignFieldColumns, kSignFields, sign[0], units) && good;
   if (!good) return;
 
   const std::string& deck = row[TableColumn::Deck].text;
@@ -214,7 +246,9 @@ void DeckFromTable::row(const TableRow& row) {
   for (size_t i = 0; i < soil.size() && sameProblem; ++i) sameProblem = sameValue(soil[i], problem_.soil[i]);
   if (!sameProblem) {
     closeProblem();
-    card_ = "*K71";
+    // The conversions ahead of the problem, on lines signfound skips.
+    card_ = units;
+    card_ += "*K71";
     card_ += number;
     card_.append(kNumberWidth - number.size(), ' ');
     card_ += title;
@@ -222,7 +256,7 @@ void DeckFromTable::row(const TableRow& row) {
     card_ += '\n';
     std::string soilCard;
     for (size_t i = 0; i < soil.size(); ++i)
-      good = keyInto(row, kSoilColumns[i], soil[i], kSoilFields[i], soilCard) && good;
+      good = keyInto(row, kSoilFieldColumns[i], soil[i], kSoilFields[i], soilCard) && good;
     // The problem opens even when its soil cannot be keyed, so that its
     // other rows do not say so again.
     problem_ = Problem{number, title, row[TableColumn::Problem].text, row[TableColumn::Title].text, deck, soil, true};
@@ -246,7 +280,7 @@ void DeckFromTable::row(const TableRow& row) {
   card_.clear();
   float keyedArea = sign[0];
   for (size_t i = 0; i < sign.size(); ++i)
-    good = keyInto(row, kSignColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
+    good = keyInto(row, kSignFieldColumns[i], sign[i], kSignFields[i], card_, i == 0 ? &keyedArea : nullptr) && good;
   if (!good) return;
   if (isSentinel(keyedArea)) {
     sentinel(keyedArea);

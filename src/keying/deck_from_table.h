@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,12 @@ class DeckFromTable {
   bool keyInto(const TableRow& row, TableColumn column, float value, const WrittenField& field, std::string& card,
                float* keyed = nullptr);
   void closeProblem();
+  // Converts the values of columns whose header names another unit of the
+  // field's quantity, appends each conversion's comment line to `units`
+  // and says it once a column; false after an error.
+  template <size_t N>
+  bool convertUnits(const TableRow& row, std::array<float, N>& values, const std::array<TableColumn, N>& columns,
+                    const std::array<WrittenField, N>& fields, double area, std::string& units);
 
   OutputStream& out_;
   KeyingReport& report_;
@@ -55,4 +62,5 @@ class DeckFromTable {
   std::string card_;
   long errors_ = 0;
   long warnings_ = 0;
+  std::bitset<kTableColumnCount> announced_;  // the converted columns said so far in this table
 };

@@ -14,24 +14,21 @@ struct WrittenField {
   size_t width;
   int decimals;
   size_t firstColumn;  // from 1
+  Quantity quantity;
+  std::string_view unit;  // the deck's: "psf"
 };
 
 template <class Card, size_t N>
-constexpr std::array<WrittenField, N> writtenFields(const std::array<RealField<Card>, N>& layout,
-                                                    const std::array<std::string_view, N>& names) {
+constexpr std::array<WrittenField, N> writtenFields(const std::array<RealField<Card>, N>& layout) {
   std::array<WrittenField, N> fields{};
-  size_t column = 1;
-  for (size_t i = 0; i < N; ++i) {
-    fields[i] = WrittenField{names[i], layout[i].width, layout[i].decimals, column};
-    column += layout[i].width;
-  }
+  for (size_t i = 0; i < N; ++i)
+    fields[i] = WrittenField{layout[i].name,          layout[i].width,    layout[i].decimals,
+                             firstColumnOf(layout, i), layout[i].quantity, layout[i].unit};
   return fields;
 }
 
-inline constexpr std::array<WrittenField, 4> kSoilFields =
-    writtenFields(kSoilCardLayout, {"friction angle", "cohesion", "unit weight", "safety factor"});
-inline constexpr std::array<WrittenField, 6> kSignFields =
-    writtenFields(kSignCardLayout, {"area", "height", "depth", "intensity", "K", "target base"});
+inline constexpr std::array<WrittenField, 4> kSoilFields = writtenFields(kSoilCardLayout);
+inline constexpr std::array<WrittenField, 6> kSignFields = writtenFields(kSignCardLayout);
 
 // "the area field (columns 1-5, 5 columns)"
 inline std::string describeField(const WrittenField& field) {

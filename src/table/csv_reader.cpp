@@ -228,6 +228,7 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
   }
   headerFields_ = record_.count;
   columnOf_.assign(record_.count, kTableColumnCount);
+  unitOf_.fill(nullptr);
   std::array<size_t, kTableColumnCount> fieldOf{};
   fieldOf.fill(kTableColumnCount);
   for (size_t i = 0; i < record_.count; ++i) {
@@ -235,13 +236,17 @@ bool CsvTableReader::readHeader(TableIssue& issue) {
     if (name.column == kTableColumnCount) continue;
     issue.column = static_cast<long>(i + 1);
     const TableColumnEntry& entry = kTableColumnTable[name.column];
-    if (!name.unit.empty()) {
-      issue.message = "the column \"" + record_.fields[i] + "\" gives its values in " + std::string(name.unit) +
-                      "; signfound takes the " + std::string(entry.name) + " " +
-                      (entry.unit.empty() ? std::string("as a pure number") : "in " + std::string(entry.unit)) +
-                      ": convert the values and name the column \"" + std::string(entry.name) + "\"";
+    if (!name.unit.empty() && name.known == nullptr) {
+      std::string known;
+      for (const QuantityUnit& unit : unitsOf(entry.quantity))
+        if (!unit.name.empty()) known += (known.empty() ? "" : ", ") + std::string(unit.name);
+      issue.message = "the column \"" + record_.fields[i] + "\" gives its values in \"" + std::string(name.unit) +
+                      "\", a unit signfound-deck does not know for the " + std::string(entry.name) +
+                      (known.empty() ? std::string(", a pure number") : " (it converts " + known + ")") +
+                      ": convert the values, or name a unit it knows";
       return false;
     }
+    unitOf_[name.column] = name.known;
     if (fieldOf[name.column] != kTableColumnCount) {
       issue.message = "the columns " + std::to_string(fieldOf[name.column] + 1) + " and " + std::to_string(i + 1) +
                       " both name the column \"" + std::string(entry.name) + "\"; keep one of them";
@@ -304,6 +309,7 @@ TableStep CsvTableReader::next(TableRow& row, TableIssue& issue) {
     cell.column = static_cast<long>(i + 1);
     if (records_.separator() != ',' && readsAsNumber(static_cast<TableColumn>(column))) takeDecimalComma(cell.text);
   }
+  row.units = unitOf_;
   // Cells missing from a short row still need a place to point at.
   for (size_t i = 0; i < columnOf_.size(); ++i)
     if (columnOf_[i] != kTableColumnCount && row.cells[columnOf_[i]].column == 0)

@@ -78,4 +78,5 @@ class CsvTableReader : public TableRowReader {
   bool rowSeen_ = false;
   size_t headerFields_ = 0;
   std::vector<size_t> columnOf_;  // per field: its TableColumn, or kTableColumnCount
+  std::array<const QuantityUnit*, kTableColumnCount> unitOf_{};  // per column: the header's unit
 };

@@ -13,34 +13,14 @@ std::string folded(std::string_view name) {
   return out;
 }
 
-// The names a unit goes by, folded, "|" between them; the first is the
-// column's own.
-constexpr std::string_view kUnitNames[] = {
-    "deg|degs|degree|degrees|\xC2\xB0",
-    "psf|lb/ft2|lb/ft^2|lb/sqft|lbs/ft2|lbs/sqft|lbf/ft2",
-    "pcf|lb/ft3|lb/ft^3|lb/cuft|lbs/ft3|lbs/cuft|lbf/ft3",
-    "ft|feet|foot",
-    "sqft|ft2|ft^2|sf|squarefeet",
-};
-
-bool amongNames(std::string_view names, std::string_view folded) {
-  for (size_t at = 0; at <= names.size();) {
-    const size_t bar = names.find('|', at);
-    const size_t end = bar == std::string_view::npos ? names.size() : bar;
-    if (names.substr(at, end - at) == folded) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
-// Whether a unit as given (folded) is the column's unit.
-bool sameUnit(std::string_view columnUnit, std::string_view given) {
-  if (given.empty()) return true;  // "()", "(-)"
-  if (columnUnit.empty()) return given == "none";
-  const std::string own = folded(columnUnit);
-  for (const std::string_view names : kUnitNames)
-    if (names.substr(0, names.find('|')) == own) return amongNames(names, given);
-  return own == given;
+// Whether a unit as given is the column's own: for a card's field, by the
+// units table's spellings; else only an empty or "none" unit.
+bool sameUnit(const TableColumnEntry& entry, std::string_view given) {
+  const std::string name = folded(given);
+  if (name.empty()) return true;  // "()", "(-)"
+  if (entry.card == ColumnCard::None) return name == "none";
+  const QuantityUnit* unit = findUnit(entry.quantity, given);
+  return unit != nullptr && unit->name == entry.unit;
 }
 
 size_t columnOfFolded(std::string_view name) {
@@ -74,11 +54,12 @@ HeaderName readHeaderName(std::string_view name) {
   }
   HeaderName header;
   header.column = columnOfFolded(folded(name));
-  if (header.column != kTableColumnCount && hasUnit &&
-      !sameUnit(kTableColumnTable[header.column].unit, folded(unit))) {
+  if (header.column != kTableColumnCount && hasUnit && !sameUnit(kTableColumnTable[header.column], unit)) {
     while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
     while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
     header.unit = unit;
+    const TableColumnEntry& entry = kTableColumnTable[header.column];
+    if (entry.card != ColumnCard::None) header.known = findUnit(entry.quantity, unit);
   }
   return header;
 }

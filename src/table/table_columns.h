@@ -7,11 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "deck/card_layouts.h"
+#include "deck/quantity_units.h"
+
 enum class TableColumn : size_t {
 #define TABLE_COLUMN(id, name, unit, use, also, value) id,
+#define TABLE_FIELD(id, card, index, value) id,
 #include "table/table_columns.def"
+#undef TABLE_FIELD
 #undef TABLE_COLUMN
 };
+
+// The card whose field a column holds.
+enum class ColumnCard { None, Soil, Sign };
 
 // What signfound-deck makes of a column.
 enum class ColumnUse {
@@ -26,25 +34,48 @@ struct TableColumnEntry {
   std::string_view unit;   // "" for a word, a count or a pure number
   ColumnUse use;
   std::string_view also;   // other names, "|" between them
+  ColumnCard card = ColumnCard::None;
+  size_t field = 0;        // the field of `card`'s layout
+  Quantity quantity = Quantity::Coefficient;  // of a card's field
 };
 
 inline constexpr TableColumnEntry kTableColumnTable[] = {
 #define TABLE_COLUMN(id, name, unit, use, also, value) {TableColumn::id, name, unit, ColumnUse::use, also},
+#define TABLE_FIELD(id, card, index, value)                                                                  \
+  {TableColumn::id,     k##card##CardLayout[index].key,  k##card##CardLayout[index].unit, ColumnUse::Needed, \
+   k##card##CardLayout[index].also, ColumnCard::card, index, k##card##CardLayout[index].quantity},
 #include "table/table_columns.def"
+#undef TABLE_FIELD
 #undef TABLE_COLUMN
 };
 inline constexpr size_t kTableColumnCount = std::size(kTableColumnTable);
+
+// The columns of a card's fields, in the card layout's order.
+template <size_t N>
+constexpr std::array<TableColumn, N> cardColumns(ColumnCard card) {
+  std::array<TableColumn, N> columns{};
+  std::array<bool, N> found{};
+  for (const TableColumnEntry& entry : kTableColumnTable)
+    if (entry.card == card && entry.field < N) {
+      if (found[entry.field]) throw "two columns hold one field";
+      found[entry.field] = true;
+      columns[entry.field] = entry.column;
+    }
+  for (const bool one : found)
+    if (!one) throw "a field has no column";
+  return columns;
+}
+inline constexpr std::array<TableColumn, 4> kSoilFieldColumns = cardColumns<4>(ColumnCard::Soil);
+inline constexpr std::array<TableColumn, 6> kSignFieldColumns = cardColumns<6>(ColumnCard::Sign);
 
 constexpr const TableColumnEntry& columnEntry(TableColumn column) {
   return kTableColumnTable[static_cast<size_t>(column)];
 }
 constexpr std::string_view columnName(TableColumn column) { return columnEntry(column).name; }
 
-// Whether signfound-deck reads the column as a number (not a text).
-constexpr bool readsAsNumber(TableColumn column) {
-  return columnEntry(column).use == ColumnUse::Needed && column != TableColumn::Problem &&
-         column != TableColumn::Title;
-}
+// Whether signfound-deck reads the column as a number (not a text): a
+// card's field.
+constexpr bool readsAsNumber(TableColumn column) { return columnEntry(column).card != ColumnCard::None; }
 
 // The columns signfound-deck reads, in the table's order.
 inline constexpr size_t kReadColumnCount = [] {
@@ -62,10 +93,12 @@ inline constexpr std::array<TableColumn, kReadColumnCount> kReadColumns = [] {
 
 // What a header's name says: its column, or kTableColumnCount for a name of
 // no column or of one that is only written; and the unit it gives in
-// parentheses ("Phi (deg)"), when that is not the column's.
+// parentheses ("Phi (deg)"), when that is not the column's: of the card
+// field's quantity (deck/quantity_units.h), or one it does not know.
 struct HeaderName {
   size_t column = kTableColumnCount;
   std::string_view unit;  // as given, when it is not the column's; else empty
+  const QuantityUnit* known = nullptr;  // the unit, when a card field's quantity has it
 };
 
 // Finds the column a header names. Letter case, blanks, underscores and
@@ -93,6 +126,9 @@ struct TableCell {
 struct TableRow {
   long row = 0;
   std::array<TableCell, kTableColumnCount> cells;
+  // The unit a card field's column gives its values in, when its header
+  // names one other than the field's ("cohesion (kPa)"); else nullptr.
+  std::array<const QuantityUnit*, kTableColumnCount> units{};
   TableCell& operator[](TableColumn c) { return cells[static_cast<size_t>(c)]; }
   const TableCell& operator[](TableColumn c) const { return cells[static_cast<size_t>(c)]; }
 };

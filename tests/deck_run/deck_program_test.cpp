@@ -43,6 +43,9 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
   folder.write("bad.csv", kBadTable);
   folder.write("deck.dat", kGoodDeck);
   folder.write("clean.dat", kCleanDeck);
+  // A right keying of a design that cannot be built: re-keying hides nothing
+  // of it, so the deck is re-keyed and the warning repeated.
+  folder.write("unbuildable.dat", "*K710007\n   30.0      0.0   120.0   2.0\n100.0  20.00   5.00   30.00   3.0   0.30\n99999\n");
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -58,6 +61,7 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
       // A deck the checker warns of is re-keyed only when asked to be.
       {{"--rekey", "deck.dat"}, 2, false},
       {{"--rekey", "--keep-warnings", "deck.dat"}, 1, true},
+      {{"--rekey", "unbuildable.dat"}, 1, true},
       {{"--keep-warnings", "good.csv"}, 3, false},
       {{"missing.csv"}, 3, false},
       {{"good.csv", "missing.csv"}, 3, false},
@@ -84,7 +88,7 @@ TEST(DeckProgram, StatusesAndWhatIsWritten) {
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(folder.read("out.dat"), c.written ? toStandardOutput.out : "OLD DECK\n") << label;
     EXPECT_EQ(folder.names(),
-              (std::vector<std::string>{"bad.csv", "clean.dat", "deck.dat", "good.csv", "out.dat", "round.csv"}));
+              (std::vector<std::string>{"bad.csv", "clean.dat", "deck.dat", "good.csv", "out.dat", "round.csv", "unbuildable.dat"}));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keying/deck_from_table.h"
+#include "deck/card_reads.h"
 #include "keying/deck_rekeyer.h"
 #include "keying/value_keying.h"
 #include "keying/written_fields.h"
@@ -24,8 +25,8 @@ struct Written {
   long warnings = 0;
 };
 
-Written fromCsv(const std::string& rows, bool round = false) {
-  StringSource source(kHeader + rows);
+Written fromCsv(const std::string& rows, bool round = false, const std::string& header = kHeader) {
+  StringSource source(header + rows);
   CsvTableReader reader(source);
   StringDeck deck;
   CollectedReport report;
@@ -219,6 +220,48 @@ TEST(DeckFromTable, AnExactValueWithoutRoomForItsPointIsKeyedInImpliedDecimals) 
             "2:3: note: the friction angle field (columns 1-7, 7 columns): no text with a decimal point fits 7 columns "
             "for 123.4567; keyed \"1234567\", which its 4 implied decimals read as that value\n");
   EXPECT_NE(written.deck.find("\n1234567       0."), std::string::npos) << written.deck;
+}
+
+}  // namespace
+
+namespace {
+
+// Columns in other units: each value converted by the units table to the
+// single-precision number nearest it (or the nearest its field holds), keyed
+// so that the deck reads it back, the conversion on a line ahead of the
+// problem and said once a column.
+TEST(DeckFromTable, ColumnsInOtherUnitsAreConvertedAndSaid) {
+  const std::string header =
+      "problem,title,friction_angle,cohesion (kPa),unit weight (kN/m3),safety_factor,area (m2),height (m),"
+      "start_depth,intensity,k,target base (in)\r\n";
+  const Written written = fromCsv("7,CLAY,0,57.5,18.9,2,9.290304,6.096,5,30,3,36\r\n"
+                                  "7,CLAY,0,57.5,18.9,2,4.645152,3.048,5,30,3,24\r\n",
+                                  false, header);
+  EXPECT_EQ(written.errors, 0) << written.messages;
+  const std::string deck = written.deck;
+  EXPECT_NE(deck.find("UNITS CONVERTED, cohesion from kPa: 1 kPa = 20.88543 psf (1 ft = 0.3048 m, 1 lbf = "
+                      "4.4482216152605 N)\n"),
+            std::string::npos)
+      << deck;
+  EXPECT_LT(deck.find("UNITS CONVERTED, target base from in"), deck.find("*K717")) << deck;
+  // Read back by the deck's own reader: the values meant, within what the fields hold.
+  const size_t soil = deck.find('\n', deck.find("*K717")) + 1;
+  const RealCardRead<SoilParameters> soilRead = readSoilCard(deck.substr(soil, deck.find('\n', soil) - soil));
+  ASSERT_TRUE(soilRead.ok()) << deck;
+  EXPECT_NEAR(soilRead.card.cohesion, 1200.91, 0.005);
+  EXPECT_NEAR(soilRead.card.unitWeight, 120.32, 0.005);
+  const size_t sign = deck.find('\n', soil) + 1;
+  const RealCardRead<SignInput> signRead = readSignCard(deck.substr(sign, deck.find('\n', sign) - sign));
+  ASSERT_TRUE(signRead.ok()) << deck;
+  EXPECT_EQ(signRead.card.area, 100.0f);
+  EXPECT_EQ(signRead.card.height, 20.0f);
+  EXPECT_EQ(signRead.card.targetBase, 3.0f);
+  // Said once a column, and again for a value its columns round.
+  EXPECT_NE(written.messages.find("the cohesion is given in kPa: 57.5 kPa = 1200.9125 psf"), std::string::npos)
+      << written.messages;
+  EXPECT_EQ(written.messages.find("the area is given in m2", written.messages.find("the area is given in m2") + 1),
+            std::string::npos)
+      << written.messages;
 }
 
 }  // namespace

@@ -373,11 +373,16 @@ TEST(CsvTable, TablesAsSpreadsheetsSaveThem) {
         "number with a decimal comma splits in two here: key it with a point, or quote it"}},
       {header(';', "\n") + row(';', ";x\n"), {"2:13: the row has 13 fields where the header names 12, so its values "
                                                "would shift into the wrong columns; remove the extra semicolons"}},
-      // A unit that is not the column's is refused at its name.
-      {"problem,title,friction_angle,cohesion (kPa),unit_weight,safety_factor,area,height,start_depth,intensity,k,"
+      // A unit the field's quantity does not know is refused by its name.
+      {"problem,title,friction_angle,cohesion (furlongs),unit_weight,safety_factor,area,height,start_depth,intensity,k,"
        "target_base\n",
-       {"1:4: the column \"cohesion (kPa)\" gives its values in kPa; signfound takes the cohesion in psf: convert the "
-        "values and name the column \"cohesion\""}},
+       {"1:4: the column \"cohesion (furlongs)\" gives its values in \"furlongs\", a unit signfound-deck does not know "
+        "for the cohesion (it converts psf, ksf, tsf, psi, ksi, Pa, kPa, MPa, kg/cm2): convert the values, or name a "
+        "unit it knows"}},
+      {"problem,title,friction_angle,cohesion,unit_weight,safety_factor,area,height,start_depth,intensity,k (m),"
+       "target_base\n",
+       {"1:11: the column \"k (m)\" gives its values in \"m\", a unit signfound-deck does not know for the k, a pure "
+        "number: convert the values, or name a unit it knows"}},
       {kHeader + ",Area (sq ft)\n", {"1:13: the columns 7 and 13 both name the column \"area\"; keep one of them"}},
       // A header and no row, or nothing but empty rows.
       {kHeader + "\r\n", {"2:1: the table has its header but no row; a deck needs a row for each sign"}},
