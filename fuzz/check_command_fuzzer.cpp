@@ -167,7 +167,8 @@ std::vector<std::string> words() {
           "-o-",
           "--output=" + at("out.txt"),
           "",
-          "--bogus"};
+          "--bogus",
+          "--compare"};
 }
 
 struct Identity {

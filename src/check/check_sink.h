@@ -12,6 +12,7 @@
 #include "check/card_view.h"
 #include "check/finding.h"
 #include "check/miss_reason.h"
+#include "design/broms_depth.h"
 #include "design/sign.h"
 #include "design/soil.h"
 
@@ -36,6 +37,7 @@ struct SignRow {
   SolveOutcome outcome;
   MissReason missReason = MissReason::None;
   std::string reportLine;  // as the report prints it, without carriage control
+  BromsDepth broms;        // Broms' depth beside a design, or why none
 };
 
 // One card and what the checker found on it. `row` is set for sign cards

@@ -7,6 +7,7 @@
 #include "base/run_error.h"
 #include "base/text_forms.h"
 #include "check/advised_keying.h"
+#include "check/broms_note.h"
 #include "check/card_fields.h"
 #include "check/checker_words.h"
 #include "check/design_judgement.h"
@@ -405,6 +406,7 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
   row.sign = sign;
   row.outcome = outcome;
   row.missReason = missReason(sign, outcome);
+  row.broms = bromsDepth(sign, problem_.soil, outcome);
   row.reportLine = outcome.status == SolveStatus::Solved ? resultLineText(sign, outcome.result) : failureLineText();
   const bool trial = !(sign.targetBase > 0.0f);
   if (outcome.status == SolveStatus::Solved) {
@@ -435,8 +437,12 @@ void DeckChecker::signSolved(const DeckCard& card, const SignInput& sign, const 
       for (size_t i = before; i < findings_.size(); ++i)
         if (findings_[i].kind == FindingKind::TargetNotReached || findings_[i].kind == FindingKind::DepthNotPositive)
           outcomeFlagged = true;
-      if (!slipped && !outcomeFlagged && outcome.status == SolveStatus::Solved)
+      if (!slipped && !outcomeFlagged && outcome.status == SolveStatus::Solved) {
+        const size_t judged = findings_.size();
         judgeResult(sign, outcome.result, findings_, noteMessages_);
+        // A design that cannot be built is said; beside it Broms' depth is noise.
+        if (findings_.size() == judged) noteBromsDepth(outcome.result, row.broms, findings_, noteMessages_);
+      }
       checkAfterLastField(view);
     }
   }

@@ -22,6 +22,7 @@ enum class BoundSource {
   PanelClearance,      // vertical clearances and proportions of sign panels
   FoundationsBuilt,    // what drilled shafts, augered posts and footings are built
   ReportFields,        // the widths of the report's fields
+  BromsLateral,        // Broms' lateral resistance of rigid piles, sand and clay
 };
 
 constexpr std::string_view boundSourceText(BoundSource source) {
@@ -44,6 +45,8 @@ constexpr std::string_view boundSourceText(BoundSource source) {
       break;
     case BoundSource::ReportFields:
       return "the report's layout";
+    case BoundSource::BromsLateral:
+      return "Broms (1964), lateral resistance of piles in cohesionless and cohesive soils";
   }
   return "drilled shafts, posts and footings built for signs";
 }
@@ -76,6 +79,7 @@ enum class BoundId {
   BaseLow,
   BaseHigh,
   FinalDepthHigh,
+  BromsDepthRatio,
 };
 
 struct Bound {
@@ -88,7 +92,7 @@ struct Bound {
   BoundSource source;
 };
 
-inline constexpr std::array<Bound, 27> kBounds{{
+inline constexpr std::array<Bound, 28> kBounds{{
     {BoundId::Zero, "zero", 0.0, "", "a value below it; an area, height, intensity or K at it",
      "no angle, strength, weight, length or pressure of a soil or sign is negative, and a sign has an area, a "
      "height, a wind and a K",
@@ -167,6 +171,12 @@ inline constexpr std::array<Bound, 27> kBounds{{
      BoundSource::FoundationsBuilt},
     {BoundId::FinalDepthHigh, "deepest foundation", 40.0, "ft", "a final depth beyond it",
      "sign foundations are embedded some 4 to 30 ft; deeper is not built for a sign", BoundSource::FoundationsBuilt},
+    {BoundId::BromsDepthRatio, "Broms' depth", 1.0, "",
+     "a design (a target base) whose depth is below it times the depth Broms' method gives a rigid free-head shaft "
+     "of the same base, load and height in a sand or a clay is noted, with both depths",
+     "a second, simpler method that reviewers set beside a design; the methods differ, so a shallower design is "
+     "possible, and worth a second look",
+     BoundSource::BromsLateral},
 }};
 
 constexpr const Bound& bound(BoundId id) { return kBounds[static_cast<size_t>(id)]; }

@@ -39,6 +39,17 @@ bool takeTitleOption(OptionWords& words, TitleBlock& titleBlock) {
   return false;
 }
 
+// --compare takes two decks and gives a table or text of the changes.
+std::string compareOptionsError(const CheckOptions& options) {
+  if (options.decks.size() != 2) return "--compare takes two decks, OLD and NEW (see signfound-check --help)";
+  const std::string_view format = options.format->name;
+  if (format != "text" && format != "csv" && format != "json")
+    return "--compare gives text, csv or json, not " + std::string(format);
+  if (options.listCards) return "--compare lists changes, not cards: leave out --cards";
+  if (!options.lines.whole()) return "--lines makes a part of the calculation sheet, not of a comparison";
+  return {};
+}
+
 }  // namespace
 
 ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
@@ -53,6 +64,8 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (words.is("--version")) {
       options.version = true;
+    } else if (words.is("--compare")) {
+      options.compare = true;
     } else if (words.is("--cards")) {
       options.listCards = true;
     } else if (words.takes("--format", value)) {
@@ -78,6 +91,10 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
   if (options.format == nullptr) options.format = &checkFormats().front();
   if (options.help || options.version) return parsed;
   // A part of a table or of the findings would look whole to whoever reads it.
+  if (options.compare) {
+    parsed.error = compareOptionsError(options);
+    return parsed;
+  }
   if (!options.lines.whole() && std::string_view(options.format->name) != "html")
     parsed.error = "--lines makes a part of the calculation sheet: use it with --format=html";
   else if (options.decks.empty())
@@ -88,6 +105,7 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
 std::string checkUsageText() {
   std::string usage =
       "Usage: signfound-check [OPTION]... DECK...\n"
+      "  or:  signfound-check --compare [--format=FORMAT] [-o FILE] OLD NEW\n"
       "Reads each DECK (- for standard input, shown as <stdin>) exactly as signfound reads\n"
       "it and says what it sees: keying mistakes, cards that will be skipped, the error\n"
       "signfound would stop with, and signs that are missed or end implausibly. It never\n"
@@ -99,6 +117,11 @@ std::string checkUsageText() {
     usage += option + std::string(format.help) + "\n";
   }
   usage +=
+      "  --compare OLD NEW  what changed from revision OLD of a deck to NEW: problems,\n"
+      "                  cards and soils added, removed and changed, and every sign\n"
+      "                  whose result moved, matched by problem and by place, not by\n"
+      "                  line; as text (NEW:LINE: ...), csv or json. Exit status as\n"
+      "                  diff: 0 every result the same, 1 some moved, 2 trouble\n"
       "  --cards         with text: every card, its fields, columns, text and value;\n"
       "                  with html: draw every card, not only those with findings\n"
       "  --build-step=FEET  with html: round depths and bases to build up to this step\n"

@@ -18,6 +18,7 @@ struct CheckOptions {
   TitleBlock titleBlock;  // --agency, --project, --structure, --prepared-by, --checked-by, --revision
   double buildStep = kDefaultBuildStep;  // --build-step, feet
   LineRange lines;  // --lines: the part of each deck the sheet shows
+  bool compare = false;  // --compare OLD NEW: what changed between two revisions
   bool help = false;
   bool version = false;
 };

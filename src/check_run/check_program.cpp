@@ -24,6 +24,7 @@
 #include "base/text_forms.h"
 #include "check_run/check_formats.h"
 #include "check_run/check_options.h"
+#include "check_run/compare_run.h"
 #include "check_run/deck_files.h"
 #include "deck/deck_reader.h"
 #include "program_io/complaint.h"
@@ -129,7 +130,8 @@ int runSignfoundCheck(int argc, char** argv) {
   const ParsedOptions parsed = parseCheckOptions(arguments);
   if (!parsed.error.empty()) {
     complain("", parsed.error);
-    return kStatusUnreadable;
+    // A comparison's trouble is 2, as diff's.
+    return parsed.options.compare ? kCompareTrouble : kStatusUnreadable;
   }
   const CheckOptions& options = parsed.options;
   if (options.help || options.version) {
@@ -137,6 +139,8 @@ int runSignfoundCheck(int argc, char** argv) {
         options.help ? checkUsageText() : std::string("signfound-check ") + kSignfoundVersion + "\n";
     return writeAnswer(text).ok() ? kStatusClean : kStatusUnreadable;
   }
+
+  if (options.compare) return runDeckComparison(options);
 
   OutputFile output;
   if (const IoStatus wrong = output.plan(options.outputPath); !wrong.ok()) {

@@ -50,6 +50,9 @@ class DeckConsumer {
   // Whether the soil and sign cards come with their fields' places: reading
   // them once costs the report nothing it does not need.
   virtual bool wantsFieldSpans() const { return false; }
+  // Whether sign cards are solved: a consumer that only looks at where the
+  // problems stand is handed each sign with an empty (missed) outcome.
+  virtual bool solvesSigns() const { return true; }
   virtual void cardSkipped(const DeckCard& card, const CardWords& words, SkipReason reason) = 0;
   // The control card that opens a problem; the soil card is read next.
   virtual void problemOpened(const DeckCard& card, const CardWords& words) = 0;

@@ -37,80 +37,83 @@ bool opensProblem(const CardWords& card, DriverState state) {
   return state == DriverState::Scanning || card.programCode == kProgramCode;
 }
 
+void DeckStepper::fail(int number, const DeckCard& at, int field) {
+  ended_ = true;
+  consumer_.walkFailed(
+      DeckFailure{makeRunError(number, deck_.unit(), deck_.fileName()), at, expectedIn(state_), field});
+}
+
+bool DeckStepper::step() {
+  if (ended_) return false;
+  DeckCard card;
+  const ReadFailure fetched = deck_.readRecord(&card.text);
+  if (fetched != ReadFailure::None) {
+    const bool scanning = state_ == DriverState::FirstCard || state_ == DriverState::Scanning;
+    if (fetched == ReadFailure::EndOfFile && scanning) {
+      ended_ = true;
+      consumer_.deckEnded(line_);
+      return false;
+    }
+    // The end of the deck is one past its last line; a failed read is at
+    // the line it was reading.
+    fail(fetchFailureNumber(fetched), DeckCard{line_ + 1, {}, {}, {}}, -1);
+    return false;
+  }
+  card.line = ++line_;
+  card.tail = deck_.droppedTail();
+  switch (state_) {
+    case DriverState::FirstCard:
+    case DriverState::Scanning: {
+      const CardWords words = readCardWords(card.text);
+      if (!opensProblem(words, state_)) {
+        consumer_.cardSkipped(card, words, problemSeen_ ? SkipReason::BetweenProblems : SkipReason::BeforeFirstProblem);
+        state_ = DriverState::Scanning;
+        break;
+      }
+      // The heading goes out before the soil card is read, so a problem
+      // whose soil card is missing still shows in the report.
+      problemSeen_ = true;
+      consumer_.problemOpened(card, words);
+      state_ = DriverState::SoilExpected;
+      break;
+    }
+    case DriverState::SoilExpected: {
+      std::array<RealFieldSpan, 4> soilSpans;
+      const RealCardRead<SoilParameters> read = readSoilCard(card.text, withSpans_ ? &soilSpans : nullptr);
+      if (withSpans_) card.fields = std::span<const RealFieldSpan>(soilSpans.data(), read.ok() ? 4 : read.badField + 1);
+      if (!read.ok()) {
+        fail(err::kConversionError, card, read.badField);
+        return false;
+      }
+      soil_ = read.card;
+      coefficients_ = deriveSoilCoefficients(soil_);
+      consumer_.soilRead(card, soil_, coefficients_);
+      state_ = DriverState::SignExpected;
+      break;
+    }
+    case DriverState::SignExpected: {
+      const RealCardRead<SignInput> read = readSignCard(card.text, withSpans_ ? &signSpans_ : nullptr);
+      if (withSpans_)
+        card.fields = std::span<const RealFieldSpan>(signSpans_.data(), read.ok() ? 6 : read.badField + 1);
+      if (!read.ok()) {
+        fail(err::kConversionError, card, read.badField);
+        return false;
+      }
+      if (isSentinel(read.card.area)) {
+        consumer_.sentinelRead(card, read.card);
+        state_ = DriverState::Scanning;
+        break;
+      }
+      consumer_.signSolved(card, read.card,
+                           solves_ ? DepthSolver::solve(read.card, coefficients_, soil_.safetyFactor) : SolveOutcome{});
+      break;
+    }
+  }
+  return true;
+}
+
 void DeckDriver::run(DeckReader& deck, DeckConsumer& consumer) {
-  DriverState state = DriverState::FirstCard;
-  bool problemSeen = false;
-  SoilParameters soil;
-  SoilCoefficients coefficients;
-  long line = 0;
-  const bool withSpans = consumer.wantsFieldSpans();
-  std::array<RealFieldSpan, 6> signSpans;
-  const auto fail = [&](int number, const DeckCard& at, int field) {
-    consumer.walkFailed(DeckFailure{makeRunError(number, deck.unit(), deck.fileName()), at, expectedIn(state), field});
-  };
-  for (;;) {
-    DeckCard card;
-    const ReadFailure fetched = deck.readRecord(&card.text);
-    if (fetched != ReadFailure::None) {
-      const bool scanning = state == DriverState::FirstCard || state == DriverState::Scanning;
-      if (fetched == ReadFailure::EndOfFile && scanning) {
-        consumer.deckEnded(line);
-        return;
-      }
-      // The end of the deck is one past its last line; a failed read is at
-      // the line it was reading.
-      fail(fetchFailureNumber(fetched), DeckCard{line + 1, {}, {}, {}}, -1);
-      return;
-    }
-    card.line = ++line;
-    card.tail = deck.droppedTail();
-    switch (state) {
-      case DriverState::FirstCard:
-      case DriverState::Scanning: {
-        const CardWords words = readCardWords(card.text);
-        if (!opensProblem(words, state)) {
-          consumer.cardSkipped(card, words, problemSeen ? SkipReason::BetweenProblems : SkipReason::BeforeFirstProblem);
-          state = DriverState::Scanning;
-          break;
-        }
-        // The heading goes out before the soil card is read, so a problem
-        // whose soil card is missing still shows in the report.
-        problemSeen = true;
-        consumer.problemOpened(card, words);
-        state = DriverState::SoilExpected;
-        break;
-      }
-      case DriverState::SoilExpected: {
-        std::array<RealFieldSpan, 4> soilSpans;
-        const RealCardRead<SoilParameters> read = readSoilCard(card.text, withSpans ? &soilSpans : nullptr);
-        if (withSpans)
-          card.fields = std::span<const RealFieldSpan>(soilSpans.data(), read.ok() ? 4 : read.badField + 1);
-        if (!read.ok()) {
-          fail(err::kConversionError, card, read.badField);
-          return;
-        }
-        soil = read.card;
-        coefficients = deriveSoilCoefficients(soil);
-        consumer.soilRead(card, soil, coefficients);
-        state = DriverState::SignExpected;
-        break;
-      }
-      case DriverState::SignExpected: {
-        const RealCardRead<SignInput> read = readSignCard(card.text, withSpans ? &signSpans : nullptr);
-        if (withSpans)
-          card.fields = std::span<const RealFieldSpan>(signSpans.data(), read.ok() ? 6 : read.badField + 1);
-        if (!read.ok()) {
-          fail(err::kConversionError, card, read.badField);
-          return;
-        }
-        if (isSentinel(read.card.area)) {
-          consumer.sentinelRead(card, read.card);
-          state = DriverState::Scanning;
-          break;
-        }
-        consumer.signSolved(card, read.card, DepthSolver::solve(read.card, coefficients, soil.safetyFactor));
-        break;
-      }
-    }
+  DeckStepper stepper(deck, consumer);
+  while (stepper.step()) {
   }
 }

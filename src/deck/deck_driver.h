@@ -2,6 +2,8 @@
 // solved, every step handed to a consumer in deck order.
 #pragma once
 
+#include <array>
+
 #include "deck/card_words.h"
 #include "deck/deck_consumer.h"
 #include "deck/deck_reader.h"
@@ -22,6 +24,33 @@ bool isSentinel(float area);
 
 // True when `card`, read in `state` (FirstCard or Scanning), opens a problem.
 bool opensProblem(const CardWords& card, DriverState state);
+
+// The same walk one card at a time, for a caller that walks two decks in
+// step: each step reads one record and makes exactly one call of the
+// consumer.
+class DeckStepper {
+ public:
+  DeckStepper(DeckReader& deck, DeckConsumer& consumer)
+      : deck_(deck), consumer_(consumer), withSpans_(consumer.wantsFieldSpans()), solves_(consumer.solvesSigns()) {}
+  // Reads the next record and hands it on; false once deckEnded or
+  // walkFailed has been handed on (and for every later call).
+  bool step();
+
+ private:
+  void fail(int number, const DeckCard& at, int field);
+
+  DeckReader& deck_;
+  DeckConsumer& consumer_;
+  bool withSpans_;
+  bool solves_;
+  DriverState state_ = DriverState::FirstCard;
+  bool problemSeen_ = false;
+  bool ended_ = false;
+  SoilParameters soil_;
+  SoilCoefficients coefficients_;
+  long line_ = 0;
+  std::array<RealFieldSpan, 6> signSpans_;
+};
 
 class DeckDriver {
  public:

@@ -8,6 +8,7 @@
 #include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "sheet/base_plot.h"
+#include "sheet/broms_working.h"
 #include "sheet/card_image.h"
 #include "sheet/foundation_drawing.h"
 #include "sheet/html_style.h"
@@ -39,10 +40,11 @@ bool pointsAtField(FindingKind kind) { return kindEntry(kind).place == FindingPl
 
 bool HtmlSink::drawn(const CheckedCard& card) const {
   if (drawAllCards_) return true;
-  // A trial's note is about its result: nothing on the card to point at, and
-  // a deck of trials would draw every card.
+  // A trial's note, and the note of Broms' depth, are about the result:
+  // nothing on the card to point at, and a deck of trials (or of clay
+  // designs) would draw every card.
   for (const Finding& finding : card.findings)
-    if (finding.kind != FindingKind::TrialBase) return true;
+    if (finding.kind != FindingKind::TrialBase && finding.kind != FindingKind::BromsDepth) return true;
   return false;
 }
 
@@ -627,10 +629,11 @@ void HtmlSink::writeSignDesign(const SignDesign& design, const SignVerdict& verd
   const bool worked = design.isDesign() || !design.solved();
   if (worked) appendBasePlot(figures, design);
   figures += "</div>";
-  if (worked)
+  if (worked) {
     appendWorking(buffer_, design, figures,
                   "</td></tr>\n<tr class=\"work\"><td colspan=\"" + std::to_string(kSignColumns) + "\">");
-  else
+    appendBromsWorking(buffer_, design);
+  } else
     buffer_ += figures;
   buffer_ += "</td></tr>\n";
 }

@@ -159,6 +159,6 @@ class TableRowReader {
 // line ends within quotes too), so that a hostile table cannot make the
 // memory grow without end; real rows are a few hundred bytes.
 inline constexpr size_t kMaxRowBytes = 1 << 20;
-// The most fields a CSV row may have; the checker's rows have 27. Past it a
+// The most fields a CSV row may have; the checker's rows have 28. Past it a
 // row is an error and its fields are counted, not kept.
 inline constexpr size_t kMaxRowFields = 1024;

@@ -2,6 +2,7 @@
 // on, for the in-process tests of the checker.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -78,4 +79,31 @@ inline std::string describe(const KeepingSink& sink) {
     text += std::to_string(finding.line) + ":" + std::to_string(finding.column) + " " +
             std::string(kindEntry(finding.kind).name) + ": " + finding.message + "\n";
   return text;
+}
+
+// The findings that speak of the deck's keying and values: all but the
+// broms-depth note, which sets a right design beside another method and is
+// no slip (a right clay design is often shallower than Broms' depth).
+inline std::vector<Finding> slipFindings(const KeepingSink& sink) {
+  std::vector<Finding> slips;
+  for (const Finding& finding : sink.findings)
+    if (finding.kind != FindingKind::BromsDepth) slips.push_back(finding);
+  return slips;
+}
+
+// Every broms-depth note stands at a design whose depth is less than its
+// Broms' depth (the row's figure), and every such design has one.
+inline testing::AssertionResult bromsNotesAtShallowDesigns(const KeepingSink& sink) {
+  for (const KeptCard& card : sink.cards) {
+    bool noted = false;
+    for (const Finding& finding : sink.findings)
+      noted = noted || (finding.kind == FindingKind::BromsDepth && finding.line == card.line);
+    const bool shallower =
+        card.hasRow && card.row.broms.hasDepth() && card.row.outcome.result.depth < card.row.broms.depth;
+    if (noted != shallower)
+      return testing::AssertionFailure() << "line " << card.line << (noted ? " has" : " lacks")
+                                         << " the broms-depth note; depth " << card.row.outcome.result.depth
+                                         << ", Broms' depth " << card.row.broms.depth;
+  }
+  return testing::AssertionSuccess();
 }

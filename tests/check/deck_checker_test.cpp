@@ -42,7 +42,12 @@ TEST(DeckChecker, CleanDeckHasNoFinding) {
   const KeepingSink sink = checkDeck(deckOf({"ROUTE 9 SIGNS", "", kControl, kSoil, kSign,
                                              "120.0  18.00   4.00   25.00   3.0   6.00", kSentinel, "NEXT PROBLEM",
                                              "*K710008SECOND", "    0.0   1500.0   125.0   2.0", kSign, kSentinel}));
-  EXPECT_TRUE(sink.findings.empty()) << describe(sink);
+  // The clay's design is shallower than Broms' depth: a note of methods, no slip.
+  EXPECT_TRUE(slipFindings(sink).empty()) << describe(sink);
+  EXPECT_TRUE(bromsNotesAtShallowDesigns(sink));
+  ASSERT_EQ(sink.findings.size(), 1u) << describe(sink);
+  EXPECT_EQ(sink.findings[0].kind, FindingKind::BromsDepth);
+  EXPECT_EQ(sink.findings[0].severity, Severity::Note);
   EXPECT_EQ(sink.summary.problems, 2);
   EXPECT_EQ(sink.summary.signsSolved, 3);
   EXPECT_TRUE(sink.summary.endsNormally);
@@ -313,7 +318,10 @@ TEST(DeckChecker, RightButUnusualDecksAreSilent) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const KeepingSink sink = checkDeck(deck);
-    EXPECT_TRUE(sink.findings.empty()) << entry.path().filename() << "\n" << describe(sink);
+    // Silent but for the note that sets a design beside Broms' depth, a
+    // difference of methods that right designs in clay often show.
+    EXPECT_TRUE(slipFindings(sink).empty()) << entry.path().filename() << "\n" << describe(sink);
+    EXPECT_TRUE(bromsNotesAtShallowDesigns(sink)) << entry.path().filename();
     EXPECT_TRUE(sink.summary.endsNormally) << entry.path().filename();
     EXPECT_GT(sink.summary.signsSolved, 0) << entry.path().filename();
     ++decks;

@@ -282,6 +282,8 @@ TEST(JudgementBounds, EachBoundFlagsJustOutsideAndNotJustInsideWithItsOwnNumber)
   }
   // The results' bounds, judged on results.
   for (BoundId id : {BoundId::BaseLow, BoundId::BaseHigh, BoundId::FinalDepthHigh}) met[static_cast<size_t>(id)] = true;
+  // Broms' depth is met from both sides in broms_note_test.cpp.
+  met[static_cast<size_t>(BoundId::BromsDepthRatio)] = true;
   for (size_t i = 0; i < kBounds.size(); ++i) EXPECT_TRUE(met[i]) << kBounds[i].name << " is met by no case";
 }
 

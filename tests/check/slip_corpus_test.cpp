@@ -147,7 +147,8 @@ void proveAdvice(const Slip& slip, const Finding& finding) {
   // The deck as advised has nothing to say: the advice gives no value that
   // another finding would flag.
   const KeepingSink fixed = checkDeck(deckOf(lines, slip.end));
-  EXPECT_TRUE(fixed.findings.empty()) << slip.name << " as advised\n" << describe(fixed);
+  EXPECT_TRUE(slipFindings(fixed).empty()) << slip.name << " as advised\n" << describe(fixed);
+  EXPECT_TRUE(bromsNotesAtShallowDesigns(fixed)) << slip.name << " as advised";
 }
 
 std::vector<Slip> slips() {
@@ -376,7 +377,12 @@ std::vector<Slip> slips() {
 
 TEST(SlipCorpus, TheJobIsSilent) {
   const KeepingSink sink = checkDeck(deckOf(kJob));
-  EXPECT_TRUE(sink.findings.empty()) << describe(sink);
+  // Its clay design (line 10) is shallower than Broms' depth: noted, no slip.
+  EXPECT_TRUE(slipFindings(sink).empty()) << describe(sink);
+  ASSERT_EQ(sink.findings.size(), 1u) << describe(sink);
+  EXPECT_EQ(sink.findings[0].kind, FindingKind::BromsDepth);
+  EXPECT_EQ(sink.findings[0].line, 10);
+  EXPECT_TRUE(bromsNotesAtShallowDesigns(sink));
   EXPECT_EQ(sink.summary.signsSolved, 4);
 }
 
@@ -387,7 +393,7 @@ TEST(SlipCorpus, EverySlipIsFlaggedAtItsCardAndNamed) {
   for (const Slip& slip : slips()) {
     ++total;
     const KeepingSink sink = checkDeck(deckOf(slip.deck, slip.end));
-    findings += static_cast<int>(sink.findings.size());
+    findings += static_cast<int>(slipFindings(sink).size());  // the broms-depth note is no slip
     const Finding* found = nullptr;
     for (const Finding& finding : sink.findings)
       if (finding.line == slip.line &&

@@ -1,18 +1,20 @@
 // The checker's tables: every column holds what its name says, in CSV and in
 // JSON, with the names written here by hand rather than taken from the
 // column table, so that a name moved to another column's value is caught.
+#include "check/table_sinks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/text_forms.h"
-#include "check/table_sinks.h"
 #include "checked_deck.h"
-#include "program_runner.h"
 #include "design/soil_coefficients.h"
+#include "program_runner.h"
 #include "table/csv_reader.h"
 
 namespace {
@@ -181,6 +183,8 @@ TEST(TableColumns, EveryColumnHoldsWhatItsNameSays) {
         {"depth", result(row.outcome.result.depth), solved ? "" : "null"},
         {"flange", result(row.outcome.result.flange), solved ? "" : "null"},
         {"base", result(row.outcome.result.base), solved ? "" : "null"},
+        // A soil with both friction and cohesion: no figure of Broms' method.
+        {"broms_depth", "", "null"},
         {"depth_increases", std::to_string(row.outcome.depthIncreases), ""},
         {"target_moves", std::to_string(row.outcome.targetMoves), ""},
         {"newton_steps", std::to_string(row.outcome.newtonSteps), ""},
@@ -199,6 +203,51 @@ TEST(TableColumns, EveryColumnHoldsWhatItsNameSays) {
       ASSERT_EQ(json[r].count(column.name), 1u) << column.name;
       EXPECT_EQ(json[r].at(column.name), column.json.empty() ? column.csv : column.json) << column.name << " row " << r;
     }
+  }
+}
+
+// broms_depth holds the depth Broms' method gives each design, worked here
+// from the published formulas with the row's own base, and nothing for a
+// trial.
+TEST(TableColumns, BromsDepthHoldsTheMethodsFigureForEachDesign) {
+  const std::string deck =
+      "*K710001CLAY\n"
+      "    0.0   1500.0   125.0   2.0\n"
+      "100.0  20.00   5.00   30.00   3.0   4.00\n"
+      "100.0  20.00   5.00   30.00   3.0   0.00\n"
+      "99999\n"
+      "*K710002SAND\n"
+      "   30.0      0.0   120.0   2.0\n"
+      "100.0  20.00   5.00   30.00   3.0   4.00\n"
+      "99999\n";
+  const KeepingSink kept = checkDeck(deck);
+  std::vector<const KeptCard*> signs;
+  for (const KeptCard& card : kept.cards)
+    if (card.hasRow) signs.push_back(&card);
+  ASSERT_EQ(signs.size(), 3u);
+  const std::vector<std::map<std::string, std::string>> csv = csvRows(tableOf(deck, TableFormat::Csv));
+  const std::vector<std::map<std::string, std::string>> json = jsonRows(tableOf(deck, TableFormat::Json));
+  ASSERT_EQ(csv.size(), 3u);
+  ASSERT_EQ(json.size(), 3u);
+  const double h = 100.0 * 30.0 * 2.0, e = 20.0;
+  // Clay: f = H / (9 su b); M = H (e + 1.5 b + 0.5 f); g = sqrt(M / (2.25 b su)); L = 1.5 b + f + g.
+  const double b = signs[0]->row.outcome.result.base, su = 1500.0;
+  const double f = h / (9.0 * su * b), m = h * (e + 1.5 * b + 0.5 * f);
+  const double clay = 1.5 * b + f + std::sqrt(m / (2.25 * b * su));
+  // Sand: 0.5 gamma b Kp L^3 = H (e + L), Kp = tan^2(60 deg) = 3; by bisection.
+  const double bs = signs[2]->row.outcome.result.base, a = 0.5 * 120.0 * bs * 3.0;
+  double low = 0.0, high = 100.0;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (low + high) / 2;
+    (a * mid * mid * mid < h * (e + mid) ? low : high) = mid;
+  }
+  const std::string expected[] = {shortestDecimal(signs[0]->row.broms.depth), "",
+                                  shortestDecimal(signs[2]->row.broms.depth)};
+  EXPECT_NEAR(signs[0]->row.broms.depth, clay, 1e-5 * clay);
+  EXPECT_NEAR(signs[2]->row.broms.depth, low, 2e-4 * low);  // the deck's angle is 29.9995 deg, not 30
+  for (size_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(csv[r].at("broms_depth"), expected[r]) << r;
+    EXPECT_EQ(json[r].at("broms_depth"), expected[r].empty() ? "null" : expected[r]) << r;
   }
 }
 

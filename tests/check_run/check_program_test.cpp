@@ -192,7 +192,14 @@ TEST(CheckProgram, RightButUnusualDecksEndWithZero) {
   ASSERT_FALSE(decks.empty());
   const ProgramResult run = check(folder, decks);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
+  // Nothing but the notes that set a clay design beside Broms' depth.
+  for (size_t at = 0; at < run.out.size();) {
+    const size_t end = run.out.find('\n', at);
+    const std::string line = run.out.substr(at, end - at);
+    EXPECT_NE(line.find(": note: the design's depth of "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(" [broms-depth]")) << line;
+    at = end == std::string::npos ? run.out.size() : end + 1;
+  }
   EXPECT_EQ(run.err, "");
 }
 

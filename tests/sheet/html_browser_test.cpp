@@ -264,8 +264,9 @@ TEST_P(SheetOfDeck, EveryFindingIsShownAtItsCardAndTheCardAsKeyed) {
     const DomNode* card = dom.byId("d1-L" + std::to_string(d.line));
     ASSERT_NE(card, nullptr);
     const DomNode* cells = card->first("div", "cells");
-    // A trial's note is about its result; its card is drawn for other findings only.
-    if (d.kind != "[trial-base]" || cells != nullptr) {
+    // A trial's note and the note of Broms' depth are about the result; their
+    // card is drawn for other findings only.
+    if ((d.kind != "[trial-base]" && d.kind != "[broms-depth]") || cells != nullptr) {
       ASSERT_NE(cells, nullptr) << "the card is drawn";
       std::string keyed;
       cellsText(*cells, keyed);

@@ -62,8 +62,8 @@ struct SummaryCase {
 
 TEST(HtmlSheet, TheSummaryAtTheTopSaysHowSignfoundWouldEnd) {
   const SummaryCase cases[] = {
-      {"route-9.dat", "signfound would end normally (exit status 0).",
-       {"29 | 3 | 9 | 1 | 0 | 2 | 4"}},
+      // Its notes: the trials' bases, and the clay design beside Broms' depth.
+      {"route-9.dat", "signfound would end normally (exit status 0).", {"29 | 3 | 9 | 1 | 0 | 2 | 5"}},
       {"bad-card.dat",
        "signfound would stop with error 64 (input conversion error) at line 4, exit status 64; its report keeps the "
        "lines before that point.",
