@@ -61,6 +61,8 @@ std::string keyFieldForPage(std::string_view card, std::string_view role, int fi
   appendJsonString(out, entry.unit);
   out += ",\"conversion\":";
   appendJsonString(out, keyed.conversion);
+  out += ",\"rounded\":";
+  out += keyed.rounded ? "true" : "false";
   out += '}';
   return out;
 }

@@ -8,7 +8,8 @@
 #include <string_view>
 
 // Returns {"card": NEW CARD, "keyed": TEXT, "value": VALUE, "unit": THE
-// DECK'S, "conversion": WORDS, empty where none was made} with the card
+// DECK'S, "conversion": WORDS, empty where none was made, "rounded": whether
+// the columns held only a value near it, said in its words} with the card
 // `card` (a soil or sign card, by `role`) whose field `field` (from 0) holds
 // `typed`; or {"refused": WHY} where the text is no number, its unit is not
 // the field's quantity's, or no text of the field's columns reads back as it.

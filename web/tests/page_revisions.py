@@ -64,19 +64,20 @@ def run_all(driver, work):
     native, status = native_changes(older, newer)
     want = [[str(c["new_line"]), str(c["old_line"] or ""), c["kind"], c["problem"], str(c["sign"] or ""), c["what"]]
             for c in native]
-    got = [row[:6] for row in shown_changes(driver)]
+    got = [row[:5] + row[7:] for row in shown_changes(driver)]
     check("the changes are signfound-check --compare's, line by line", status == 1 and got == want and len(want) >= 5,
           "\n  page:   %r\n  native: %r" % (got, want))
     moved = [c for c in native if c["kind"] == "result-moved"][0]
     row = [r for r in shown_changes(driver) if r[0] == str(moved["new_line"])][0]
     check("a moved result shows its base before and now",
-          "base %s ft" % moved["old_base"] in row[6] and "base %s ft" % moved["new_base"] in row[7], repr(row))
+          "base %s ft" % moved["old_base"] in row[5] and "base %s ft" % moved["new_base"] in row[6], repr(row))
     check("a title with markup is shown as its text",
-          any("<img src=x" in r[5] for r in shown_changes(driver)) and not driver.find_elements(By.CSS_SELECTOR, "#changes img"))
+          any("<img src=x" in r[7] for r in shown_changes(driver)) and not driver.find_elements(By.CSS_SELECTOR, "#changes img"))
     summary = driver.find_element(By.ID, "compare-summary").text
     check("the summary counts the changes and the results moved",
           summary.startswith("route 9 rev A.dat against route 9 rev B.dat: %d changes" % len(native)) and
           "results moved" in summary, summary)
+    driver.execute_script("document.getElementById('revisions').scrollIntoView()")
     shot(driver, "11-comparison")
     driver.find_element(By.CSS_SELECTOR, "#changes button[data-line='%d']" % moved["new_line"]).click()
     check("a change leads to its card", driver.switch_to.active_element.get_attribute("id") == "card-input-%d" % moved["new_line"])

@@ -20,8 +20,8 @@ const Conversions = (function () {
       return;
     }
     last = { line, before, after };
-    byId('conversion-text').textContent = 'Line ' + line + ': ' + answer.conversion + ', keyed as "' +
-        answer.keyed + '".';
+    byId('conversion-text').textContent = 'Line ' + line + ': ' + answer.conversion +
+        (answer.rounded ? '.' : ', keyed as "' + answer.keyed + '".');
     byId('conversion').hidden = false;
   }
 

@@ -7,8 +7,8 @@
 const Revisions = (function () {
   let older = null; // the File of the earlier revision
 
-  const kColumns = ['Line', 'Earlier line', 'Change', 'Problem', 'Sign', 'What changed', 'Result before',
-                    'Result now'];
+  const kColumns = ['Line', 'Earlier line', 'Change', 'Problem', 'Sign', 'Result before', 'Result now',
+                    'What changed'];
 
   function cell(row, text, header) {
     const c = document.createElement(header ? 'th' : 'td');
@@ -39,9 +39,9 @@ const Revisions = (function () {
       cell(row, change.kind);
       cell(row, change.problem);
       cell(row, change.sign ? String(change.sign) : '');
-      cell(row, change.what);
       cell(row, change.old.words);
       cell(row, change.new.words);
+      cell(row, change.what);
     }
     table.replaceChildren(head, body);
     byId('changes-region').hidden = answer.changes.length === 0;
