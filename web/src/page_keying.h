@@ -10,7 +10,10 @@
 // Returns {"card": NEW CARD, "keyed": TEXT, "value": VALUE, "unit": THE
 // DECK'S, "conversion": WORDS, empty where none was made, "rounded": whether
 // the columns held only a value near it, said in its words} with the card
-// `card` (a soil or sign card, by `role`) whose field `field` (from 0) holds
+// `card` (a control, soil or sign card, by `role`) whose field `field` (from
+// 0) holds
 // `typed`; or {"refused": WHY} where the text is no number, its unit is not
 // the field's quantity's, or no text of the field's columns reads back as it.
+// Of a control card, the problem number (2) and the title (3) are keyed, as
+// signfound-deck writes them from a table.
 std::string keyFieldForPage(std::string_view card, std::string_view role, int field, std::string_view typed);

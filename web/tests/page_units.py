@@ -3,7 +3,9 @@ module's units table and keyed as signfound-deck keys a unit-tagged column
 (the same field text), the conversion shown with an Undo that puts the card
 back in one step; a unit of another quantity and hostile text refused as
 text. And Broms' depth beside each design, in the card view and the form,
-as the checker's table has it, or the reason there is none."""
+as the checker's table has it, or the reason there is none. And a control
+card's problem number and title keyed in the form as signfound-deck writes
+them from a table."""
 import json
 import os
 import shutil
@@ -50,6 +52,34 @@ def run_all(driver, work):
     if wait(driver, lambda d: checked_count(d) > before, "the deck of the units is checked"):
         broms_line(driver, deck)
         units_as_spoken(driver)
+        control_fields(driver)
+
+
+def native_control(number, title):
+    """The control card signfound-deck writes for a problem and title."""
+    table = "problem,title," + ",".join(TABLE_COLUMNS) + "\n%s,\"%s\",34,0,115,2,64,12,3,25,3,0\n" % (number, title)
+    deck = subprocess.run([os.path.join(NATIVE, "signfound-deck"), "--from=csv", "-"], input=table.encode(),
+                          capture_output=True).stdout.decode("latin1").split("\n")
+    return deck[0]
+
+
+def control_fields(driver):
+    """Route-9's first problem opens at line 5."""
+    driver.find_element(By.CSS_SELECTOR, "[data-view=form]").click()
+    title = "GROUND-MOUNTED SIGNS, STA. 112+00 TO 131+50 - MEDIUM DENSE SAND"
+    for field, typed, number, new_title in ((2, "0201", "0201", title), (2, "7", "7", title),
+                                            (3, "<b>RAMP B</b> & SIGNS", "7", "<b>RAMP B</b> & SIGNS")):
+        type_in(driver, 5, field, typed)
+        check("%r keyed in the control card's field %d as signfound-deck writes it" % (typed, field + 1),
+              card(driver, 5) == native_control(number, new_title), "%r against %r" % (card(driver, 5), native_control(number, new_title)))
+    heading = driver.find_element(By.CSS_SELECTOR, "#form h3").get_attribute("textContent")
+    check("a title with markup is shown as its text", "<b>RAMP B</b>" in heading and
+          not driver.find_elements(By.CSS_SELECTOR, "#form h3 b"), heading)
+    for typed, said in (("X" * 73, "holds 72"), ("CAF\u00c9", "not printable ASCII"), ("12345", "holds 4")):
+        before = type_in(driver, 5, 3 if len(typed) != 5 else 2, typed)
+        check("%r refused for the control card, the card left as it was" % typed[:12],
+              card(driver, 5) == before and said in status(driver), status(driver))
+    driver.find_element(By.CSS_SELECTOR, "[data-view=cards]").click()
 
 
 def units_as_spoken(driver):
@@ -57,6 +87,7 @@ def units_as_spoken(driver):
     driver.find_element(By.CSS_SELECTOR, "[data-view=form]").click()
     # (line, role, field, typed, the number and unit signfound-deck is given, words of the conversion)
     cases = [(6, "soil", 1, "2.2 ksf", "2.2", "ksf", "2.2 ksf = 2200 psf"),
+             (9, "sign", 3, "3000 lb", "25", "", "3000 lb = 25 psf"),
              (6, "soil", 2, "18.1 kN/m3", "18.1", "kN/m3", "18.1 kN/m3 = 115.22"),
              (7, "sign", 0, "16.7 m2", "16.7", "m2", "16.7 m2 = 179.75"),
              (8, "sign", 5, "9 in", "9", "in", "9 in = 0.75 ft"),

@@ -56,6 +56,15 @@ const FormView = (function () {
     title.id = 'problem-' + control.line;
     section.setAttribute('aria-labelledby', title.id);
     const soil = section.querySelector('.soil');
+    // The problem number and title are keyed as the soil fields are.
+    for (const index of [2, 3]) {
+      const field = control.fields[index];
+      if (!field) continue;
+      const label = document.createElement('label');
+      label.className = 'control-field';
+      label.append(field.name + ' ', fieldInput(control, index, field.name));
+      soil.append(label);
+    }
     if (!problem.soil) return;
     problem.soil.fields.forEach((field, i) => {
       const label = document.createElement('label');
