@@ -40,7 +40,8 @@ void appendResult(std::string& out, const ResultView& result) {
   out += result.present ? "true" : "false";
   out += ",\"solved\":";
   out += result.solved ? "true" : "false";
-  for (const auto& [key, value] : {std::pair{"depth", result.depth}, {"flange", result.flange}, {"base", result.base}}) {
+  for (const auto& [key, value] :
+       {std::pair{"depth", result.depth}, {"flange", result.flange}, {"base", result.base}}) {
     out += ",\"";
     out += key;
     out += "\":";

@@ -54,7 +54,8 @@ std::string keyedCard(std::string_view card, size_t first, size_t width, std::st
 // The problem number or title of a control card, as signfound-deck keys a
 // table's: printable ASCII, its trailing blanks cut, within its columns.
 std::string keyControlText(std::string_view card, int field, std::string_view typed) {
-  if (field != 2 && field != 3) return refused("only the problem number and the title of a control card are keyed here");
+  if (field != 2 && field != 3)
+    return refused("only the problem number and the title of a control card are keyed here");
   const CardFieldEntry& entry = kControlFieldTable[static_cast<size_t>(field)];
   size_t first = 0;
   for (int i = 0; i < field; ++i) first += kControlFieldTable[static_cast<size_t>(i)].width;
@@ -77,7 +78,8 @@ std::string keyControlText(std::string_view card, int field, std::string_view ty
 
 std::string keyFieldForPage(std::string_view card, std::string_view role, int field, std::string_view typed) {
   if (role == "control") return keyControlText(card, field, typed);
-  if (role != "soil" && role != "sign") return refused("only the fields of control, soil and sign cards are keyed here");
+  if (role != "soil" && role != "sign")
+    return refused("only the fields of control, soil and sign cards are keyed here");
   const std::span<const WrittenField> fields =
       role == "soil" ? std::span<const WrittenField>(kSoilFields) : std::span<const WrittenField>(kSignFields);
   if (field < 0 || static_cast<size_t>(field) >= fields.size()) return refused("no such field");
