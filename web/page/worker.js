@@ -229,6 +229,26 @@ function key(m, msg) {
   return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
 }
 
+// An earlier revision of the deck (a deck or a table, opened as any file is)
+// compared with the deck open, by the library's comparison.
+const kChangesKept = 2000;
+async function compare(m, msg) {
+  const older = await openFile(m, { file: msg.file });
+  if (older.refused) return older;
+  m.FS.writeFile('/w/older.dat', deckBytes(older));
+  m.FS.writeFile('/w/deck.dat', deckBytes(msg.deck));
+  const texts = cStrings(m, ['/w/older.dat', older.name, '/w/deck.dat', msg.deck.name]);
+  m._signfoundPageCompare(texts[0], texts[1], texts[2], texts[3], kChangesKept);
+  texts.forEach((p) => m._free(p));
+  removeFile(m, '/w/older.dat');
+  removeFile(m, '/w/deck.dat');
+  if (hasFault(m)) throw faulted(m);
+  const at = m._signfoundPageDocument();
+  const done = JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
+  done.olderName = older.name;
+  return done;
+}
+
 function stamp() {
   const d = new Date();
   const months = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
@@ -280,6 +300,7 @@ const handlers = {
   open: openFile,
   check,
   key,
+  compare,
   report,
   deck: (m, msg) => ({ file: deckBytes(msg.deck).buffer, messages: [] }),
   csv: programRun,

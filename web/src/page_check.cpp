@@ -168,6 +168,8 @@ class WindowCards : public CheckSink {
     }
     json_ += "],\"verdict\":";
     appendVerdictOf(card);
+    json_ += ",\"broms\":";
+    appendBromsOf(card);
     json_ += ",\"findings\":[";
     bool first = true;
     for (const Finding& finding : card.findings) {
@@ -198,6 +200,24 @@ class WindowCards : public CheckSink {
       appendJsonString(json_, verdict.reasons[i]);
     }
     json_ += "]}";
+  }
+
+  // Broms' depth beside a sign's design, or why there is none:
+  // {"depth": FT or null, "reason"}.
+  void appendBromsOf(const CheckedCard& card) {
+    if (card.row == nullptr || card.problem == nullptr) {
+      json_ += "null";
+      return;
+    }
+    const BromsDepth& broms = card.row->broms;
+    json_ += "{\"depth\":";
+    if (broms.hasDepth())
+      appendJsonString(json_, shortestDecimal(broms.depth));
+    else
+      json_ += "null";
+    json_ += ",\"reason\":";
+    appendJsonString(json_, bromsReason(broms.soilCase));
+    json_ += '}';
   }
 
   std::string_view shownDeck_;

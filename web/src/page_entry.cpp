@@ -15,6 +15,7 @@
 #include "check_run/check_program.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
+#include "page_compare.h"
 #include "page_keying.h"
 #include "report_entry.h"
 
@@ -90,6 +91,18 @@ EMSCRIPTEN_KEEPALIVE int signfoundPageKey(const char* card, const char* role, in
   lastDocument = std::string();
   return guarded([&] {
     lastDocument = keyFieldForPage(card, role, field, typed);
+    return 0;
+  });
+}
+
+// Compares the earlier revision at oldPath with the deck at newPath, as
+// signfound-check --compare does; the answer, as JSON, then stands at
+// signfoundPageDocument.
+EMSCRIPTEN_KEEPALIVE int signfoundPageCompare(const char* oldPath, const char* oldName, const char* newPath,
+                                              const char* newName, int changesKept) {
+  lastDocument = std::string();
+  return guarded([&] {
+    lastDocument = compareDecksForPage(oldPath, oldName, newPath, newName, changesKept);
     return 0;
   });
 }

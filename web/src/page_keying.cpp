@@ -8,7 +8,9 @@
 #include "base/text_forms.h"
 #include "check/card_fields.h"
 #include "check/table_sinks.h"
-#include "keying/value_keying.h"
+#include "keying/feet_and_inches.h"
+#include "keying/typed_value.h"
+#include "keying/written_fields.h"
 
 namespace {
 
@@ -19,46 +21,92 @@ std::string refused(std::string_view why) {
   return out;
 }
 
-// The typed text as a number, read whole: blanks around it, nothing else.
-bool readTyped(std::string_view typed, float& value) {
-  const size_t first = typed.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
-  typed = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
-  if (!typed.empty() && typed.front() == '+') typed.remove_prefix(1);
-  const auto [end, error] = readDecimal(typed.data(), typed.data() + typed.size(), value);
-  return error == std::errc() && end == typed.data() + typed.size() && std::isfinite(value);
+// The sign card's area (sq ft) as keyed, for a force typed where its
+// pressure is due; 0 where it reads as no number.
+double areaOf(std::string_view card) {
+  const WrittenField& area = kSignFields[0];
+  if (card.size() < area.width) return 0.0;
+  std::string_view text = trimmed(card.substr(0, area.width));
+  float value = 0;
+  const auto [end, error] = readDecimal(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0.0;
+  return value;
+}
+
+// The answer for a card whose columns first..first+width hold `text`, left
+// to right and blank after it, as signfound-deck writes a control card:
+// trailing blanks cut from the card.
+std::string keyedCard(std::string_view card, size_t first, size_t width, std::string_view text) {
+  std::string next(card);
+  if (next.size() < first + width) next.resize(first + width, ' ');
+  next.replace(first, width, std::string(text) + std::string(width - text.size(), ' '));
+  while (!next.empty() && next.back() == ' ') next.pop_back();
+  std::string out = "{\"card\":";
+  appendJsonString(out, next);
+  out += ",\"keyed\":";
+  appendJsonString(out, text);
+  out += ",\"value\":";
+  appendJsonString(out, text);
+  out += ",\"unit\":\"\",\"conversion\":\"\",\"rounded\":false}";
+  return out;
+}
+
+// The problem number or title of a control card, as signfound-deck keys a
+// table's: printable ASCII, its trailing blanks cut, within its columns.
+std::string keyControlText(std::string_view card, int field, std::string_view typed) {
+  if (field != 2 && field != 3)
+    return refused("only the problem number and the title of a control card are keyed here");
+  const CardFieldEntry& entry = kControlFieldTable[static_cast<size_t>(field)];
+  size_t first = 0;
+  for (int i = 0; i < field; ++i) first += kControlFieldTable[static_cast<size_t>(i)].width;
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  for (const char c : typed) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+      return refused("the " + std::string(entry.name) +
+                     " holds a character that is not printable ASCII; a card written here holds letters, digits, "
+                     "blanks and punctuation only");
+  }
+  if (typed.size() > entry.width) {
+    return refused("the " + std::string(entry.name) + " has " + std::to_string(typed.size()) +
+                   " characters; the control card holds " + std::to_string(entry.width));
+  }
+  if (card.substr(0, 1) != "*") return refused("this card is no control card");
+  return keyedCard(card, first, entry.width, typed);
 }
 
 }  // namespace
 
 std::string keyFieldForPage(std::string_view card, std::string_view role, int field, std::string_view typed) {
-  const std::span<const CardFieldEntry> fields =
-      role == "soil" ? std::span<const CardFieldEntry>(kSoilFieldTable) : std::span<const CardFieldEntry>(kSignFieldTable);
-  if (role != "soil" && role != "sign") return refused("only the fields of soil and sign cards are keyed here");
+  if (role == "control") return keyControlText(card, field, typed);
+  if (role != "soil" && role != "sign")
+    return refused("only the fields of control, soil and sign cards are keyed here");
+  const std::span<const WrittenField> fields =
+      role == "soil" ? std::span<const WrittenField>(kSoilFields) : std::span<const WrittenField>(kSignFields);
   if (field < 0 || static_cast<size_t>(field) >= fields.size()) return refused("no such field");
-  size_t first = 0;
-  for (int i = 0; i < field; ++i) first += fields[static_cast<size_t>(i)].width;
-  const CardFieldEntry& entry = fields[static_cast<size_t>(field)];
+  const WrittenField& entry = fields[static_cast<size_t>(field)];
+  const size_t first = entry.firstColumn - 1;
   const size_t last = first + entry.width;
   // A card whose numbers are parted by commas has no fixed columns to key into.
   if (card.substr(0, std::min(card.size(), last)).find(',') != std::string_view::npos)
     return refused("this card's numbers are parted by commas: edit it in the card view");
-  float value = 0;
-  if (!readTyped(typed, value)) return refused("\"" + std::string(typed) + "\" is not a number");
-  const std::optional<std::string> keyed = keyValue(value, entry.width, entry.decimals);
-  if (!keyed) {
-    return refused(shortestDecimal(value) + " does not fit the " + std::string(entry.name) + " field (" +
-                   std::to_string(entry.width) + " columns)");
-  }
+  const std::optional<KeyedValue> spoken = keyFeetAndInches(typed, entry);
+  const KeyedValue keyed = spoken ? *spoken : keyTypedValue(typed, entry, role == "sign" ? areaOf(card) : 0.0);
+  if (!keyed.ok) return refused(keyed.problem);
   std::string next(card);
   if (next.size() < last) next.resize(last, ' ');
-  next.replace(first, entry.width, std::string(entry.width - keyed->size(), ' ') + *keyed);
+  next.replace(first, entry.width, std::string(entry.width - keyed.keyed.size(), ' ') + keyed.keyed);
   std::string out = "{\"card\":";
   appendJsonString(out, next);
   out += ",\"keyed\":";
-  appendJsonString(out, *keyed);
+  appendJsonString(out, keyed.keyed);
   out += ",\"value\":";
-  appendJsonString(out, shortestDecimal(value));
+  appendJsonString(out, shortestDecimal(keyed.value));
+  out += ",\"unit\":";
+  appendJsonString(out, entry.unit);
+  out += ",\"conversion\":";
+  appendJsonString(out, keyed.conversion);
+  out += ",\"rounded\":";
+  out += keyed.rounded ? "true" : "false";
   out += '}';
   return out;
 }

@@ -33,6 +33,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import page_deck_state
 import page_form
+import page_revisions
+import page_units
 from page_helpers import (LIMIT, NATIVE, PAGE, SOURCE, card_input, check, checked_count, downloaded,
                           native_findings, native_report, open_file, page_state, results, shot, unstamped, wait)
 
@@ -191,6 +193,8 @@ def run(driver, work, downloads):
     open_sheet_to_print(driver, work)
     print_in_parts(driver, work, downloads)
     page_form.form_view(driver, work)
+    page_units.run_all(driver, work)
+    page_revisions.run_all(driver, work)
     page_deck_state.run_all(driver, work, downloads)
 
 

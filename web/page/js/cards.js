@@ -50,8 +50,10 @@ const CardView = (function () {
     const input = card.querySelector('input');
     input.id = 'card-input-' + number;
     input.setAttribute('aria-label', 'Card at line ' + number);
-    input.setAttribute('aria-describedby', 'result-' + number + ' said-' + number + ' findings-' + number);
+    input.setAttribute('aria-describedby', 'result-' + number + ' broms-' + number + ' said-' + number + ' findings-' +
+                       number);
     card.querySelector('.result').id = 'result-' + number;
+    card.querySelector('.broms').id = 'broms-' + number;
     card.querySelector('.said').id = 'said-' + number;
     card.querySelector('.findings').id = 'findings-' + number;
     if (line.length > kShownChars) {
@@ -99,6 +101,7 @@ const CardView = (function () {
     }));
     card.querySelector('.said').textContent = said.length ? 'Fields: ' + said.join('; ') + '.' : '';
     card.querySelector('.result').textContent = seen ? resultText(seen) : '';
+    card.querySelector('.broms').textContent = seen ? bromsText(seen.broms) : '';
     const list = card.querySelector('.findings');
     card.classList.remove('has-error', 'has-warning');
     list.replaceChildren(...(seen ? seen.findings : []).map((f) => {
@@ -127,6 +130,14 @@ const CardView = (function () {
         value('base') : '') + (seen.verdict ? '. ' + seen.verdict.kind + ' ' + seen.verdict.result + '.' : '');
   }
 
+  // Broms' depth beside a sign's design, the module's figure or its reason
+  // for none; nothing for a card that is no sign.
+  function bromsText(broms) {
+    if (!broms) return '';
+    return broms.depth !== null ? "Broms' depth (rigid free-head shaft): " + broms.depth + ' ft.'
+      : "Broms' depth: none, " + broms.reason + '.';
+  }
+
   // Moves the window to hold `index`; returns whether it moved.
   function showWindowOf(index) {
     const lines = Deck.state.lines.length;
@@ -152,7 +163,7 @@ const CardView = (function () {
   }
 
   return {
-    render, setChecked, focusCard, windowLines,
+    render, setChecked, focusCard, windowLines, bromsText,
     move: (by) => { showWindowOf(firstShown + by); render(); },
     reset: () => { firstShown = 0; checked = new Map(); },
     forget: () => { checked = new Map(); showChecked(); },

@@ -15,7 +15,7 @@ const Checking = (function () {
   // problem alone; 'many' after any other edit.
   let editedLine = null;
 
-  const kSaves = ['save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet'];
+  const kSaves = ['older', 'save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet'];
 
   // No pause for typing: the events of one paste or key are checked once.
   // `line` is the one line an edit changed in place, if it was one.

@@ -3,7 +3,7 @@
 // named columns and units, each beside its result and verdict. A cell keys
 // its card's field through the module, as signfound-deck keys a value; the
 // arrows and Enter move through the cells as in a spreadsheet.
-/* global byId, fromTemplate, setStatus, Jobs, Deck, CardView, Checking, Cancelled */
+/* global byId, fromTemplate, setStatus, Jobs, Deck, CardView, Checking, Cancelled, Conversions */
 /* exported FormView */
 
 const FormView = (function () {
@@ -56,6 +56,15 @@ const FormView = (function () {
     title.id = 'problem-' + control.line;
     section.setAttribute('aria-labelledby', title.id);
     const soil = section.querySelector('.soil');
+    // The problem number and title are keyed as the soil fields are.
+    for (const index of [2, 3]) {
+      const field = control.fields[index];
+      if (!field) continue;
+      const label = document.createElement('label');
+      label.className = 'control-field';
+      label.append(field.name + ' ', fieldInput(control, index, field.name));
+      soil.append(label);
+    }
     if (!problem.soil) return;
     problem.soil.fields.forEach((field, i) => {
       const label = document.createElement('label');
@@ -75,7 +84,7 @@ const FormView = (function () {
     const head = table.createTHead().insertRow();
     const units = doc.rowUnits || {};
     const headers = ['Line'].concat(fields.map(named), kResults.map((k) => k + (units[k] ? ' (' + units[k] + ')' : '')),
-                                    ['verdict', 'findings', 'remove']);
+                                    ['verdict', "Broms' depth", 'findings', 'remove']);
     for (const text of headers) {
       const th = document.createElement('th');
       th.scope = 'col';
@@ -95,6 +104,9 @@ const FormView = (function () {
       const row = rows.get(sign.line) || {};
       for (const key of kResults) tr.insertCell().textContent = row[key] === undefined || row[key] === null ? '' : String(row[key]);
       tr.insertCell().textContent = sign.verdict ? sign.verdict.kind + ' ' + sign.verdict.result : '';
+      const broms = tr.insertCell();
+      broms.className = 'broms';
+      broms.textContent = !sign.broms ? '' : sign.broms.depth !== null ? sign.broms.depth + ' ft' : 'none: ' + sign.broms.reason;
       const found = tr.insertCell();
       found.className = 'findings';
       found.textContent = sign.findings.map((f) => f.severity + ': ' + f.message).join('\n');
@@ -158,9 +170,11 @@ const FormView = (function () {
         setStatus('Line ' + line + ': ' + keyed.refused + '; the card is left as it was.', true);
         return;
       }
+      Conversions.keyed(line, card, keyed.card, keyed);
       if (keyed.card === card) return;
       Deck.setLine(line - 1, keyed.card);
-      setStatus('Line ' + line + ': "' + typed.trim() + '" keyed as "' + keyed.keyed + '", read as ' + keyed.value + '.');
+      setStatus('Line ' + line + ': "' + typed.trim() + '" keyed as "' + keyed.keyed + '", read as ' + keyed.value +
+                (keyed.unit ? ' ' + keyed.unit : '') + '.');
       CardView.render();
       Checking.schedule(line);
     } catch (e) {

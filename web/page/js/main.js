@@ -1,6 +1,7 @@
 // The page started: its controls wired, the worker started and asked to
 // load the module, and the title block kept between visits.
-/* global byId, setStatus, Jobs, Opening, Editing, Saves, Checking, FindingList, ReportView, Results, FormView, Views */
+/* global byId, setStatus, Jobs, Opening, Editing, Saves, Checking, FindingList, ReportView, Results, FormView, Views,
+   Conversions, Revisions */
 
 (function () {
   const kTitleKey = 'signfound.titleBlock';
@@ -36,6 +37,8 @@
   wireOpening();
   Editing.wire();
   FormView.wire();
+  Conversions.wire();
+  Revisions.wire();
   Views.wire();
   Saves.wire();
   wireTitleBlock();

@@ -2,7 +2,7 @@
 // table through signfound-deck) and cuts it into lines; the page's thread
 // only takes the lines. A refused file changes nothing: the deck open stays
 // open, with its name, its findings and its results.
-/* global setStatus, showMessages, Jobs, Deck, CardView, Checking, FindingList, Cancelled */
+/* global setStatus, showMessages, Jobs, Deck, CardView, Checking, FindingList, Cancelled, Conversions */
 /* exported Opening */
 
 const Opening = (function () {
@@ -24,6 +24,7 @@ const Opening = (function () {
     }
     showMessages([]);
     Deck.replace(made.name, made.lines, made.endings);
+    Conversions.hide();
     CardView.reset();
     FindingList.reset();
     Checking.forget();
