@@ -6,15 +6,14 @@
 
 #include "base/text_forms.h"
 
-namespace {
-
-// A float's bits: two values are the same when their bits are (a NaN keyed
-// twice is the same, 0 and -0 are not), as the report would print them.
-uint32_t bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
+bool sameBits(float a, float b) {
+  uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
+
+namespace {
 
 struct Named {
   std::string_view name;
@@ -48,7 +47,7 @@ std::string changedValues(const std::array<Named, N>& fields, const std::array<f
                           const std::array<float, N>& after) {
   std::string out;
   for (size_t i = 0; i < N; ++i) {
-    if (bitsOf(before[i]) == bitsOf(after[i])) continue;
+    if (sameBits(before[i], after[i])) continue;
     if (!out.empty()) out += ", ";
     out += fields[i].name;
     out += ' ';

@@ -9,6 +9,10 @@
 #include "design/sign.h"
 #include "design/soil.h"
 
+// Two values are the same when their bits are (a NaN keyed twice is the
+// same, 0 and -0 are not), as the report would print them.
+bool sameBits(float a, float b);
+
 std::string skippedCardsWords(long oldCount, long oldFirst, long oldLast, long newCount, long newFirst, long newLast,
                               bool beforeProblem);
 std::string retitledWords(std::string_view oldNumber, std::string_view oldTitle, std::string_view newNumber,

@@ -11,14 +11,6 @@
 
 namespace {
 
-// A float's bits: two values are the same when their bits are (a NaN keyed
-// twice is the same, 0 and -0 are not), as the report would print them.
-uint32_t bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 // One step of a deck's walk as the comparison sees it.
 struct Item {
   enum class Kind { Skipped, Problem, Soil, Sign, Sentinel, End, Failed };
@@ -127,8 +119,6 @@ CompareOutcome keysOf(DeckOpener& opener, bool inNew, const CompareLimits& limit
   if (stream.unreadable()) return {CompareStatus::Unreadable, inNew, "cannot be read to its end"};
   return {};
 }
-
-bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
 
 bool sameSign(const SignInput& a, const SignInput& b) {
   return sameBits(a.area, b.area) && sameBits(a.height, b.height) && sameBits(a.depth, b.depth) &&
