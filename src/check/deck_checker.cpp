@@ -284,7 +284,8 @@ void DeckChecker::checkOutcome(const SignInput& sign, const SolveOutcome& outcom
       why = findingText<FindingText::MissedNoRoot>();
     else
       why = findingText<FindingText::MissedDepthLimit>(arg<"depth">(shortestDecimal(sign.depth)),
-                                                       arg<"steps">(static_cast<long>(kSolverCountLimit)));
+                                                       arg<"steps">(static_cast<long>(kSolverCountLimit)),
+                                                       arg<"step">(shortestDecimal(kDepthIncrease.value())));
     add(FindingKind::SignMissed, 1, findingText<FindingText::MissedBecause>(arg<"why">(why)));
     return;
   }
