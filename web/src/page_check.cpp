@@ -188,7 +188,7 @@ class WindowCards : public CheckSink {
     }
     const SignRow& row = *card.row;
     const SignDesign design{card.view.line, row.sign, card.problem->soil, card.problem->coefficients,
-                            row.outcome, missReasonWords(row.missReason)};
+                            row.outcome, missReasonWords(row.missReason), kDefaultBuildStep, nullptr, {}};
     const SignVerdict verdict = judgeVerdict(design, card.findings);
     json_ += "{\"kind\":";
     appendJsonString(json_, verdictKind(verdict));
