@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
@@ -35,9 +36,12 @@ std::optional<KeyedValue> keyFeetAndInches(std::string_view typed, const Written
   const std::optional<double> inchInFeet = inch ? inDeckUnit(*inch, 1.0) : std::nullopt;
   KeyedValue out;
   if (!feet || !inches || !inchInFeet) {
-    out.problem = "\"";
-    appendShown(out.problem, text.substr(0, 40));
-    out.problem += "\" is no length in feet and inches, as 2'-6\"";
+    // Built apart and moved in: g++ 12 under the sanitizers takes the
+    // assignment of a literal to the record's string for an overlapping copy.
+    std::string problem(1, '"');
+    appendShown(problem, text.substr(0, 40));
+    problem += "\" is no length in feet and inches, as 2'-6\"";
+    out.problem = std::move(problem);
     return out;
   }
   // Both parts in inches, by the table's inch; then keyed as a value in inches.
