@@ -274,15 +274,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
          std::to_string(now));
 
   if (status < 0 || status > 3) fail("status " + std::to_string(status));
+  // A run's trouble, after which no output may stand: 3, or diff's 2 for a
+  // comparison (whose 1 is a result moved, written whole).
+  const int trouble = parsed.options.compare ? 2 : 3;
   for (const std::string& deck : decks)
     if (readFile(at(deck)) != before[deck]) fail(deck + ", read as a deck, changed");
   for (const auto& [name, bytes] : before) {
-    const bool allowed = name == outName || (status < 3 && mayChange.count(name) > 0);
+    const bool allowed = name == outName || (status < trouble && mayChange.count(name) > 0);
     if (!allowed && readFile(at(name)) != bytes) fail(name + " changed (status " + std::to_string(status) + ")");
   }
   // A new output file may appear, once it is whole.
   std::set<std::string> expected = kNames;
-  if (parsed.error.empty() && !parsed.options.help && !parsed.options.version && status < 3) {
+  if (parsed.error.empty() && !parsed.options.help && !parsed.options.version && status < trouble) {
     const std::string& output = parsed.options.outputPath;
     std::string name;
     if (output.starts_with(folder() + "/") && output.find('/', folder().size() + 1) == std::string::npos)
