@@ -9,23 +9,30 @@
 #include "design/soil_coefficients.h"
 
 double bromsCubicRoot(double factor, double load, double height) {
+  return bromsCubicNewton(factor, load, height).root;
+}
+
+BromsRoot bromsCubicNewton(double factor, double load, double height) {
   if (!(factor > 0) || !(load > 0) || !(height >= 0) || !std::isfinite(factor) || !std::isfinite(load) ||
       !std::isfinite(height))
-    return std::numeric_limits<double>::quiet_NaN();
+    return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), 0};
   // Above the root: where L >= e the load's arm is at most 2L, so
   // factor L^2 <= 2 load; where L < e, factor L^3 < 2 load e.
   double x = std::max(std::sqrt(2.0 * load / factor), std::cbrt(2.0 * load * height / factor));
   // f(L) = factor L^3 - load L - load e is convex for L > 0 and rising from
   // the root on (f' = 3 factor L^2 - load >= 2 load there), so Newton from
   // above falls monotonically; the first step that does not fall is rounding.
+  BromsRoot out{x, x, 0};
   for (int step = 0; step < 200; ++step) {
     const double value = factor * x * x * x - load * x - load * height;
     const double slope = 3.0 * factor * x * x - load;
-    const double next = x - value / slope;
+    const double change = value / slope;
+    const double next = x - change;
     if (!(next < x)) break;
+    out = {next, x, change};
     x = next;
   }
-  return x;
+  return out;
 }
 
 namespace {
@@ -47,7 +54,10 @@ void cohesionless(BromsDepth& out, const SoilParameters& soil) {
   out.sine = sine.value();
   out.kp = kp.value();
   out.cubicFactor = factor.value();
-  out.depth = Single{bromsCubicRoot(factor, Single{out.load}, Single{out.height})}.value();
+  const BromsRoot root = bromsCubicNewton(factor, Single{out.load}, Single{out.height});
+  out.lastIterate = root.lastIterate;
+  out.lastStep = root.lastStep;
+  out.depth = Single{root.root}.value();
 }
 
 void cohesive(BromsDepth& out, const SoilParameters& soil) {

@@ -35,6 +35,10 @@ struct BromsDepth {
   float sine = 0;
   float kp = 0;
   float cubicFactor = 0;  // lb/ft^3
+  // Newton's last step, L = lastIterate - lastStep, in doubles never
+  // stored, so that it can be worked again from print.
+  double lastIterate = 0;  // ft
+  double lastStep = 0;     // ft
   // Cohesive: f = H / (9 su b), M = H (e + 1.5 b + 0.5 f), g = sqrt(M / (2.25 b su)).
   float f = 0;       // ft
   float moment = 0;  // lb ft
@@ -55,3 +59,12 @@ std::string_view bromsReason(BromsCase soilCase);
 // of the root, where the cubic is convex and rising, so every step falls
 // toward the root; it stops where a step no longer falls.
 double bromsCubicRoot(double factor, double load, double height);
+
+// The same root, the iterate its last step was taken from and that step
+// (the root itself and 0 when no step fell).
+struct BromsRoot {
+  double root = 0;
+  double lastIterate = 0;
+  double lastStep = 0;
+};
+BromsRoot bromsCubicNewton(double factor, double load, double height);

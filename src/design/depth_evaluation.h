@@ -32,8 +32,12 @@ struct DepthEvaluation {
 // double and never stored.
 double factoredLoad(SignInput sign, float safetyFactor);
 
-// Whether `base` is within 0.1 ft of `target`, by the test the solver
-// accepts a target move with.
+// How far `base` is from `target` beyond the tolerance, |target - base| -
+// kTargetTolerance, stored (ft): 0 or less where the base meets the target.
+float targetMargin(float target, float base);
+
+// Whether `base` is within the tolerance of `target` (targetMargin <= 0), by
+// the test the solver accepts a target move with.
 bool baseMatchesTarget(float target, float base);
 
 // Evaluates the solver's steps at `depth` for `sign`. Pure.

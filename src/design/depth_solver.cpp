@@ -34,9 +34,11 @@ double factoredLoad(SignInput sign, float safetyFactor) {
   return (Single{sign.area} * Single{sign.intensity}) * Single{safetyFactor};
 }
 
-bool baseMatchesTarget(float target, float base) {
-  return Single{magnitude(Single{target} - Single{base}) - kTargetTolerance} <= 0;
+float targetMargin(float target, float base) {
+  return Single{magnitude(Single{target} - Single{base}) - kTargetTolerance}.value();
 }
+
+bool baseMatchesTarget(float target, float base) { return targetMargin(target, base) <= 0; }
 
 namespace {
 

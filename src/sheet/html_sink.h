@@ -22,6 +22,7 @@
 #include "sheet/sheet_parts.h"
 #include "sheet/sheet_preview.h"
 #include "sheet/sign_design.h"
+#include "sheet/broms_working.h"
 #include "sheet/sign_working.h"
 #include "sheet/title_block.h"
 
@@ -82,7 +83,8 @@ class HtmlSink : public CheckSink {
   void writePrintParts();
   void writeGlossary();
   SignDesign designOf(const CheckedCard& card) const;
-  void writeSignDesign(const SignDesign& design, const SignWorking& working, const SignVerdict& verdict);
+  void writeSignDesign(const SignDesign& design, const SignWorking& working, const BromsWorking& broms,
+                       const SignVerdict& verdict);
   void writeNotDesigned(const CheckedCard& card);
   void writeContents();
   // The section of a problem and its heading; `continued`: in a part that

@@ -55,6 +55,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   // own block, before its card, drawing and working.
   std::optional<SignDesign> design;
   SignWorking working;
+  BromsWorking broms;
   SignVerdict verdict;
   buffer_ += "<tr class=\"verdict\"><td colspan=\"" + std::to_string(kSignColumns) + "\">";
   if (row != nullptr) {
@@ -62,8 +63,12 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     // A design's working is read back as printed before its verdict.
     if (design->isDesign() && design->solved()) {
       working = workSign(*design);
+      broms = workBroms(*design);
       design->workingFault = working.lines.empty() ? std::string("no working could be shown for it")
                                                    : recomputeWords(working);
+      const std::string bromsFault = recomputeWords(broms.working, "Broms' working");
+      if (!bromsFault.empty())
+        design->workingFault += (design->workingFault.empty() ? "" : "; ") + bromsFault;
     }
     verdict = judgeVerdict(*design, card.findings);
     appendVerdict(buffer_, *design, verdict);
@@ -79,7 +84,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
     writeFigure(card, false);
     buffer_ += "</td></tr>\n";
   }
-  if (design) writeSignDesign(*design, working, verdict);
+  if (design) writeSignDesign(*design, working, broms, verdict);
   buffer_ += "</tbody>\n";
   ++signsInTable_;
 }
@@ -185,7 +190,8 @@ SignDesign HtmlSink::designOf(const CheckedCard& card) const {
   return design;
 }
 
-void HtmlSink::writeSignDesign(const SignDesign& design, const SignWorking& working, const SignVerdict& verdict) {
+void HtmlSink::writeSignDesign(const SignDesign& design, const SignWorking& working, const BromsWorking& broms,
+                               const SignVerdict& verdict) {
   // The row is named for what it holds, so that print can lay out each
   // kind tighter: a trial prints without its drawing, a missed sign without
   // the boxes that say it has none (its verdict says both).
@@ -202,7 +208,7 @@ void HtmlSink::writeSignDesign(const SignDesign& design, const SignWorking& work
   if (worked) {
     appendWorking(buffer_, design, working, figures,
                   "</td></tr>\n<tr class=\"work\"><td colspan=\"" + std::to_string(kSignColumns) + "\">");
-    appendBromsWorking(buffer_, design);
+    appendBromsWorking(buffer_, design, broms);
   } else {
     buffer_ += figures;
   }

@@ -64,9 +64,9 @@ void appendCell(std::string& out, std::string_view tag, std::string_view cls, st
   out += '>';
 }
 
-// One line of the working: the quantity, its formula in symbols, the
-// numbers put in, its value and unit; marked when it does not recompute.
-void appendLine(std::string& out, const PrintedWorkingLine& line, bool recomputes) {
+}  // namespace
+
+void appendWorkingLine(std::string& out, const PrintedWorkingLine& line, bool recomputes) {
   out += "<tr class=\"" + std::string(line.key) + (recomputes ? "" : " norecompute") + "\">";
   appendCell(out, "th", "", "", line.symbol);
   appendCell(out, "td", "f", "= ", line.formula);
@@ -75,16 +75,7 @@ void appendLine(std::string& out, const PrintedWorkingLine& line, bool recompute
   out += "<td class=\"u\">" + std::string(line.unit) + "</td></tr>";
 }
 
-// Whether the base meets the target, by the solver's own test.
-void appendTargetLine(std::string& out, const SignDesign& design) {
-  const float base = design.outcome.result.base, target = design.sign.targetBase;
-  const bool met = baseMatchesTarget(target, base);
-  out += "<tr class=\"target\"><th>target</th><td class=\"f\">= |b &#8722; target| &#8804; " +
-         plainNumber(kTargetTolerance.value()) + "</td><td class=\"n\">= |";
-  appendHtmlEscaped(out, workingNumber(base, Precision::Single) + " \xE2\x88\x92 " +
-                             workingNumber(target, Precision::Single));
-  out += "|</td><td class=\"v\">= " + std::string(met ? "met" : "not met") + "</td><td class=\"u\"></td></tr>";
-}
+namespace {
 
 std::vector<std::string_view> doubleSymbols(const WorkingBlockDescription& block) {
   std::vector<std::string_view> doubles;
@@ -95,12 +86,12 @@ std::vector<std::string_view> doubleSymbols(const WorkingBlockDescription& block
 
 }  // namespace
 
-std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines) {
+std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines,
+                                               const WorkingBlockDescription& block) {
   std::vector<WorkingLineText> texts;
   texts.reserve(lines.size());
   for (const PrintedWorkingLine& line : lines) texts.push_back({line.symbol, line.formula, line.numbers, line.value});
-  static const std::vector<std::string_view> doubles = doubleSymbols(signWorkingDescription());
-  return recomputeWorking(texts, doubles);
+  return recomputeWorking(texts, doubleSymbols(block));
 }
 
 SignWorking workSign(const SignDesign& design) {
@@ -109,15 +100,16 @@ SignWorking workSign(const SignDesign& design) {
   const DepthTrial& accepted = design.trace->trials.back();
   if (!accepted.converged || accepted.steps.empty()) return working;
   const auto values = signWorkingValues(design.sign, design.soil, design.coefficients, accepted);
-  working.lines = printWorking(signWorkingDescription(), values);
-  working.failures = recomputePrinted(working.lines);
+  const WorkingBlockDescription& block = signWorkingDescription(design.isDesign());
+  working.lines = printWorking(block, values);
+  working.failures = recomputePrinted(working.lines, block);
   return working;
 }
 
-std::string recomputeWords(const SignWorking& working) {
+std::string recomputeWords(const SignWorking& working, std::string_view whose) {
   if (working.failures.empty()) return {};
   const RecomputeFailure& first = working.failures.front();
-  std::string words = "its working does not recompute from the numbers printed: " +
+  std::string words = std::string(whose) + " does not recompute from the numbers printed: " +
                       working.lines[first.line].symbol + ", " + first.why;
   if (working.failures.size() > 1) words += ", and " + std::to_string(working.failures.size() - 1) + " more";
   return words;
@@ -150,9 +142,8 @@ void appendWorking(std::string& out, const SignDesign& design, const SignWorking
   for (size_t i = 0; i < working.lines.size(); ++i) {
     const bool fails = failure < working.failures.size() && working.failures[failure].line == i;
     if (fails) ++failure;
-    appendLine(out, working.lines[i], !fails);
+    appendWorkingLine(out, working.lines[i], !fails);
   }
-  if (design.isDesign()) appendTargetLine(out, design);
   out += "</tbody></table><p class=\"note\">";
   if (!working.failures.empty()) {
     out += "<b class=\"norecompute\">";
@@ -167,7 +158,11 @@ void appendWorking(std::string& out, const SignDesign& design, const SignWorking
       "&#916;x of " +
       plainNumber(kNewtonTolerance.value()) + " ft or less; x&#8345; is the iterate before its last step (" +
       std::to_string(design.trace->trials.back().steps.size()) +
-      " steps at this depth). b takes R(x) afresh in double, not the stored R. The report rounds: D " +
+      " steps at this depth). b takes R(x) afresh in double, not the stored R." +
+      std::string(design.isDesign() ? " The target is met where &#916;b, the base's distance from it less the "
+                                      "tolerance, is 0 or less, as the solver tests it."
+                                    : "") +
+      " The report rounds: D " +
       reportValue(o.result.depth, ReportField::Depth) + ", x " + reportValue(o.result.flange, ReportField::Flange) +
       ", b " + reportValue(o.result.base, ReportField::Base) + ".</p></div>";
 }

@@ -12,6 +12,7 @@
 
 #include "sheet/sign_design.h"
 #include "sheet/working_formula.h"
+#include "sheet/working_description.h"
 #include "sheet/working_recompute.h"
 
 struct SignWorking {
@@ -23,11 +24,18 @@ struct SignWorking {
 // own text.
 SignWorking workSign(const SignDesign& design);
 
-// Reads printed lines back (the check the corpus tests run on a sheet).
-std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines);
+// Reads printed lines back (the check the corpus tests run on a sheet), the
+// doubles among their symbols being those of `block`.
+std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines,
+                                               const WorkingBlockDescription& block = signWorkingDescription());
 
-// Why the working does not recompute, in words; empty when it does.
-std::string recomputeWords(const SignWorking& working);
+// Why the working does not recompute, in words ("its working does not
+// recompute ..."); empty when it does.
+std::string recomputeWords(const SignWorking& working, std::string_view whose = "its working");
+
+// One line of a working's table: the quantity, its formula in symbols, the
+// numbers put in, its value and unit; marked when it does not recompute.
+void appendWorkingLine(std::string& out, const PrintedWorkingLine& line, bool recomputes);
 
 // `figures` (the sign's drawing and plot, already written) open the working,
 // grouped with its heading and path so that print can set them side by side

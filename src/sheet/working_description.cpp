@@ -13,21 +13,22 @@ Formula q(Q quantity) { return Formula::quantity(static_cast<int>(quantity)); }
 Formula k(float constant) { return Formula::constant(constant); }
 Formula k(Single constant) { return Formula::constant(constant.value()); }
 
-WorkingBlockDescription build() {
+WorkingBlockDescription build(bool design) {
   WorkingBlockDescription block;
   block.quantities = {
       {"c"}, {"\xCE\xB3"}, {"\xCF\x86"}, {"S.F."}, {"AREA"}, {"p"}, {"H"}, {"K"},
       {"\xCF\x86r"}, {"sin \xCF\x86"}, {"cos \xCF\x86"}, {"tan \xCF\x86"}, {"A"}, {"B"},
       {"F", Precision::Double}, {"D"}, {"W"}, {"c3"}, {"c2"}, {"c1"}, {"c0"}, {"\xCF\x84"},
-      {"x\xE2\x82\x80"}, {"x\xE2\x82\x99"}, {"\xCE\x94x"}, {"x"}, {"R"}, {"b"}};
+      {"x\xE2\x82\x80"}, {"x\xE2\x82\x99"}, {"\xCE\x94x"}, {"x"}, {"R"}, {"b"}, {"target"}, {"\xCE\x94" "b"},
+      {"target met"}};
   const Formula a = q(Q::CohesionTerm), b = q(Q::FrictionTerm), kk = q(Q::K), d = q(Q::Depth), w = q(Q::W),
                 x = q(Q::Root), xn = q(Q::LastIterate), c3 = q(Q::C3), c2 = q(Q::C2), c1 = q(Q::C1),
                 c0 = q(Q::C0);
   const Formula one = k(1.0f), half = k(0.5f);
   // R(x), in the order the design evaluates it; b takes it afresh in double.
   const Formula resistance = a * x * kk - half * b * ((x - d) * (x - d) - kk * x * x);
-  const auto add = [&](std::string_view key, Q result, Formula formula, std::string_view unit) {
-    block.lines.push_back({key, static_cast<int>(result), std::move(formula), unit});
+  const auto add = [&](std::string_view key, Q result, Formula formula, std::string_view unit, bool test = false) {
+    block.lines.push_back({key, static_cast<int>(result), std::move(formula), unit, test});
   };
   add("radians", Q::Radians, q(Q::FrictionAngle) * k(single::kDegreesToRadians), "rad");
   add("sine", Q::Sine, Formula::sine(q(Q::Radians)), "");
@@ -50,14 +51,17 @@ WorkingBlockDescription build() {
   add("root", Q::Root, xn - q(Q::Step), "ft");
   add("r", Q::Resistance, resistance, "lb/ft");
   add("base", Q::Base, q(Q::Load) / resistance, "ft");
+  if (!design) return block;
+  add("margin", Q::Margin, Formula::magnitude(q(Q::TargetBase) - q(Q::Base)) - k(kTargetTolerance), "ft");
+  add("target", Q::Met, q(Q::Margin), "", true);
   return block;
 }
 
 }  // namespace
 
-const WorkingBlockDescription& signWorkingDescription() {
-  static const WorkingBlockDescription block = build();
-  return block;
+const WorkingBlockDescription& signWorkingDescription(bool design) {
+  static const WorkingBlockDescription withTarget = build(true), without = build(false);
+  return design ? withTarget : without;
 }
 
 std::array<double, kSignQuantityCount> signWorkingValues(const SignInput& sign, const SoilParameters& soil,
@@ -95,5 +99,10 @@ std::array<double, kSignQuantityCount> signWorkingValues(const SignInput& sign, 
   set(Q::Root, n >= 1 ? accepted.steps[n - 1].x : 0.0f);
   set(Q::Resistance, accepted.r);
   set(Q::Base, accepted.base);
+  // What a trial has no target for is printed by no line of its block.
+  const float margin = targetMargin(sign.targetBase, accepted.base);
+  set(Q::TargetBase, sign.targetBase);
+  set(Q::Margin, margin);
+  set(Q::Met, baseMatchesTarget(sign.targetBase, accepted.base) ? 1.0 : 0.0);
   return v;
 }

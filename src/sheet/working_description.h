@@ -17,13 +17,16 @@ enum class SignQuantity {
   Cohesion, UnitWeight, FrictionAngle, SafetyFactor, Area, Intensity, Height, K,
   Radians, Sine, Cosine, Tangent, CohesionTerm, FrictionTerm, Load, Depth, W,
   C3, C2, C1, C0, Bracket, Start, LastIterate, Step, Root, Resistance, Base,
+  TargetBase, Margin, Met,
   Count
 };
 
 inline constexpr size_t kSignQuantityCount = static_cast<size_t>(SignQuantity::Count);
 
-// The block: quantities and lines. Built once.
-const WorkingBlockDescription& signWorkingDescription();
+// The block: quantities and lines. Built once. A design's (a target base)
+// ends with the base against its target, by the solver's own test; a
+// trial's has no such lines.
+const WorkingBlockDescription& signWorkingDescription(bool design = true);
 
 // The values of a sign's quantities: the card's, and those the solve stored
 // at the depth it accepted (the trace's last trial). Needs a trial that

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
 
-enum class Op { Quantity, Constant, Add, Subtract, Multiply, Divide, Negate, Sine, Cosine };
+enum class Op { Quantity, Constant, Add, Subtract, Multiply, Divide, Negate, Sine, Cosine, SquareRoot, Magnitude };
 
 // How tightly an operation binds, for bracketing: a sum 1, a product 2, a
 // sign or a function 3, a leaf 4.
@@ -21,6 +21,8 @@ int rank(Op op) {
     case Op::Negate:
     case Op::Sine:
     case Op::Cosine:
+    case Op::SquareRoot:
+    case Op::Magnitude:
       return 3;
     case Op::Quantity:
     case Op::Constant:
@@ -43,6 +45,8 @@ std::string_view sign(Op op) {
       return "sin";
     case Op::Cosine:
       return "cos";
+    case Op::SquareRoot:
+      return "\xE2\x88\x9A";  // √
     default:
       break;
   }
@@ -91,8 +95,14 @@ void write(std::string& out, const Formula::Node& node, LeafWriter leaf, const v
       return;
     case Op::Sine:
     case Op::Cosine:
+    case Op::SquareRoot:
       out += sign(node.op);
       operand(*node.left, true);
+      return;
+    case Op::Magnitude:
+      out += '|';
+      write(out, *node.left, leaf, context);
+      out += '|';
       return;
     default:
       // Left to right: a left operand of the same rank needs no bracket, a
@@ -137,6 +147,8 @@ Formula Formula::constant(float value) {
 
 Formula Formula::sine(Formula operand) { return Formula(make(Op::Sine, operand.node_)); }
 Formula Formula::cosine(Formula operand) { return Formula(make(Op::Cosine, operand.node_)); }
+Formula Formula::squareRoot(Formula operand) { return Formula(make(Op::SquareRoot, operand.node_)); }
+Formula Formula::magnitude(Formula operand) { return Formula(make(Op::Magnitude, operand.node_)); }
 Formula operator+(Formula left, Formula right) { return Formula(make(Op::Add, left.node_, right.node_)); }
 Formula operator-(Formula left, Formula right) { return Formula(make(Op::Subtract, left.node_, right.node_)); }
 Formula operator*(Formula left, Formula right) { return Formula(make(Op::Multiply, left.node_, right.node_)); }
@@ -188,7 +200,14 @@ std::vector<PrintedWorkingLine> printWorking(const WorkingBlockDescription& bloc
     printed.symbol = std::string(result.symbol);
     line.formula.appendSymbols(printed.formula, block.quantities);
     line.formula.appendNumbers(printed.numbers, block.quantities, values);
-    printed.value = workingNumber(values[static_cast<size_t>(line.result)], result.precision);
+    const double value = values[static_cast<size_t>(line.result)];
+    if (line.test) {
+      printed.formula += " \xE2\x89\xA4 0";  // ≤ 0
+      printed.numbers += " \xE2\x89\xA4 0";
+      printed.value = value != 0 ? "met" : "not met";
+    } else {
+      printed.value = workingNumber(value, result.precision);
+    }
     printed.unit = line.unit;
     lines.push_back(std::move(printed));
   }
@@ -227,7 +246,8 @@ Op opposite(Op op) {
 NodePtr editedCopy(const NodePtr& node, Formula::Place place, size_t& which, float value, int index) {
   if (!node) return node;
   if (isPlace(*node, place) && which-- == 0) {
-    if (place == Formula::Place::Operation && node->op == Op::Negate) return node->left;
+    const bool dropped = node->op == Op::Negate || node->op == Op::SquareRoot || node->op == Op::Magnitude;
+    if (place == Formula::Place::Operation && dropped) return node->left;
     auto copy = std::make_shared<Formula::Node>(*node);
     if (place == Formula::Place::Constant) copy->value = value;
     if (place == Formula::Place::Quantity) copy->index = index;

@@ -34,9 +34,11 @@ class Formula {
   static Formula quantity(int index);
   // A constant of the program, printed as its stored single value.
   static Formula constant(float value);
-  // sin or cos of the operand, in double.
+  // sin, cos or the square root of the operand, and its magnitude, in double.
   static Formula sine(Formula operand);
   static Formula cosine(Formula operand);
+  static Formula squareRoot(Formula operand);
+  static Formula magnitude(Formula operand);
 
   friend Formula operator+(Formula left, Formula right);
   friend Formula operator-(Formula left, Formula right);
@@ -69,11 +71,15 @@ class Formula {
 };
 
 // One line of a block: the quantity it gives, the formula, and the unit.
+// A test states the formula is 0 or less, as the design decides a verdict:
+// both texts end in "≤ 0", and the value printed is "met" or "not met", from
+// its quantity (not 0: met); a reader checks the word against the numbers.
 struct WorkingLineDescription {
   std::string_view key;  // the row's class: "c2"
   int result = 0;        // index of the quantity the line gives
   Formula formula;
   std::string_view unit;  // HTML: "lb/ft&#178;"
+  bool test = false;
 };
 
 // A block of working lines over one list of quantities. Another block (a

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Kind { Atom, Open, Close, Plus, Minus, Times, Over };
+enum class Kind { Atom, Open, Close, Bar, AtMost, Plus, Minus, Times, Over };
 
 struct Token {
   Kind kind = Kind::Atom;
@@ -17,6 +17,7 @@ struct Token {
 };
 
 constexpr std::string_view kMinus = "\xE2\x88\x92", kTimes = "\xC3\x97", kOver = "\xC3\xB7";
+constexpr std::string_view kAtMost = "\xE2\x89\xA4", kRoot = "\xE2\x88\x9A";
 
 std::string_view trimmedText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -52,6 +53,8 @@ std::vector<Token> tokens(std::string_view cell) {
     size_t length = 1;
     if (rest[0] == '(') kind = Kind::Open;
     else if (rest[0] == ')') kind = Kind::Close;
+    else if (rest[0] == '|') kind = Kind::Bar;
+    else if (rest.rfind(kAtMost, 0) == 0) kind = Kind::AtMost, length = kAtMost.size();
     else if (rest[0] == '+' && !inExponent) kind = Kind::Plus;
     else if (rest[0] == '-' && !inExponent) kind = Kind::Minus;
     else if (rest.rfind(kMinus, 0) == 0) kind = Kind::Minus, length = kMinus.size();
@@ -92,7 +95,7 @@ struct Merged {
 };
 
 bool isFunction(const std::vector<Token>& list, size_t at) {
-  return list[at].kind == Kind::Atom && (list[at].text == "sin" || list[at].text == "cos") &&
+  return list[at].kind == Kind::Atom && (list[at].text == "sin" || list[at].text == "cos" || list[at].text == kRoot) &&
          at + 1 < list.size() && list[at + 1].kind == Kind::Open;
 }
 
@@ -151,11 +154,16 @@ class Evaluator {
     }
     if (at_ >= m_.tokens.size()) return std::nullopt;
     if (isFunction(m_.tokens, at_)) {
-      const bool sine = m_.tokens[at_].text == "sin";
+      const std::string& name = m_.tokens[at_].text;
       ++at_;
       const auto v = bracketed();
       if (!v) return v;
-      return sine ? std::sin(*v) : std::cos(*v);
+      return name == "sin" ? std::sin(*v) : name == "cos" ? std::cos(*v) : std::sqrt(*v);
+    }
+    if (next(Kind::Bar)) {
+      const auto v = sum();
+      if (!v || !next(Kind::Bar)) return std::nullopt;
+      return std::fabs(*v);
     }
     if (m_.tokens[at_].kind == Kind::Open) return bracketed();
     if (m_.tokens[at_].kind != Kind::Atom || leaf_ >= m_.leaves.size()) return std::nullopt;
@@ -222,13 +230,35 @@ bool agrees(double computed, std::string_view printed, bool asDouble) {
   return atDigits(value, digits) == atDigits(*shown, digits);
 }
 
+// Whether a formula ends "≤ 0": a test, whose value is a verdict.
+bool endsInTest(const std::vector<Token>& list) {
+  const size_t n = list.size();
+  return n >= 3 && list[n - 2].kind == Kind::AtMost && list[n - 1].kind == Kind::Atom && list[n - 1].text == "0";
+}
+
+// Why a test's printed verdict is not the one its numbers give; empty when
+// it is. The left side is rounded as a stored value before it is compared,
+// as the design compares it.
+std::string verdictWhy(double computed, std::string_view printed, bool asDouble) {
+  const double value = asDouble ? computed : double{static_cast<float>(computed)};
+  const std::string_view given = cellText(printed);
+  const std::string_view right = value <= 0 ? "met" : "not met";
+  if (given == right) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return "the numbers give " + std::string(text) + ", which is " + std::string(right) + ", not " + std::string(given);
+}
+
 class BlockCheck {
  public:
   explicit BlockCheck(std::span<const std::string_view> doubles) : doubles_(doubles) {}
 
   // Why the line does not recompute; empty when it does.
   std::string line(const WorkingLineText& line) {
-    const std::vector<Token> formula = tokens(line.formula), numbers = tokens(line.numbers);
+    std::vector<Token> formula = tokens(line.formula), numbers = tokens(line.numbers);
+    const bool test = endsInTest(formula);
+    if (test != endsInTest(numbers)) return "the numbers differ from the formula";
+    if (test) formula.resize(formula.size() - 2), numbers.resize(numbers.size() - 2);
     Merged merged;
     std::map<std::string, std::string> putIn;  // in this line
     size_t n = 0;
@@ -274,6 +304,7 @@ class BlockCheck {
     const std::optional<double> computed = Evaluator(merged).run();
     if (!computed) return "the formula cannot be read";
     const bool asDouble = std::find(doubles_.begin(), doubles_.end(), cellText(line.symbol)) != doubles_.end();
+    if (test) return verdictWhy(*computed, line.value, asDouble);
     if (!agrees(*computed, line.value, asDouble)) {
       char text[64];
       std::snprintf(text, sizeof text, "%.9g", *computed);

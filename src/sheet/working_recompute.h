@@ -3,11 +3,13 @@
 // with the numbers put in must match token for token (a symbol for a
 // number, every operator, bracket and constant the same); the numbers are
 // evaluated in double in the written order (× and ÷ before + and −, each
-// left to right; a sign before either; brackets, sin and cos), each read as
+// left to right; a sign before either; brackets, |magnitudes|, sin, cos and
+// √), each read as
 // the stored single-precision value its digits name, or as a double for the
 // symbols the sheet says are doubles; the result, rounded to single unless
 // the line gives a double, must equal the printed value at the precision it
-// is printed with. Across the lines, a symbol puts in the value an earlier
+// is printed with. A test ("… ≤ 0") must print "met" exactly where its
+// rounded left side is 0 or less. Across the lines, a symbol puts in the value an earlier
 // line printed for it, and the same number wherever it is put in.
 #pragma once
 

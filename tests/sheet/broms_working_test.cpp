@@ -12,78 +12,9 @@
 
 #include "command_runner.h"
 #include "dom_tree.h"
+#include "sheet/working_recompute.h"
 
 namespace {
-
-// Evaluates the numbers put in of a line: + − × ÷, brackets, √ and sin;
-// every number read as the single-precision value it prints, every step in
-// double, as the program does.
-class Numbers {
- public:
-  explicit Numbers(std::string_view text) : text_(text) {}
-  double value() {
-    const double v = sum();
-    skipBlanks();
-    if (at_ != text_.size()) failed = true;
-    return v;
-  }
-  bool failed = false;
-
- private:
-  void skipBlanks() {
-    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
-  }
-  bool take(std::string_view token) {
-    skipBlanks();
-    if (text_.substr(at_, token.size()) != token) return false;
-    at_ += token.size();
-    return true;
-  }
-  double sum() {
-    double v = product();
-    for (;;) {
-      if (take("+"))
-        v = v + product();
-      else if (take("\xE2\x88\x92"))  // −
-        v = v - product();
-      else
-        return v;
-    }
-  }
-  double product() {
-    double v = factor();
-    for (;;) {
-      if (take("\xC3\x97"))  // ×
-        v = v * factor();
-      else if (take("\xC3\xB7"))  // ÷
-        v = v / factor();
-      else
-        return v;
-    }
-  }
-  double factor() {
-    if (take("(")) {
-      const double v = sum();
-      if (!take(")")) failed = true;
-      return v;
-    }
-    if (take("\xE2\x88\x9A")) return std::sqrt(factor());  // √
-    if (take("sin")) return std::sin(factor());
-    skipBlanks();
-    const std::string rest(text_.substr(at_));
-    char* end = nullptr;
-    const float number = std::strtof(rest.c_str(), &end);
-    if (end == rest.c_str()) {
-      failed = true;
-      return 0;
-    }
-    at_ += static_cast<size_t>(end - rest.c_str());
-    return number;
-  }
-
-  std::string_view text_;
-  size_t at_ = 0;
-};
 
 // A cell's text after its leading "= ".
 std::string after(const DomNode& line, std::string_view cls) {
@@ -108,18 +39,21 @@ std::vector<Block> blocksOf(const DomNode& sheet) {
   return blocks;
 }
 
-// The sand's L, from the printed a, H and e: the root of a L^3 = H (e + L).
-float sandDepth(std::string_view numbers) {
-  const std::string text(numbers);
-  float a = 0, h = 0, e = 0;
-  if (std::sscanf(text.c_str(), "%f \xC3\x97 L\xC2\xB3 = %f \xC3\x97 (%f + L)", &a, &h, &e) != 3) return NAN;
+// The root of a L^3 = H (e + L) by bisection, apart from the sheet's Newton.
+double cubicRoot(double a, double h, double e) {
   double low = 0, high = 1;
-  while (double{a} * high * high * high < double{h} * (e + high)) high *= 2;
+  while (a * high * high * high < h * (e + high)) high *= 2;
   for (int i = 0; i < 200; ++i) {
     const double mid = (low + high) / 2;
-    (double{a} * mid * mid * mid < double{h} * (e + mid) ? low : high) = mid;
+    (a * mid * mid * mid < h * (e + mid) ? low : high) = mid;
   }
-  return static_cast<float>(low);
+  return low;
+}
+
+// A line's printed value, read as a number.
+double valueOf(const Block& block, const std::string& key) {
+  const auto line = block.lines.find(key);
+  return line == block.lines.end() ? NAN : std::strtod(after(*line->second, "v").c_str(), nullptr);
 }
 
 TEST(BromsWorking, EveryLineRecomputesFromItsPrintedNumbers) {
@@ -129,25 +63,33 @@ TEST(BromsWorking, EveryLineRecomputesFromItsPrintedNumbers) {
   // The clay and the sand designs worked; the c-phi design says why not;
   // the trial has no block at all.
   ASSERT_EQ(blocks.size(), 3u);
-  int lines = 0;
+  const std::vector<std::string_view> doubles{"L\xE2\x82\x99", "\xCE\x94L", "L\xE2\x82\x99\xE2\x82\x8A\xE2\x82\x81"};  // as the block's words say
+  size_t lines = 0;
   for (const Block& block : blocks) {
-    for (const auto& [name, line] : block.lines) {
-      if (name.empty()) continue;  // the heading
-      const std::string numbers = after(*line, "n"), value = after(*line, "v");
-      const float printed = std::strtof(value.c_str(), nullptr);
-      ++lines;
-      if (name == "bl" && block.lines.count("ba") > 0) {
-        const float solved = sandDepth(numbers);
-        EXPECT_LE(std::fabs(solved - printed), std::nextafter(printed, INFINITY) - printed) << numbers;
-        continue;
-      }
-      Numbers parsed(numbers);
-      const double worked = parsed.value();
-      EXPECT_FALSE(parsed.failed) << name << ": " << numbers;
-      EXPECT_EQ(static_cast<float>(worked), printed) << name << ": " << numbers << " = " << value;
+    // Read by the check that reads the deck's own working, as printed.
+    std::vector<std::string> texts;
+    for (const DomNode* tr : block.node->byTag("tr")) {
+      if (tr->attribute("class").empty()) continue;  // the heading
+      texts.push_back(collapsed(tr->first("th", "")->textContent()));
+      for (const char* cls : {"f", "n", "v"}) texts.push_back(after(*tr, cls));
+    }
+    std::vector<WorkingLineText> read;
+    for (size_t i = 0; i + 3 < texts.size(); i += 4) read.push_back({texts[i], texts[i + 1], texts[i + 2], texts[i + 3]});
+    for (const RecomputeFailure& f : recomputeWorking(read, doubles))
+      ADD_FAILURE() << read[f.line].symbol << " = " << read[f.line].numbers << ": " << f.why;
+    lines += read.size();
+    // The sand's L is the cubic's root, found apart from Newton's steps.
+    if (block.lines.count("ba") > 0) {
+      // e, the last number put in to the step's numerator "... − H × e) ÷ (...".
+      const std::string step = after(*block.lines.at("bstep"), "n");
+      const std::string numerator = step.substr(0, step.find(") \xC3\xB7"));
+      const double e = std::strtod(numerator.substr(numerator.rfind("\xC3\x97 ") + 3).c_str(), nullptr);
+      const float printed = static_cast<float>(valueOf(block, "bl"));
+      const double root = cubicRoot(valueOf(block, "ba"), valueOf(block, "bh"), e);
+      EXPECT_LE(std::fabs(root - printed), std::nextafter(printed, INFINITY) - printed) << root;
     }
   }
-  EXPECT_EQ(lines, 6 + 7);  // the clay's H f M g L D/L, the sand's H phi sin Kp a L D/L
+  EXPECT_EQ(lines, 6u + 9u);  // the clay's H f M g L D/L, the sand's H phi sin Kp a ΔL Ln+1 L D/L
   // The clay design is shallower than Broms' depth, the sand's deeper.
   EXPECT_NE(collapsed(blocks[0].node->textContent()).find("shallower than Broms' depth"), std::string::npos);
   EXPECT_NE(collapsed(blocks[1].node->textContent()).find("at least as deep"), std::string::npos);

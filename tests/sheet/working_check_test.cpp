@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "design/soil_coefficients.h"
 #include "design/solve_trace.h"
 #include "dom_tree.h"
+#include "sheet/broms_description.h"
+#include "sheet/broms_working.h"
 #include "sheet/sign_working.h"
 #include "sheet/working_description.h"
 #include "sheet/working_recompute.h"
@@ -23,6 +26,8 @@ namespace {
 
 // What the sheet's note says of the working: F alone is a double.
 const std::vector<std::string_view> kDoubles{"F"};
+// What Broms' block says: its last Newton step, the iterate before it and the one after are doubles.
+const std::vector<std::string_view> kBromsDoubles{"L\xE2\x82\x99", "\xCE\x94L", "L\xE2\x82\x99\xE2\x82\x8A\xE2\x82\x81"};
 
 struct LineCase {
   const char* what;
@@ -99,35 +104,30 @@ std::vector<SolvedSign> solvedDesigns(int wanted, unsigned seed) {
   return signs;
 }
 
-// Whether some sign's working, printed from `block`, fails the check.
-bool someSignFails(const WorkingBlockDescription& block, const std::vector<SolvedSign>& signs) {
+// The values of each sign's working.
+using ValueSets = std::vector<std::vector<double>>;
+
+ValueSets signValues(const std::vector<SolvedSign>& signs) {
+  ValueSets sets;
   for (const SolvedSign& s : signs) {
     const auto values = signWorkingValues(s.sign, s.soil, s.coefficients, s.trace.trials.back());
-    if (!recomputePrinted(printWorking(block, values)).empty()) return true;
+    sets.emplace_back(values.begin(), values.end());
   }
+  return sets;
+}
+
+// Whether some sign's working, printed from `block`, fails the check.
+bool someSignFails(const WorkingBlockDescription& block, const ValueSets& sets) {
+  for (const std::vector<double>& values : sets)
+    if (!recomputePrinted(printWorking(block, values), block).empty()) return true;
   return false;
 }
 
-TEST(WorkingDescription, EveryLineRecomputesForSignsOfEverySoil) {
-  const std::vector<SolvedSign> signs = solvedDesigns(400, 7);
-  size_t lines = 0;
-  for (const SolvedSign& s : signs) {
-    const auto values = signWorkingValues(s.sign, s.soil, s.coefficients, s.trace.trials.back());
-    const auto printed = printWorking(signWorkingDescription(), values);
-    const auto failures = recomputePrinted(printed);
-    for (const RecomputeFailure& f : failures) ADD_FAILURE() << printed[f.line].symbol << ": " << f.why;
-    lines += printed.size();
-  }
-  EXPECT_EQ(lines, signs.size() * signWorkingDescription().lines.size());
-}
-
-// Every constant of every line changed (the review's K × 0.5 as 0.25 among
-// them), every quantity put in changed for another, every operation turned
-// to its opposite: each edit makes some sign's working fail.
-TEST(WorkingDescription, AnyEditOfAFormulaOrAConstantFailsTheCheck) {
-  const std::vector<SolvedSign> signs = solvedDesigns(60, 11);
-  const WorkingBlockDescription& original = signWorkingDescription();
-  ASSERT_FALSE(someSignFails(original, signs));
+// Every constant of every line changed, every quantity put in changed for
+// another, every operation turned to its opposite or dropped: each edit must
+// make some sign's working fail. Returns the number of edits made.
+size_t checkEveryEditFails(const WorkingBlockDescription& original, const ValueSets& sets) {
+  EXPECT_FALSE(someSignFails(original, sets));
   const int quantities = static_cast<int>(original.quantities.size());
   size_t edits = 0;
   const auto tryEdit = [&](size_t line, Formula::Place place, size_t which, float value, int index,
@@ -135,7 +135,7 @@ TEST(WorkingDescription, AnyEditOfAFormulaOrAConstantFailsTheCheck) {
     WorkingBlockDescription block = original;
     block.lines[line].formula = original.lines[line].formula.edited(place, which, value, index);
     ++edits;
-    EXPECT_TRUE(someSignFails(block, signs)) << original.lines[line].key << ": " << what;
+    EXPECT_TRUE(someSignFails(block, sets)) << original.lines[line].key << ": " << what;
   };
   for (size_t line = 0; line < original.lines.size(); ++line) {
     const Formula& formula = original.lines[line].formula;
@@ -152,8 +152,83 @@ TEST(WorkingDescription, AnyEditOfAFormulaOrAConstantFailsTheCheck) {
     for (size_t i = 0; i < formula.count(Formula::Place::Operation); ++i)
       tryEdit(line, Formula::Place::Operation, i, 0, 0, "an operation");
   }
+  return edits;
+}
+
+TEST(WorkingDescription, EveryLineRecomputesForSignsOfEverySoil) {
+  const std::vector<SolvedSign> signs = solvedDesigns(400, 7);
+  size_t lines = 0, met = 0;
+  for (const SolvedSign& s : signs) {
+    const auto values = signWorkingValues(s.sign, s.soil, s.coefficients, s.trace.trials.back());
+    const auto printed = printWorking(signWorkingDescription(), values);
+    const auto failures = recomputePrinted(printed);
+    for (const RecomputeFailure& f : failures) ADD_FAILURE() << printed[f.line].symbol << ": " << f.why;
+    lines += printed.size();
+    met += printed.back().value == "met";
+  }
+  EXPECT_EQ(lines, signs.size() * signWorkingDescription().lines.size());
+  // Targets both met and missed (the solver's limit) are read back.
+  EXPECT_GT(met, 0u);
+  EXPECT_LT(met, signs.size());
+}
+
+// The target's test reads its verdict from its own numbers: the word
+// printed against them is checked, and a margin not the formula's fails.
+TEST(WorkingRecompute, ATestsVerdictIsTheOneItsNumbersGive) {
+  const LineCase cases[] = {
+      {"met at a negative margin", "target met", "\xCE\x94" "b \xE2\x89\xA4 0", "(\xE2\x88\x92" "0.05) \xE2\x89\xA4 0",
+       "met", true},
+      {"met at 0", "target met", "\xCE\x94" "b \xE2\x89\xA4 0", "0 \xE2\x89\xA4 0", "met", true},
+      {"not met at a positive one", "target met", "\xCE\x94" "b \xE2\x89\xA4 0", "0.2 \xE2\x89\xA4 0", "not met", true},
+      {"met said of a positive margin", "target met", "\xCE\x94" "b \xE2\x89\xA4 0", "0.2 \xE2\x89\xA4 0", "met",
+       false},
+      {"a test in the formula only", "target met", "\xCE\x94" "b \xE2\x89\xA4 0", "0.2", "not met", false},
+      {"a magnitude", "\xCE\x94" "b", "|target \xE2\x88\x92 b| \xE2\x88\x92 0.1", "|3 \xE2\x88\x92 3.5| \xE2\x88\x92 0.1",
+       "0.4", true},
+      {"a magnitude left out", "\xCE\x94" "b", "|target \xE2\x88\x92 b| \xE2\x88\x92 0.1",
+       "3 \xE2\x88\x92 3.5 \xE2\x88\x92 0.1", "0.4", false},
+      {"a square root", "g", "\xE2\x88\x9A(M \xC3\xB7 b)", "\xE2\x88\x9A(18 \xC3\xB7 2)", "3", true},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(recomputeOne(c).empty(), c.recomputes) << c.what;
+}
+
+// Every edit of the deck's working (the review's K × 0.5 as 0.25 among them,
+// the target's tolerance and its magnitude too) fails the check.
+TEST(WorkingDescription, AnyEditOfAFormulaOrAConstantFailsTheCheck) {
+  const size_t edits = checkEveryEditFails(signWorkingDescription(), signValues(solvedDesigns(60, 11)));
   EXPECT_GT(edits, 200u);
   std::cout << "[ figures  ] " << edits << " edits of the working's description, each failing the check\n";
+}
+
+// Broms' block, sand's and clay's, is held to the same check: every line
+// recomputes and every edit of its description fails.
+TEST(WorkingDescription, BromsBlocksRecomputeAndAnyEditFails) {
+  std::mt19937 random(5);
+  const auto uniform = [&](double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
+  };
+  std::map<BromsCase, ValueSets> sets;
+  std::vector<SolveTrace> traces(200);
+  for (SolveTrace& trace : traces) {
+    SignDesign d;
+    const bool sand = sets[BromsCase::Cohesionless].size() < sets[BromsCase::Cohesive].size();
+    d.soil = {sand ? uniform(20, 42) : 0.0f, sand ? 0.0f : uniform(200, 4000), uniform(90, 135), uniform(1.2, 3)};
+    d.sign = {uniform(10, 400), uniform(8, 40), uniform(1, 12), uniform(15, 60), uniform(1.2, 5), uniform(2, 25)};
+    d.coefficients = deriveSoilCoefficients(d.soil);
+    d.outcome = solveWithTrace(d.sign, d.coefficients, d.soil.safetyFactor, trace);
+    const BromsWorking worked = workBroms(d);
+    if (!worked.broms.hasDepth()) continue;
+    for (const RecomputeFailure& f : worked.working.failures)
+      ADD_FAILURE() << worked.working.lines[f.line].symbol << ": " << f.why;
+    const auto values = bromsWorkingValues(d, worked.broms);
+    sets[worked.broms.soilCase].emplace_back(values.begin(), values.end());
+  }
+  size_t edits = 0;
+  for (const BromsCase soilCase : {BromsCase::Cohesionless, BromsCase::Cohesive}) {
+    ASSERT_GT(sets[soilCase].size(), 40u);
+    edits += checkEveryEditFails(bromsWorkingDescription(soilCase), sets[soilCase]);
+  }
+  std::cout << "[ figures  ] " << edits << " edits of Broms' description, each failing the check\n";
 }
 
 TEST(WorkingDescription, AStoredValueThatIsNotTheFormulasFailsTheCheckAndTheVerdict) {
@@ -208,30 +283,33 @@ TEST(WorkingOnTheSheet, EveryPrintedLineOfARandomCorpusRecomputesAndOkOnlyWhereI
   constexpr int kDecks = 150;
   std::mt19937 random(20261216);
   TempFolder folder;
-  size_t lines = 0, tables = 0;
+  size_t lines = 0, tables = 0, bromsTables = 0;
   for (int n = 0; n < kDecks; ++n) {
     const std::string path = folder.write("deck" + std::to_string(n) + ".dat", randomDeck(random));
     const std::string html = checkOutput({"--format=html", path});
-    // Each working's table read as a browser would, apart from the rest.
-    for (size_t at = 0; (at = html.find("<table class=\"work\">", at)) != std::string::npos;) {
+    // Each working's table, the deck's and Broms', read as a browser would,
+    // apart from the rest; the doubles are those each block's note names.
+    for (size_t at = 0; (at = html.find("<table class=\"work", at)) != std::string::npos;) {
       const size_t end = html.find("</table>", at) + 8;
       const auto dom = parseDom(std::string_view(html).substr(at, end - at));
       at = end;
       const DomNode* table = dom->first("table", "work");
       ASSERT_NE(table, nullptr);
-      ++tables;
+      const bool broms = table->hasClass("bromslines");
+      ++(broms ? bromsTables : tables);
       std::vector<std::string> texts;
       std::vector<WorkingLineText> read;
       const auto rows = table->first("tbody", "")->byTag("tr");
       texts.reserve(rows.size() * 5);
-      for (const DomNode* row : rows) {
-        if (row->hasClass("target")) continue;
+      for (const DomNode* row : rows)
         for (const DomNode* cell : row->all([](const DomNode& e) { return e.tag == "th" || e.tag == "td"; }))
           texts.push_back(collapsed(cell->textContent()));
-      }
       for (size_t i = 0; i + 4 < texts.size(); i += 5) read.push_back({texts[i], texts[i + 1], texts[i + 2], texts[i + 3]});
-      EXPECT_EQ(read.size(), signWorkingDescription().lines.size());
-      for (const RecomputeFailure& f : recomputeWorking(read, kDoubles))
+      if (!broms) {
+        EXPECT_EQ(read.size(), signWorkingDescription().lines.size());
+        EXPECT_EQ(read.back().symbol, "target met");
+      }
+      for (const RecomputeFailure& f : recomputeWorking(read, broms ? kBromsDoubles : kDoubles))
         ADD_FAILURE() << path << ": " << read[f.line].symbol << " = " << read[f.line].formula << " = "
                       << read[f.line].numbers << ": " << f.why;
       lines += read.size();
@@ -240,8 +318,9 @@ TEST(WorkingOnTheSheet, EveryPrintedLineOfARandomCorpusRecomputesAndOkOnlyWhereI
     EXPECT_EQ(html.find("\"norecompute\""), std::string::npos);
   }
   EXPECT_GT(tables, 500u);
-  std::cout << "[ figures  ] " << lines << " working lines of " << tables << " designs over " << kDecks
-            << " random decks recomputed from their printed text\n";
+  EXPECT_GT(bromsTables, 50u);
+  std::cout << "[ figures  ] " << lines << " working lines of " << tables << " designs and " << bromsTables
+            << " of Broms' blocks over " << kDecks << " random decks recomputed from their printed text\n";
 }
 
 }  // namespace
