@@ -66,6 +66,15 @@ std::string shellQuoted(std::string_view word) {
   return quoted + "'";
 }
 
+std::string shellSingleQuoted(std::string_view word) {
+  bool plain = !word.empty();
+  for (char c : word) plain = plain && isPlain(c);
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string_view fileNameOf(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);

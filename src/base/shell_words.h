@@ -12,5 +12,11 @@
 // invisible or direction-changing character is printed raw.
 std::string shellQuoted(std::string_view word);
 
+// `word` for a command a program runs rather than a person reads (a
+// manifest, whose JSON shows every byte escaped): as it is when plain, else
+// in single quotes with every byte as it is, which every POSIX shell reads
+// back exactly, where $'...' is not known to all.
+std::string shellSingleQuoted(std::string_view word);
+
 // The last part of a path: "route-9.dat" of "/home/a/decks/route-9.dat".
 std::string_view fileNameOf(std::string_view path);

@@ -47,17 +47,23 @@ std::string compareOptionsError(const CheckOptions& options) {
   if (format != "text" && format != "csv" && format != "json")
     return "--compare gives text, csv or json, not " + std::string(format);
   if (options.listCards) return "--compare lists changes, not cards: leave out --cards";
+  if (!options.manifestPath.empty()) return "--manifest describes a check's output, not a comparison";
   if (!options.lines.whole()) return "--lines makes a part of the calculation sheet, not of a comparison";
   return {};
 }
 
 }  // namespace
 
-std::string sheetCommand(const CheckOptions& options) {
-  std::string command = "signfound-check --format=html";
-  const auto add = [&command](std::string_view word) {
+namespace {
+
+// The command that writes the same `format` again on standard output; decks
+// by their file names where `byFileName`.
+std::string commandFor(const CheckOptions& options, std::string_view format, bool byFileName,
+                       std::string (*quoted)(std::string_view)) {
+  std::string command = "signfound-check --format=" + std::string(format);
+  const auto add = [&command, quoted](std::string_view word) {
     command += ' ';
-    command += shellQuoted(word);
+    command += quoted(word);
   };
   if (options.listCards) add("--cards");
   if (options.deckPaths) add("--deck-paths");
@@ -70,8 +76,21 @@ std::string sheetCommand(const CheckOptions& options) {
   for (const TitleOption& option : kTitleOptions)
     if (const auto& value = options.titleBlock.*(option.field)) add(std::string(option.name) + "=" + *value);
   command += " --";
-  for (const std::string& deck : options.decks) add(options.deckPaths ? deck : std::string(fileNameOf(deck)));
+  for (const std::string& deck : options.decks) add(byFileName ? std::string(fileNameOf(deck)) : deck);
   return command;
+}
+
+}  // namespace
+
+std::string sheetCommand(const CheckOptions& options) {
+  return commandFor(options, "html", !options.deckPaths, shellQuoted);
+}
+
+std::string rerunCommand(const CheckOptions& options) {
+  const std::string_view format = options.format->name;
+  // The tables and the text name each deck as it was given; the sheet by its
+  // file name unless --deck-paths.
+  return commandFor(options, format, format == "html" && !options.deckPaths, shellSingleQuoted);
 }
 
 ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
@@ -104,6 +123,8 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
                    " is not a range of lines FIRST-LAST, FIRST- or LINE (from 1)");
     } else if (words.takesFile("-o", value) || words.takesFile("--output", value)) {
       options.outputPath = value;
+    } else if (words.takesFile("--manifest", value)) {
+      options.manifestPath = value;
     } else if (!takeTitleOption(words, options.titleBlock)) {
       words.fail("unknown option " + OptionWords::shown(words.word()) + " (see signfound-check --help)");
     }
@@ -119,7 +140,9 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments) {
     parsed.error = compareOptionsError(options);
     return parsed;
   }
-  if (!options.lines.whole() && std::string_view(options.format->name) != "html")
+  if (options.manifestPath == "-")
+    parsed.error = "--manifest writes a file beside the output: name one, not standard output";
+  else if (!options.lines.whole() && std::string_view(options.format->name) != "html")
     parsed.error = "--lines makes a part of the calculation sheet: use it with --format=html";
   else if (options.decks.empty())
     parsed.error = "no deck named (see signfound-check --help)";
@@ -154,6 +177,12 @@ std::string checkUsageText() {
       "                  (FIRST- to the end); a sheet too long to print at once lists\n"
       "                  its parts\n"
       "  --deck-paths    with html: name each deck by its path, not its file name alone\n"
+      "  --manifest=FILE  also write to FILE one JSON object that says what the output\n"
+      "                  was made from: each deck's name as the rows give it, its\n"
+      "                  file name, size and SHA-256 and its status, the version, and\n"
+      "                  the command that writes the output again; the rows of csv\n"
+      "                  and json are left as they are. Written only when every deck\n"
+      "                  was read, else left as it was\n"
       "  -o FILE         write to FILE instead of standard output (- for standard output);\n"
       "                  FILE is replaced only by a whole output, else left as it was\n"
       "  --help          show this text\n"

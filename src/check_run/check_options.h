@@ -15,6 +15,7 @@ struct CheckOptions {
   bool listCards = false;
   bool deckPaths = false;  // --deck-paths: the sheet names decks by their paths
   std::string outputPath;  // empty: standard output
+  std::string manifestPath;  // --manifest: empty for none
   std::vector<std::string> decks;  // "-" for standard input
   TitleBlock titleBlock;  // --agency, --project, --structure, --prepared-by, --checked-by, --revision
   double buildStep = kDefaultBuildStep;  // --build-step, feet
@@ -36,6 +37,11 @@ ParsedOptions parseCheckOptions(const std::vector<std::string>& arguments);
 // The command that makes the same sheet again, each word quoted for a POSIX
 // shell; decks by their file names unless --deck-paths.
 std::string sheetCommand(const CheckOptions& options);
+
+// The command that writes the same output again on standard output, in the
+// options' format, each word single-quoted for any POSIX shell (the
+// manifest's, which JSON escapes).
+std::string rerunCommand(const CheckOptions& options);
 
 // The usage text of --help.
 std::string checkUsageText();

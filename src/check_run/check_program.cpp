@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "check_run/check_options.h"
 #include "check_run/compare_run.h"
 #include "check_run/deck_files.h"
+#include "check_run/run_manifest.h"
 #include "deck/deck_reader.h"
 #include "program_io/complaint.h"
 #include "program_io/exit_status.h"
@@ -91,14 +93,16 @@ int deckStatus(const std::string& name, const DeckWalk& walk) {
 
 // Checks one deck; returns its status. A sink that wants a preview gets a
 // first walk of the deck before its own, so a deck read from a pipe is first
-// copied to be walked twice.
+// copied to be walked twice. `record`, for a manifest: what the deck was.
 int checkDeck(const std::string& name, CheckSink& sink, const std::optional<FileIdentity>& output,
-              LineRange shown) {
+              LineRange shown, ManifestDeck* record) {
   OpenDeck deck;
   Status wrong = openDeck(name, output, deck);
-  if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
-  // The sheet names the deck by the hash of the bytes it walks.
-  if (wrong.ok() && sink.wantsPreview()) wrong = hashDeck(name, deck);
+  // The sheet and the manifest name the deck by the hash of the bytes walked.
+  const bool hashed = sink.wantsPreview() || record != nullptr;
+  if (wrong.ok() && hashed) wrong = makeRereadable(name, deck);
+  if (wrong.ok() && hashed) wrong = hashDeck(name, deck);
+  if (record != nullptr) *record = {name, deck.size, deck.sha256, kUnreadable};
   if (!wrong.ok()) {
     closeDeck(name, deck);
     sink.deckNotRead(name, wrong.message());
@@ -119,6 +123,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
     complain(name, "changed while the sheet was made; the sheet's summary does not match its cards");
     status = kUnreadable;
   }
+  if (record != nullptr) record->status = status;
   return status;
 }
 
@@ -156,19 +161,24 @@ bool openOutput(const CheckOptions& options, OutputFile& output) {
 struct CheckedRun {
   int status = kClean;
   bool written = false;
+  std::string madeAt;
+  std::vector<ManifestDeck> decks;  // with --manifest
 };
 
 CheckedRun checkDecks(const CheckOptions& options, const OutputFile& output) {
   CheckedRun run;
   try {
     FdOutput out(output.fd());
-    const std::string madeAt = localTimeText(std::time(nullptr));
+    run.madeAt = localTimeText(std::time(nullptr));
     ErrorStream errors;
     std::unique_ptr<CheckSink> sink =
-        options.format->makeSink(out, errors, options, RunStampText{kSignfoundVersion, madeAt});
+        options.format->makeSink(out, errors, options, RunStampText{kSignfoundVersion, run.madeAt});
     sink->runStarted(options.decks);
-    for (const std::string& deck : options.decks)
-      run.status = std::max(run.status, checkDeck(deck, *sink, output.identity(), options.lines));
+    const bool manifest = !options.manifestPath.empty();
+    if (manifest) run.decks.resize(options.decks.size());
+    for (size_t i = 0; i < options.decks.size(); ++i)
+      run.status = std::max(run.status, checkDeck(options.decks[i], *sink, output.identity(), options.lines,
+                                                  manifest ? &run.decks[i] : nullptr));
     sink->runFinished();
     out.flush();
     run.written = true;
@@ -205,6 +215,51 @@ int finishOutput(OutputFile& output, const CheckedRun& run) {
   return kUnreadable;
 }
 
+// Plans the manifest's file: neither a deck nor the output; false after
+// saying why.
+bool planManifest(const CheckOptions& options, const OutputFile& output, OutputFile& manifest) {
+  if (const Status wrong = manifest.plan(options.manifestPath); !wrong.ok()) {
+    complain(options.manifestPath, wrong.message());
+    return false;
+  }
+  const std::optional<FileIdentity>& identity = manifest.identity();
+  // Two names of one file not yet made are one path once made absolute.
+  const auto path = [](const std::string& name) { return std::filesystem::absolute(name).lexically_normal(); };
+  const bool samePath = !options.outputPath.empty() && path(options.manifestPath) == path(options.outputPath);
+  const bool isOutput = samePath || manifest.toStandardOutput() ||
+                        (identity && output.identity() && *identity == *output.identity());
+  if (isOutput) {
+    complain(manifest.shownName(), "is also the output; write the manifest to a file of its own");
+    return false;
+  }
+  for (const std::string& deck : options.decks) {
+    const std::optional<FileIdentity> deckFile = deckIdentity(deck);
+    if (identity && deckFile && sameData(*deckFile, *identity)) {
+      complain(manifest.shownName(), "is also a deck to check; choose another manifest file");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the manifest of a run whose every deck was read and whose output
+// stands; else leaves its file as it was. Returns the run's status.
+int writeManifest(const CheckOptions& options, OutputFile& manifest, const CheckedRun& run, int status) {
+  if (status >= kUnreadable) {
+    complain(manifest.shownName(), "not written, as the output does not stand; it is left as it was");
+    return status;
+  }
+  const RunManifest contents{kSignfoundVersion, run.madeAt, std::string(options.format->name), rerunCommand(options),
+                             run.decks};
+  Status wrong = manifest.open();
+  if (wrong.ok()) wrong = writeAll(manifest.fd(), manifestJson(contents));
+  if (wrong.ok()) wrong = manifest.commit();
+  if (wrong.ok()) return status;
+  (void)manifest.abandon();
+  complain(manifest.shownName(), wrong.followedBy("; it is left as it was").message());
+  return kUnreadable;
+}
+
 }  // namespace
 
 int runSignfoundCheck(int argc, char** argv) {
@@ -226,8 +281,13 @@ int runSignfoundCheck(int argc, char** argv) {
   }
   if (options.compare) return runDeckComparison(options);
 
-  OutputFile output;
+  OutputFile output, manifest;
   if (!openOutput(options, output)) return kUnreadable;
+  if (!options.manifestPath.empty() && !planManifest(options, output, manifest)) {
+    (void)output.abandon();
+    return kUnreadable;
+  }
   const CheckedRun run = checkDecks(options, output);
-  return finishOutput(output, run);
+  const int status = finishOutput(output, run);
+  return options.manifestPath.empty() ? status : writeManifest(options, manifest, run, status);
 }
