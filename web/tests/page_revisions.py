@@ -82,6 +82,19 @@ def run_all(driver, work):
     driver.find_element(By.CSS_SELECTOR, "#changes button[data-line='%d']" % moved["new_line"]).click()
     check("a change leads to its card", driver.switch_to.active_element.get_attribute("id") == "card-input-%d" % moved["new_line"])
 
+    # The cards are marked against the revision compared with, in words.
+    marks = driver.execute_script("""
+        return Object.fromEntries([...document.querySelectorAll('#cards .change:not([hidden])')].map(
+            (m) => [Number(m.id.slice(7)), m.textContent]));""")
+    want = {}
+    for c in native:
+        words = c["kind"].replace("-", " ") + ": " + c["what"]
+        want[c["new_line"]] = want[c["new_line"]] + "; " + words if c["new_line"] in want else words
+    check("each card the comparison names is marked Changed against the earlier revision, in its words",
+          marks == {line: "Changed: against route 9 rev A.dat, %s." % w for line, w in want.items()},
+          "\n  page:   %r\n  native: %r" % (marks, want))
+    shot(driver, "13-changed-against-revision")
+
     same = os.path.join(folder, "copy of rev B.dat")
     shutil.copy(newer, same)
     if compare_with(driver, same):
