@@ -86,12 +86,17 @@ def run_all(driver, work):
     marks = driver.execute_script("""
         return Object.fromEntries([...document.querySelectorAll('#cards .change:not([hidden])')].map(
             (m) => [Number(m.id.slice(7)), m.textContent]));""")
-    want = {}
-    for c in native:
-        words = c["kind"].replace("-", " ") + ": " + c["what"]
-        want[c["new_line"]] = want[c["new_line"]] + "; " + words if c["new_line"] in want else words
+    def words(c):
+        kind = c["kind"].replace("-", " ")
+        if c["kind"] == "result-moved":
+            return kind + ": "
+        return c["what"] if c["what"].startswith(kind) else "%s: %s" % (kind, c["what"])
+    want = {str(c["new_line"]): "Changed: against route 9 rev A.dat, " + words(c) for c in native}
     check("each card the comparison names is marked Changed against the earlier revision, in its words",
-          marks == {line: "Changed: against route 9 rev A.dat, %s." % w for line, w in want.items()},
+          marks.keys() == want.keys() and all(marks[k].startswith(w) for k, w in want.items()) and
+          all("base %s ft -> solved: " % c["old_base"] in marks[str(c["new_line"])] and
+              marks[str(c["new_line"])].endswith("base %s ft." % c["new_base"])
+              for c in native if c["kind"] == "result-moved"),
           "\n  page:   %r\n  native: %r" % (marks, want))
     shot(driver, "13-changed-against-revision")
 

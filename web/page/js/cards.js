@@ -167,7 +167,7 @@ const CardView = (function () {
       if (n.edited) parts.push(counted(n.edited, 'card') + ' changed');
       if (n.added) parts.push(counted(n.added, 'card') + ' added');
       if (n.removed) parts.push(counted(n.removed, 'card') + ' deleted');
-      said = parts.length ? 'Since the deck was opened: ' + parts.join(', ') + '; each such card is marked Changed.' : '';
+      said = parts.length ? 'Since the deck was opened: ' + parts.join(', ') + '; each such card is marked Changed in the card view.' : '';
     }
     if (note.textContent !== said) note.textContent = said;
   }

@@ -61,6 +61,15 @@ const Revisions = (function () {
         (answer.status === 'moved' ? ', ' + counted(moved, 'result') + ' moved.' : '; every result the same.');
   }
 
+  // A change in words for its card's mark: its kind, and what changed, or
+  // for a moved result the result before and now.
+  function markWords(change) {
+    const kind = change.kind.replace(/-/g, ' ');
+    if (change.kind === 'result-moved') return kind + ': ' + change.old.words + ' -> ' + change.new.words;
+    if (!change.what) return kind;
+    return change.what.startsWith(kind) ? change.what : kind + ': ' + change.what;
+  }
+
   // The comparison's changes kept by the lines they stand at, which keep
   // their ids through later edits.
   function remember(answer, deck) {
@@ -68,7 +77,7 @@ const Revisions = (function () {
     for (const change of answer.changes) {
       const id = deck.ids[change.newLine - 1];
       if (id === undefined) continue;
-      const words = change.kind.replace(/-/g, ' ') + (change.what ? ': ' + change.what : '');
+      const words = markWords(change);
       byLine.set(id, byLine.has(id) ? byLine.get(id) + '; ' + words : words);
     }
     const textOf = new Map(deck.ids.map((id, i) => [id, deck.lines[i]]));
@@ -89,7 +98,7 @@ const Revisions = (function () {
   // The comparison the cards are marked against, while it is of the deck open.
   function marks() {
     if (!compared || compared.generation !== Deck.state.generation) return null;
-    return { wordsOf, summary: 'The cards are marked Changed against ' + compared.olderName + ', as compared under ' +
+    return { wordsOf, summary: 'The cards are marked Changed, in the card view, against ' + compared.olderName + ', as compared under ' +
              'Revisions, and where edited since.' };
   }
 
