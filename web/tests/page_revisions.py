@@ -91,7 +91,7 @@ def run_all(driver, work):
         if c["kind"] == "result-moved":
             return kind + ": "
         return c["what"] if c["what"].startswith(kind) else "%s: %s" % (kind, c["what"])
-    want = {str(c["new_line"]): "Changed: against route 9 rev A.dat, " + words(c) for c in native}
+    want = {str(c["new_line"]): "Against route 9 rev A.dat, " + words(c) for c in native}
     check("each card the comparison names is marked Changed against the earlier revision, in its words",
           marks.keys() == want.keys() and all(marks[k].startswith(w) for k, w in want.items()) and
           all("base %s ft -> solved: " % c["old_base"] in marks[str(c["new_line"])] and

@@ -446,7 +446,7 @@ def edit_cards(driver, work, downloads, deck):
     marks = driver.execute_script("""
         return Object.fromEntries([...document.querySelectorAll('#cards .change:not([hidden])')].map(
             (m) => [m.id.slice(7), m.textContent]));""")
-    said = lambda words: "Changed: %s." % words
+    said = lambda words: words[0].upper() + words[1:] + "."
     want = {"1": said("a card deleted just before it"), "5": said("changed since the deck was opened"),
             "8": said("changed since the deck was opened"), "10": said("added since the deck was opened"),
             "11": said("a card deleted just before it"), str(len(expected)): said("added since the deck was opened")}

@@ -151,7 +151,7 @@ const CardView = (function () {
       const index = Number(card.id.slice(5)) - 1;
       const words = against ? against.wordsOf(index) : sinceOpenedWords(index);
       const mark = card.querySelector('.change');
-      const text = words ? 'Changed: ' + words + '.' : '';
+      const text = words ? words[0].toUpperCase() + words.slice(1) + '.' : '';
       if (mark.textContent === text) continue;
       mark.textContent = text;
       mark.hidden = !text;
@@ -167,7 +167,7 @@ const CardView = (function () {
       if (n.edited) parts.push(counted(n.edited, 'card') + ' changed');
       if (n.added) parts.push(counted(n.added, 'card') + ' added');
       if (n.removed) parts.push(counted(n.removed, 'card') + ' deleted');
-      said = parts.length ? 'Since the deck was opened: ' + parts.join(', ') + '; each such card is marked Changed in the card view.' : '';
+      said = parts.length ? 'Since the deck was opened: ' + parts.join(', ') + '; each such card says so in the card view.' : '';
     }
     if (note.textContent !== said) note.textContent = said;
   }

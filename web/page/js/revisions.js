@@ -98,7 +98,7 @@ const Revisions = (function () {
   // The comparison the cards are marked against, while it is of the deck open.
   function marks() {
     if (!compared || compared.generation !== Deck.state.generation) return null;
-    return { wordsOf, summary: 'The cards are marked Changed, in the card view, against ' + compared.olderName + ', as compared under ' +
+    return { wordsOf, summary: 'The card view marks each card changed against ' + compared.olderName + ', as compared under ' +
              'Revisions, and where edited since.' };
   }
 
