@@ -61,15 +61,8 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   if (row != nullptr) {
     design = designOf(card);
     // A design's working is read back as printed before its verdict.
-    if (design->isDesign() && design->solved()) {
-      working = workSign(*design);
-      broms = workBroms(*design);
-      design->workingFault = working.lines.empty() ? std::string("no working could be shown for it")
-                                                   : recomputeWords(working);
-      const std::string bromsFault = recomputeWords(broms.working, "Broms' working");
-      if (!bromsFault.empty())
-        design->workingFault += (design->workingFault.empty() ? "" : "; ") + bromsFault;
-    }
+    working = workDesign(*design);
+    broms = workBroms(*design);
     verdict = judgeVerdict(*design, card.findings);
     appendVerdict(buffer_, *design, verdict);
   } else {

@@ -4,6 +4,7 @@
 #include "design/depth_evaluation.h"
 #include "design/solve_trace.h"
 #include "design/solver_constants.h"
+#include "sheet/broms_working.h"
 #include "sheet/html_text.h"
 #include "sheet/working_description.h"
 
@@ -103,6 +104,17 @@ SignWorking workSign(const SignDesign& design) {
   const WorkingBlockDescription& block = signWorkingDescription(design.isDesign());
   working.lines = printWorking(block, values);
   working.failures = recomputePrinted(working.lines, block);
+  return working;
+}
+
+SignWorking workDesign(SignDesign& design) {
+  if (!design.isDesign() || !design.solved()) return {};
+  SignWorking working = workSign(design);
+  design.workingFault = working.lines.empty() ? std::string("no working could be shown for it")
+                                              : recomputeWords(working);
+  // Broms' block is read back by the same check; its fault is the sign's too.
+  const std::string bromsFault = recomputeWords(workBroms(design).working, "Broms' working");
+  if (!bromsFault.empty()) design.workingFault += (design.workingFault.empty() ? "" : "; ") + bromsFault;
   return working;
 }
 

@@ -24,6 +24,12 @@ struct SignWorking {
 // own text.
 SignWorking workSign(const SignDesign& design);
 
+// The working of a design that was solved, and Broms' block beside it, read
+// back as printed; why either does not recompute is kept in
+// design.workingFault for its verdict. A trial or a missed sign has none.
+// The sheet and the page judge by it.
+SignWorking workDesign(SignDesign& design);
+
 // Reads printed lines back (the check the corpus tests run on a sheet), the
 // doubles among their symbols being those of `block`.
 std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines,
