@@ -96,7 +96,7 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
               LineRange shown) {
   OpenDeck deck;
   Status wrong = openDeck(name, output, deck);
-  if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, deck);
+  if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, "the sheet", deck);
   // The sheet names the deck by the hash of the bytes it walks.
   if (wrong.ok() && sink.wantsPreview()) wrong = hashDeck(name, deck);
   if (!wrong.ok()) {

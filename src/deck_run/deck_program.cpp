@@ -95,7 +95,7 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     start = ::lseek(fd, 0, SEEK_CUR);
     if (start < 0) start = 0;
   } else {
-    if (const Status copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
+    if (const Status copied = spoolInput(fd, copy, pipeCopyLimit()); !copied.ok()) {
       complain(shownName(input.name), copied.message());
       return -1;
     }
