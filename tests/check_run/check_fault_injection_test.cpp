@@ -86,7 +86,9 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   run.output = scenario.toFile ? folder.read("out.txt") : run.result.out;
   run.files = folder.names();
   EXPECT_TRUE(folder.read("deck.dat") == scenario.deck) << faultText;
-  if (!scenario.older.empty()) EXPECT_TRUE(folder.read("old.dat") == scenario.older) << faultText;
+  if (!scenario.older.empty()) {
+    EXPECT_TRUE(folder.read("old.dat") == scenario.older) << faultText;
+  }
   readFaultLog(log, run);
   return run;
 }
@@ -135,7 +137,7 @@ std::vector<Scenario> scenarios() {
   const auto add = [&](const std::string& name, const std::vector<std::string>& options, const std::string& deck,
                        int status, size_t leastOutput, bool fromPipe = false) {
     for (const bool toFile : {false, true})
-      all.push_back({name + (toFile ? " to a file" : ""), options, deck, status, leastOutput, toFile, fromPipe});
+      all.push_back({name + (toFile ? " to a file" : ""), options, deck, status, leastOutput, toFile, fromPipe, "", 3});
   };
   for (const CheckFormatEntry& format : checkFormats()) {
     const std::string name(format.name);

@@ -254,7 +254,9 @@ TEST(CompareProgram, APipePastTheCopyBoundIsTwo) {
                                "and name the file\n")
             << what;
         EXPECT_EQ(run.out, "") << what;
-        if (toFile) EXPECT_EQ(folder.read("out.txt"), "kept\n") << what;
+        if (toFile) {
+          EXPECT_EQ(folder.read("out.txt"), "kept\n") << what;
+        }
       } else {
         EXPECT_EQ(run.err, "") << what;
         EXPECT_NE((toFile ? folder.read("out.txt") : run.out).find("[result-moved]"), std::string::npos) << what;

@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "base/unique_fd.h"
 #include "check_run/check_program.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
@@ -69,18 +70,12 @@ EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* na
   // A deck that cannot be checked leaves no earlier deck's document behind.
   lastDocument = std::string();
   return guarded([&] {
-    const int fd = ::open(deckPath, O_RDONLY);
-    if (fd < 0) {
+    const UniqueFd deck(::open(deckPath, O_RDONLY));
+    if (!deck.isOpen()) {
       lastFault = "the deck could not be opened in the page's module";
       return -1;
     }
-    try {
-      lastDocument = checkDeckForPage(fd, name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd);
+    lastDocument = checkDeckForPage(deck.get(), name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
     return 0;
   });
 }
