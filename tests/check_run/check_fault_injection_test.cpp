@@ -112,7 +112,18 @@ void expectFailure(const Scenario& scenario, const FaultPlan& plan, const Faulty
     // The file is as it was, and nothing is left beside it.
     EXPECT_TRUE(run.output == kOldOutput) << what << "\n" << err;
     EXPECT_EQ(run.files, good.files) << what;
-    EXPECT_NE(err.find("out.txt"), std::string::npos) << what << "\n" << err;
+    // The checker says the file is left as it was; a comparison, as diff,
+    // names only what failed: a deck, its copy or the output.
+    if (scenario.older.empty()) {
+      EXPECT_NE(err.find("out.txt"), std::string::npos) << what << "\n" << err;
+    }
+  }
+  if (!scenario.older.empty()) {
+    bool named = false;
+    for (const char* name : {"signfound-check: old.dat: ", "signfound-check: deck.dat: ", "signfound-check: -: ",
+                             "signfound-check: out.txt: ", "signfound-check: standard output: "})
+      named = named || err.find(name) != std::string::npos;
+    EXPECT_TRUE(named) << what << "\n" << err;
   } else if (run.metCall == "write" && run.metTarget == "stdout") {
     // Nothing that the whole run would not have written. (A deck that
     // cannot be opened or read is named in the output as such.)
