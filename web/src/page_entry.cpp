@@ -10,10 +10,11 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
-#include "base/unique_fd.h"
 #include "check_run/check_program.h"
+#include "check_run/deck_files.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
 #include "page_compare.h"
@@ -70,12 +71,16 @@ EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* na
   // A deck that cannot be checked leaves no earlier deck's document behind.
   lastDocument = std::string();
   return guarded([&] {
-    const UniqueFd deck(::open(deckPath, O_RDONLY));
-    if (!deck.isOpen()) {
+    // Opened as signfound-check opens a deck, so that the walk is told of
+    // it what the checker's own walk is (its size, its time of change).
+    OpenDeck deck;
+    if (!openDeck(deckPath, std::nullopt, deck).ok()) {
       lastFault = "the deck could not be opened in the page's module";
       return -1;
     }
-    lastDocument = checkDeckForPage(deck.get(), name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
+    lastDocument = checkDeckForPage(deck.fd, DeckInfo{name, deck.size, deck.modified, deck.sha256},
+                                    PageWindow{firstLine, lastLine, rowsKept, findingsKept});
+    (void)closeDeck(deckPath, deck);
     return 0;
   });
 }
