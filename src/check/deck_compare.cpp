@@ -95,6 +95,8 @@ class ItemStream {
     return (at(Item::Kind::Failed) && (peek().error == err::kReadError || peek().error == err::kBufferOutOfMemory)) ||
            reader_->readErrorNumber() != 0;
   }
+  // Why, when unreadable: the system's error number, or 0 where none applies.
+  int readError() const { return reader_->readErrorNumber(); }
 
  private:
   std::unique_ptr<DeckReader> reader_;
@@ -116,7 +118,7 @@ CompareOutcome keysOf(DeckOpener& opener, bool inNew, const CompareLimits& limit
               "holds more than " + std::to_string(limits.problems) + " problems, more than a comparison matches"};
     keys.push_back(problemKey(stream.peek()));
   }
-  if (stream.unreadable()) return {CompareStatus::Unreadable, inNew, "cannot be read to its end"};
+  if (stream.unreadable()) return {CompareStatus::Unreadable, inNew, "cannot be read to its end", stream.readError()};
   return {};
 }
 
@@ -404,8 +406,10 @@ CompareOutcome compareDecks(DeckOpener& older, DeckOpener& newer, CompareSink& s
   ItemStream oldStream(std::move(oldReader), true), newStream(std::move(newReader), true);
   Comparer comparer(oldStream, newStream, oldKeys, newKeys, sink, limits.window);
   comparer.run();
-  if (oldStream.unreadable() || newStream.unreadable())
-    return {CompareStatus::Unreadable, !oldStream.unreadable(), "cannot be read to its end"};
+  if (oldStream.unreadable() || newStream.unreadable()) {
+    const ItemStream& failed = oldStream.unreadable() ? oldStream : newStream;
+    return {CompareStatus::Unreadable, !oldStream.unreadable(), "cannot be read to its end", failed.readError()};
+  }
   sink.finished(comparer.moved());
   return {comparer.moved() ? CompareStatus::Moved : CompareStatus::Same, false, {}};
 }

@@ -85,6 +85,7 @@ struct CompareOutcome {
   CompareStatus status = CompareStatus::Same;
   bool inNew = false;   // TooLarge and Unreadable: of NEW, else of OLD
   std::string trouble;  // why, after the deck's name ("holds more than ...")
+  int readError = 0;    // Unreadable: the system's error number of the failed read, if any
 };
 
 // Compares OLD with NEW into `sink`. Pure but for the readers' reads.

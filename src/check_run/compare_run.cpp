@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ bool openBoth(const CheckOptions& options, const std::optional<FileIdentity>& ou
     const std::string& name = options.decks[static_cast<size_t>(side)];
     OpenDeck& deck = side == 0 ? older : newer;
     Status wrong = openDeck(name, output, deck);
-    if (wrong.ok()) wrong = makeRereadable(name, deck);
+    if (wrong.ok()) wrong = makeRereadable(name, "a comparison", deck);
     if (!wrong.ok()) return false;
   }
   return true;
@@ -76,7 +77,8 @@ int compareInto(const CheckOptions& options, OutputFile& output, OpenDeck& older
   OpenedDeckOpener oldOpener(oldName, older), newOpener(newName, newer);
   const CompareOutcome outcome = compareDecks(oldOpener, newOpener, writer);
   if (outcome.status == CompareStatus::TooLarge || outcome.status == CompareStatus::Unreadable) {
-    complain(outcome.inNew ? newName : oldName, outcome.trouble);
+    const std::string why = outcome.readError != 0 ? " (" + std::string(std::strerror(outcome.readError)) + ")" : "";
+    complain(outcome.inNew ? newName : oldName, outcome.trouble + why);
     return kCompareTrouble;
   }
   out.flush();

@@ -47,7 +47,7 @@ Status openDeck(const std::string& name, const std::optional<FileIdentity>& outp
   return {};
 }
 
-Status makeRereadable(const std::string& name, OpenDeck& deck) {
+Status makeRereadable(const std::string& name, const char* copier, OpenDeck& deck) {
   struct stat info {};
   if (::fstat(deck.fd, &info) == 0 && S_ISREG(info.st_mode)) return {};
   UniqueFd spool;
@@ -59,11 +59,11 @@ Status makeRereadable(const std::string& name, OpenDeck& deck) {
     const ssize_t got = readSome(deck.fd, block.data(), block.size());
     if (got < 0) return said(name, Status::fromErrno(Code::kReadFailed, "cannot be read to its end", errno));
     if (got == 0) break;
-    if (total + got > kPipeCopyLimitBytes)
-      return said(name, Status::failed(Code::kRefused, "holds more than the " +
-                                                           std::to_string(kPipeCopyLimitBytes / (1024 * 1024)) +
-                                                           " MB the sheet copies of a deck from a pipe or a "
-                                                           "terminal; save it to a file and name the file"));
+    if (const long long limit = pipeCopyLimit(); total + got > limit)
+      return said(name, Status::failed(Code::kRefused, "holds more than the " + std::to_string(limit / (1024 * 1024)) +
+                                                           " MB " + copier +
+                                                           " copies of a deck from a pipe or a terminal; save it "
+                                                           "to a file and name the file"));
     if (const Status copied = writeAll(spool.get(), std::string_view(block.data(), static_cast<size_t>(got)));
         !copied.ok())
       return said(name, Status::failed(Code::kWriteFailed, "cannot be copied to a temporary file: " + copied.message()));

@@ -28,8 +28,10 @@ Status openDeck(const std::string& name, const std::optional<FileIdentity>& outp
 
 // Makes the deck one that can be walked a second time: a regular file is;
 // a pipe or a terminal is first copied into an unnamed temporary file, which
-// then stands for it. A failure is said before it is returned.
-Status makeRereadable(const std::string& name, OpenDeck& deck);
+// then stands for it, up to pipeCopyLimit() bytes; past it the refusal
+// names `copier` ("the sheet"), what needs the copy. A failure is said
+// before it is returned.
+Status makeRereadable(const std::string& name, const char* copier, OpenDeck& deck);
 
 // Reads the deck from its start and keeps the SHA-256 and count of its
 // bytes; a failure is said before it is returned.

@@ -84,9 +84,13 @@ int writeFromTables(const DeckOptions& options, std::vector<OpenInput>& inputs, 
   return writer.warnings() > 0 ? kWarnings : kClean;
 }
 
-// Re-keys the deck of `input`, checked first; returns 0, 1 or 2, or -1
-// after a read failure said of the deck. A deck that is not a regular file
-// is copied to `copy` first, to be read twice.
+// A failure to read the deck to re-key, thrown to the run, which says it of
+// the deck (whatever the copy's own failure was).
+[[noreturn]] void deckNotRead(const std::string& why) { throw StatusError(Status::failed(Code::kReadFailed, why)); }
+
+// Re-keys the deck of `input`, checked first; returns 0, 1 or 2, and throws
+// StatusError (kReadFailed) when the deck cannot be read. A deck that is
+// not a regular file is copied to `copy` first, to be read twice.
 int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, BoundedReport& report, UniqueFd& copy) {
   report.setName(input.name);
   int fd = input.file.fd;
@@ -95,17 +99,11 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
     start = ::lseek(fd, 0, SEEK_CUR);
     if (start < 0) start = 0;
   } else {
-    if (const Status copied = spoolInput(fd, copy, kPipeCopyLimitBytes); !copied.ok()) {
-      complain(shownName(input.name), copied.message());
-      return -1;
-    }
+    if (const Status copied = spoolInput(fd, copy, pipeCopyLimit()); !copied.ok()) deckNotRead(copied.message());
     fd = copy.get();
   }
   const DeckWarnings found = checkBeforeRekey(fd, input.name);
-  if (found.readError != 0) {
-    complain(shownName(input.name), "cannot be read to its end (" + found.readErrorText + ")");
-    return -1;
-  }
+  if (found.readError != 0) deckNotRead("cannot be read to its end (" + found.readErrorText + ")");
   // Warnings about the design itself stay in view in the re-keyed deck.
   const long hidden = found.warnings - found.designWarnings;
   if (hidden > 0 && !options.keepWarnings) {
@@ -116,10 +114,7 @@ int rekey(const DeckOptions& options, OpenInput& input, OutputStream& out, Bound
                  "it is");
     return kErrors;
   }
-  if (::lseek(fd, start, SEEK_SET) != start) {
-    complain(shownName(input.name), Status::fromErrno(Code::kReadFailed, "cannot be read again", errno).message());
-    return -1;
-  }
+  if (::lseek(fd, start, SEEK_SET) != start) throw StatusError(Status::fromErrno(Code::kReadFailed, "cannot be read again", errno));
   FdByteSource source(fd);
   const RekeyCounts counts = rekeyDeck(source, out, report);
   if (found.warnings > 0) sayWarnings(found, report);
@@ -169,9 +164,9 @@ int DeckRun::run() {
     int fd = -1;
     if (const Status wrong = openDestination(fd); !wrong.ok()) return failOutput(wrong);
     const int status = writeDeck(fd);
-    if (status < 0 || status >= kErrors) {
+    if (status >= kErrors) {
       complain(output_.shownName(), output_.toStandardOutput() ? "nothing written" : "not written");
-      return end(status < 0 ? kUnreadable : status);
+      return end(status);
     }
     if (!closeReads()) return end(kUnreadable);
     if (const Status wrong = deliver(); !wrong.ok()) return failOutput(wrong);
@@ -228,7 +223,7 @@ Status DeckRun::openDestination(int& fd) {
 }
 
 // Writes the deck of the tables or the re-keyed deck to `fd`; returns 0, 1
-// or 2, or -1 after a read failure said of the deck.
+// or 2 (a failed read is thrown).
 int DeckRun::writeDeck(int fd) {
   FdOutput out(fd);
   int status = kClean;
@@ -238,7 +233,7 @@ int DeckRun::writeDeck(int fd) {
   } else {
     status = writeFromTables(options_, inputs_, out, report_, reading_);
   }
-  if (status >= 0 && status < kErrors) out.flush();
+  if (status < kErrors) out.flush();
   return status;
 }
 

@@ -23,6 +23,11 @@ extern "C" void onPipeWaitOver(int) { gWaitedTooLong = 1; }
 
 }  // namespace
 
+long long& pipeCopyLimit() {
+  static long long limit = kPipeCopyLimitBytes;
+  return limit;
+}
+
 // A named pipe is opened blocking, as its reader or writer must be, but the
 // open waits at most kPipeWaitSeconds for the other end: an alarm
 // interrupts it.

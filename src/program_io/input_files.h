@@ -18,6 +18,10 @@ inline constexpr unsigned kPipeWaitSeconds = 10;
 // to this many bytes; a regular file is read where it is and has no limit.
 inline constexpr long long kPipeCopyLimitBytes = 256LL * 1024 * 1024;
 
+// The limit in force: kPipeCopyLimitBytes in the programs. A test build
+// lowers it, to meet the refusal without copying 256 MB.
+long long& pipeCopyLimit();
+
 struct InputFile {
   int fd = -1;     // what is read: `owned`, or standard input
   UniqueFd owned;  // opened here (not standard input)

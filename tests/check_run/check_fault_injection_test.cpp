@@ -2,8 +2,9 @@
 // run made to fail in turn, in every format, writing to standard output and
 // to a file, and with a deck where signfound stops and that is read on past
 // the stop: the first call of the kind, then the second, and so on until the
-// run gets through. A failed call must end the run with status 3 and a
-// message that names what failed and why; a file named by -o must be left
+// run gets through; and --compare of two revisions under the same faults.
+// A failed call must end the run with status 3 (a comparison's 2, as diff's)
+// and a message that names what failed and why; a file named by -o must be left
 // exactly as it was, with no temporary file beside it; standard output must
 // hold nothing the whole run would not have written. An interrupted or short
 // call must change nothing at all.
@@ -51,12 +52,15 @@ struct Scenario {
   size_t leastOutput = 0;            // what the plain run writes at least
   bool toFile = false;               // -o out.txt, which exists
   bool fromStandardInput = false;    // the deck is "-", a pipe
+  std::string older;                 // --compare: OLD, old.dat, before the deck
+  int failed = 3;                    // the status of a run whose call failed
 };
 
 FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
   TempFolder folder;
   folder.write("deck.dat", scenario.deck);
   if (scenario.toFile) folder.write("out.txt", kOldOutput);
+  if (!scenario.older.empty()) folder.write("old.dat", scenario.older);
   ProgramOptions options;
   options.workDir = folder.path();
   options.program = SIGNFOUND_CHECK_FAULTS_EXE;
@@ -75,12 +79,16 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
     options.arguments.push_back("-o");
     options.arguments.push_back("out.txt");
   }
+  if (!scenario.older.empty()) options.arguments.push_back("old.dat");
   options.arguments.push_back(scenario.fromStandardInput ? "-" : "deck.dat");
   FaultyRun run;
   run.result = runProgram(scenario.fromStandardInput ? scenario.deck : std::string(), options);
   run.output = scenario.toFile ? folder.read("out.txt") : run.result.out;
   run.files = folder.names();
   EXPECT_TRUE(folder.read("deck.dat") == scenario.deck) << faultText;
+  if (!scenario.older.empty()) {
+    EXPECT_TRUE(folder.read("old.dat") == scenario.older) << faultText;
+  }
   readFaultLog(log, run);
   return run;
 }
@@ -88,7 +96,7 @@ FaultyRun runWithFault(const Scenario& scenario, const std::string& faultText) {
 void expectFailure(const Scenario& scenario, const FaultPlan& plan, const FaultyRun& run, const FaultyRun& good,
                    const std::string& what) {
   const std::string& err = run.result.err;
-  EXPECT_EQ(run.result.status, 3) << what << "\n" << err;
+  EXPECT_EQ(run.result.status, scenario.failed) << what << "\n" << err;
   // A message that says what failed: the system's words, or the catalogue's
   // for a deck that could not be read to its end.
   // (A table's diagnostics of where signfound would stop may come first.)
@@ -104,7 +112,18 @@ void expectFailure(const Scenario& scenario, const FaultPlan& plan, const Faulty
     // The file is as it was, and nothing is left beside it.
     EXPECT_TRUE(run.output == kOldOutput) << what << "\n" << err;
     EXPECT_EQ(run.files, good.files) << what;
-    EXPECT_NE(err.find("out.txt"), std::string::npos) << what << "\n" << err;
+    // The checker says the file is left as it was; a comparison, as diff,
+    // names only what failed: a deck, its copy or the output.
+    if (scenario.older.empty()) {
+      EXPECT_NE(err.find("out.txt"), std::string::npos) << what << "\n" << err;
+    }
+  }
+  if (!scenario.older.empty()) {
+    bool named = false;
+    for (const char* name : {"signfound-check: old.dat: ", "signfound-check: deck.dat: ", "signfound-check: -: ",
+                             "signfound-check: out.txt: ", "signfound-check: standard output: "})
+      named = named || err.find(name) != std::string::npos;
+    EXPECT_TRUE(named) << what << "\n" << err;
   } else if (run.metCall == "write" && run.metTarget == "stdout") {
     // Nothing that the whole run would not have written. (A deck that
     // cannot be opened or read is named in the output as such.)
@@ -129,7 +148,7 @@ std::vector<Scenario> scenarios() {
   const auto add = [&](const std::string& name, const std::vector<std::string>& options, const std::string& deck,
                        int status, size_t leastOutput, bool fromPipe = false) {
     for (const bool toFile : {false, true})
-      all.push_back({name + (toFile ? " to a file" : ""), options, deck, status, leastOutput, toFile, fromPipe});
+      all.push_back({name + (toFile ? " to a file" : ""), options, deck, status, leastOutput, toFile, fromPipe, "", 3});
   };
   for (const CheckFormatEntry& format : checkFormats()) {
     const std::string name(format.name);
@@ -140,6 +159,14 @@ std::vector<Scenario> scenarios() {
   add("html from a pipe", {"--format=html"}, deckOfCards(30), 1, 100000, true);
   add("a deck that stops", {}, deckThatStops(), 2, 100);
   add("the sheet of a deck that stops", {"--format=html"}, deckThatStops(), 2, 10000);
+  // Two revisions of another soil, so that every sign's result moved.
+  std::string older = deckOfCards(850);
+  older.replace(older.find("   30.0"), 7, "   32.0");
+  for (const bool fromPipe : {false, true}) {
+    add(fromPipe ? "--compare from a pipe" : "--compare", {"--compare"}, deckOfCards(850), 1, 100000, fromPipe);
+    all.end()[-2].older = all.end()[-1].older = older;
+    all.end()[-2].failed = all.end()[-1].failed = 2;
+  }
   return all;
 }
 
@@ -150,8 +177,9 @@ void CheckFaultInjectionTest::sweepAll(const std::vector<FaultPlan>& plans) {
     // Its standard error says why, should the run without a fault fall short
     // (a launcher that failed on a loaded machine gives a status too).
     ASSERT_GT(good.output.size(), scenario.leastOutput) << scenario.name << "\n" << good.result.err;
-    const std::vector<std::string> files =
-        scenario.toFile ? std::vector<std::string>{"deck.dat", "out.txt"} : std::vector<std::string>{"deck.dat"};
+    std::vector<std::string> files = {"deck.dat"};
+    if (!scenario.older.empty()) files.push_back("old.dat");
+    if (scenario.toFile) files.push_back("out.txt");
     ASSERT_EQ(good.files, files) << scenario.name;
     runs_ += sweepCalls(
         plan, scenario.name, [&](const std::string& fault) { return runWithFault(scenario, fault); }, good,

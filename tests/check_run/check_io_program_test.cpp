@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "check_runs.h"
 #include "program_runner.h"
 
 namespace {
@@ -31,20 +32,6 @@ std::string longDeck() {
   std::string deck = "*K710007OVERHEAD SIGN SUPPORTS\n   30.0      0.0   120.0   2.0\n";
   for (int i = 0; i < 2000; ++i) deck += "  100  20.00   5.00   30.00   3.0   0.00\n";
   return deck + "99999\n";
-}
-
-// Runs the checker in `folder` under `bash -c SCRIPT`, where the script's
-// "$0" "$@" is the checker and its arguments (for redirections).
-ProgramResult checkUnder(const TempFolder& folder, const std::string& script, std::vector<std::string> arguments,
-                         const std::vector<std::string>& before = {}) {
-  ProgramOptions options;
-  options.program = SIGNFOUND_CHECK_EXE;
-  options.workDir = folder.path();
-  options.launcher = before;
-  for (const char* word : {"bash", "-c"}) options.launcher.push_back(word);
-  options.launcher.push_back(script);
-  options.arguments = std::move(arguments);
-  return runProgram("", options);
 }
 
 TEST(CheckInOut, ADeckIsNeverItsOwnOutput) {

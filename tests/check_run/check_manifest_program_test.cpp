@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/sha256.h"
+#include "check_runs.h"
 #include "program_runner.h"
 
 namespace {
@@ -35,14 +36,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
-}
-
-ProgramResult check(const TempFolder& folder, std::vector<std::string> arguments, const std::string& input = "") {
-  ProgramOptions options;
-  options.program = SIGNFOUND_CHECK_EXE;
-  options.workDir = folder.path();
-  options.arguments = std::move(arguments);
-  return runProgram(input, options);
 }
 
 // The JSON strings after each "key": in `json`, decoded to the bytes they

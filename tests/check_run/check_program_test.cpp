@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check_run/check_formats.h"
+#include "check_runs.h"
 #include "program_runner.h"
 
 namespace {
@@ -25,14 +26,6 @@ const std::string kErrorDeck =
     "*K710007OVERHEAD SIGN SUPPORTS\n"
     "   30.0      0.0   120.0   2.0\n"
     "100.0  20.00   5.00   30.00   3.0   0.00\n";
-
-ProgramResult check(const TempFolder& folder, std::vector<std::string> arguments, std::string_view input = {}) {
-  ProgramOptions options;
-  options.program = SIGNFOUND_CHECK_EXE;
-  options.workDir = folder.path();
-  options.arguments = std::move(arguments);
-  return runProgram(input, options);
-}
 
 TEST(CheckProgram, StatusIsTheWorstOverAllDecks) {
   TempFolder folder;

@@ -1,6 +1,8 @@
 // signfound-check --compare as a user runs it: diff's statuses, NEW's lines,
 // the three formats, a deck on standard input, and every trouble said and 2.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
+#include "check_runs.h"
 #include "program_runner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kOld =
     "*K710001GUIDE SIGNS - SAND\n"
@@ -34,14 +40,6 @@ const std::string kNew =
     "    0.0   1200.0   120.0   2.0\n"
     "180.0  22.00   6.00   30.00   3.0   5.00\n"
     "99999\n";
-
-ProgramResult check(const TempFolder& folder, std::vector<std::string> arguments, std::string_view input = {}) {
-  ProgramOptions options;
-  options.program = SIGNFOUND_CHECK_EXE;
-  options.workDir = folder.path();
-  options.arguments = std::move(arguments);
-  return runProgram(input, options);
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -148,6 +146,124 @@ TEST(CompareProgram, AnUnreadableDeckIsTwo) {
   const ProgramResult run = runProgram({}, options);
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find("locked.dat: "), std::string::npos) << run.err;
+}
+
+// What the system does to a comparison: a full disk, a named pipe nobody
+// writes to. Each is diff's trouble, 2, said of the file, and the -o file
+// is left as it was.
+TEST(CompareProgram, RealFaultsAreTwoAndSaid) {
+  TempFolder folder;
+  folder.write("a.dat", kOld);
+  folder.write("b.dat", kNew);
+  ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* script;
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {"exec \"$0\" \"$@\"", {"--compare", "-o", "/dev/full", "a.dat", "b.dat"},
+       "signfound-check: /dev/full: cannot be written (No space left on device)\n"},
+      {"exec \"$0\" \"$@\" > /dev/full", {"--compare", "a.dat", "b.dat"},
+       "signfound-check: standard output: cannot be written (No space left on device); what it holds is "
+       "incomplete\n"},
+      // The program gives up on its own alarm; the test reads no clock.
+      {"exec \"$0\" \"$@\"", {"--compare", "-o", "out.txt", "pipe", "b.dat"},
+       "signfound-check: pipe: is a named pipe that no program opened for writing within 10 seconds\n"},
+  };
+  for (const Case& c : cases) {
+    folder.write("out.txt", "kept\n");
+    const ProgramResult run = checkUnder(folder, c.script, c.arguments);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(folder.read("out.txt"), "kept\n") << c.err;
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.dat", "b.dat", "out.txt", "pipe"})) << c.err;
+  }
+}
+
+// Every ending signal, once the comparison writes its output, leaves the -o
+// file as it was with nothing beside it, and ends the run by that signal.
+// The decks are long enough that the run is still at work when the test,
+// having seen its temporary file appear, signals it.
+TEST(CompareProgram, AnInterruptLeavesTheFileAsItWas) {
+  TempFolder folder;
+  std::string older = "*K710001GUIDE SIGNS - SAND\n   32.0      0.0   115.0   2.0\n";
+  for (int i = 0; i < 100000; ++i) older += "240.0  24.00   6.00   30.00   3.0   6.00\n";
+  older += "99999\n";
+  std::string newer = older;
+  newer.replace(newer.find("   32.0"), 7, "   34.0");
+  folder.write("a.dat", older);
+  folder.write("b.dat", newer);
+  for (const int number : endingSignals()) {
+    folder.write("out.txt", "kept\n");
+    ProgramOptions options;
+    options.program = SIGNFOUND_CHECK_EXE;
+    options.workDir = folder.path();
+    options.launcher = {"bash", "-c", "ulimit -c 0; exec \"$0\" \"$@\""};
+    options.arguments = {"--compare", "-o", "out.txt", "a.dat", "b.dat"};
+    ProgramSession session(options);
+    session.closeInput();
+    ASSERT_TRUE(session.waitUntil([&] { return folder.names().size() == 4; })) << strsignal(number);
+    session.sendSignal(number);
+    const ProgramResult run = session.finish();
+    EXPECT_FALSE(run.exited) << strsignal(number) << "\n" << run.err;
+    EXPECT_EQ(run.signal, number);
+    EXPECT_EQ(folder.read("out.txt"), "kept\n") << strsignal(number);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.dat", "b.dat", "out.txt"})) << strsignal(number);
+    EXPECT_EQ(run.err, number == SIGPIPE ? "" : "signfound-check: interrupted; out.txt is left as it was\n");
+  }
+}
+
+// A deck from a pipe is copied to be walked twice, up to a bound; past it
+// the comparison is trouble, said of that deck, and nothing is written. The
+// test build lowers the bound to 1 MB, so that no test copies 256 MB.
+TEST(CompareProgram, APipePastTheCopyBoundIsTwo) {
+  constexpr long long kBound = 1024 * 1024;
+  std::string longNew = kNew;
+  while (static_cast<long long>(longNew.size()) <= kBound) longNew += "C A NOTE KEPT WITH THE DECK\n";
+  struct Case {
+    const char* name;
+    long long bound;
+    std::vector<std::string> decks;
+    int status;
+  } cases[] = {
+      {"NEW one byte past the bound", static_cast<long long>(longNew.size()) - 1, {"a.dat", "-"}, 2},
+      {"OLD past the bound", kBound, {"-", "a.dat"}, 2},
+      {"NEW exactly at the bound", static_cast<long long>(longNew.size()), {"a.dat", "-"}, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool toFile : {false, true}) {
+      TempFolder folder;
+      folder.write("a.dat", kOld);
+      if (toFile) folder.write("out.txt", "kept\n");
+      fs::create_directory(folder.file("spool"));
+      ProgramOptions options;
+      options.program = SIGNFOUND_CHECK_FAULTS_EXE;
+      options.workDir = folder.path();
+      options.launcher = {"env", "SIGNFOUND_PIPE_COPY_LIMIT=" + std::to_string(c.bound),
+                          "TMPDIR=" + folder.file("spool")};
+      options.arguments = {"--compare"};
+      if (toFile) options.arguments.insert(options.arguments.end(), {"-o", "out.txt"});
+      options.arguments.insert(options.arguments.end(), c.decks.begin(), c.decks.end());
+      const ProgramResult run = runProgram(longNew, options);
+      const std::string what = std::string(c.name) + (toFile ? ", to a file" : "");
+      EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+      EXPECT_TRUE(fs::is_empty(folder.file("spool"))) << what;
+      if (c.status == 2) {
+        EXPECT_EQ(run.err, "signfound-check: -: holds more than the " + std::to_string(c.bound / (1024 * 1024)) +
+                               " MB a comparison copies of a deck from a pipe or a terminal; save it to a file "
+                               "and name the file\n")
+            << what;
+        EXPECT_EQ(run.out, "") << what;
+        if (toFile) {
+          EXPECT_EQ(folder.read("out.txt"), "kept\n") << what;
+        }
+      } else {
+        EXPECT_EQ(run.err, "") << what;
+        EXPECT_NE((toFile ? folder.read("out.txt") : run.out).find("[result-moved]"), std::string::npos) << what;
+      }
+      EXPECT_EQ(folder.names().size(), toFile ? 3u : 2u) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -12,12 +12,33 @@
 // renames or removes a file, writes to a regular file, or holds its signals
 // (around the rename that puts the output in place); the listener takes the
 // gate for good before it acts, so that nothing is made after it looked.
+//
+// Node resets every signal its parent ignored before any script runs, where
+// a native program inherits it ignored and keeps it so (nohup's SIGHUP, a
+// background job's SIGINT). The launcher beside the script (node_launcher.sh)
+// reads what its shell inherited and names it in SIGNFOUND_IGNORED_SIGNALS
+// (the hexadecimal mask of /proc's SigIgn); those signals are ignored here.
 
 var kNodeTemporaryAt = 16, kNodeTemporaryRoom = 4097;
 var kNodeMessageAt = kNodeTemporaryAt + kNodeTemporaryRoom, kNodeMessageRoom = 4096 * 4 + 128;
 // Int32 0: the gate (0 free, 1 held by the run, 2 taken by a listener);
 // 1: the temporary name's length; 2: the line's length.
 var nodeSignalState = null, nodeSignalBytes = null;
+// Whether the parent ignored SIGPIPE: a write to a closed pipe then fails
+// with EPIPE as a native program's does.
+var nodePipeIgnored = false;
+
+// The names of the signals the launcher found ignored, from its mask.
+function nodeIgnoredSignals(mask) {
+  var ignored = new Set(), signals = require('os').constants.signals;
+  if (typeof mask !== 'string' || !/^[0-9a-fA-F]{1,16}$/.test(mask)) return ignored;
+  var bits = BigInt('0x' + mask);
+  Object.keys(signals).forEach(function (name) {
+    var number = signals[name];
+    if (number >= 1 && number <= 64 && ((bits >> BigInt(number - 1)) & BigInt(1)) === BigInt(1)) ignored.add(name);
+  });
+  return ignored;
+}
 
 function nodeSignalMemory(shared) {
   nodeSignalState = new Int32Array(shared, 0, 4);
@@ -27,7 +48,10 @@ function nodeSignalMemory(shared) {
 (function () {
   var threads = require('worker_threads');
   if (!threads.isMainThread) {
-    if (threads.workerData && threads.workerData.signfoundSignals) nodeSignalMemory(threads.workerData.signfoundSignals);
+    if (threads.workerData && threads.workerData.signfoundSignals) {
+      nodeSignalMemory(threads.workerData.signfoundSignals);
+      nodePipeIgnored = threads.workerData.signfoundPipeIgnored === true;
+    }
     // The runtime's own last words (an abort) written at once: a worker's
     // console reaches the process's only after the process may have ended.
     Module['printErr'] = function (text) { require('fs').writeSync(2, text + '\n'); };
@@ -38,7 +62,10 @@ function nodeSignalMemory(shared) {
   // This thread runs no module of its own.
   Module['noInitialRun'] = true;
   Module['instantiateWasm'] = function () { return {}; };
-  var worker = new threads.Worker(__filename, { argv: process.argv.slice(2), workerData: { signfoundSignals: shared } });
+  var ignored = nodeIgnoredSignals(process.env.SIGNFOUND_IGNORED_SIGNALS);
+  delete process.env.SIGNFOUND_IGNORED_SIGNALS;
+  var worker = new threads.Worker(__filename, { argv: process.argv.slice(2),
+    workerData: { signfoundSignals: shared, signfoundPipeIgnored: ignored.has('SIGPIPE') } });
   var nodeFs = require('fs'), os = require('os');
   var stopBy = function (name) {
     for (;;) {
@@ -62,7 +89,9 @@ function nodeSignalMemory(shared) {
   };
   ['SIGHUP', 'SIGINT', 'SIGQUIT', 'SIGTRAP', 'SIGABRT', 'SIGUSR1', 'SIGUSR2', 'SIGPIPE', 'SIGALRM', 'SIGTERM',
    'SIGSTKFLT', 'SIGXCPU', 'SIGVTALRM', 'SIGPROF', 'SIGIO', 'SIGPWR', 'SIGSYS'].forEach(function (name) {
-    try { process.on(name, function () { stopBy(name); }); } catch (e) {}
+    // Ignored by the parent: a listener that does nothing stands for SIG_IGN.
+    var listener = ignored.has(name) ? function () {} : function () { stopBy(name); };
+    try { process.on(name, listener); } catch (e) {}
   });
   worker.on('exit', function (status) { process.exit(status); });
   worker.on('error', function (error) {
@@ -131,7 +160,7 @@ nodeSetUps.push(function gatedFiles() {
       return (isRegular(nfd) ? writeGated : write).apply(null, arguments);
     } catch (e) {
       // The kernel has sent SIGPIPE with it: the listener ends the process.
-      if (e.code === 'EPIPE') for (;;) Atomics.wait(nodeSignalState, 3, 0);
+      if (e.code === 'EPIPE' && !nodePipeIgnored) for (;;) Atomics.wait(nodeSignalState, 3, 0);
       throw e;
     }
   };

@@ -7,6 +7,7 @@
 
 #include "base/decimal_numbers.h"
 #include "base/logical_unit.h"
+#include "base/unique_fd.h"
 #include "check/compare_sinks.h"
 #include "check/deck_checker.h"
 #include "check/deck_compare.h"
@@ -18,20 +19,15 @@ namespace {
 class FileOpener : public DeckOpener {
  public:
   FileOpener(const char* path, std::string_view name) : fd_(::open(path, O_RDONLY)), name_(name) {}
-  ~FileOpener() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileOpener(const FileOpener&) = delete;
-  FileOpener& operator=(const FileOpener&) = delete;
   std::unique_ptr<DeckReader> open() override {
-    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return nullptr;
-    auto reader = std::make_unique<DeckReader>(fd_, DeckSource::File, unit::kDeck, name_);
+    if (!fd_.isOpen() || ::lseek(fd_.get(), 0, SEEK_SET) < 0) return nullptr;
+    auto reader = std::make_unique<DeckReader>(fd_.get(), DeckSource::File, unit::kDeck, name_);
     reader->keepAtMost(kCheckedLineBytes);
     return reader;
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   std::string name_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "base/unique_fd.h"
 #include "deck/deck_driver.h"
 #include "deck/deck_reader.h"
 #include "report/report_consumer.h"
@@ -29,7 +30,7 @@ void copyStamp(std::array<char, N>& into, const char* text) {
 namespace {
 
 struct OpenedFiles {
-  int deckFd = -1;
+  UniqueFd deck;  // a failure to close it changes no report
   int reportFd = -1;
   bool readOnly = false;
 };
@@ -38,15 +39,10 @@ struct OpenedFiles {
 // cannot be, or when the report is the deck.
 OpenedFiles openAsSignfound(const std::string& deckPath, const std::string& reportPath) {
   OpenedFiles files;
-  files.deckFd = openDeckFile(deckPath);
-  try {
-    const OpenedReport report = openReportFile(reportPath, reportFileExists(reportPath), identityOf(files.deckFd));
-    files.reportFd = report.fd;
-    files.readOnly = report.readOnly;
-  } catch (...) {
-    ::close(files.deckFd);
-    throw;
-  }
+  files.deck = UniqueFd(openDeckFile(deckPath));
+  const OpenedReport report = openReportFile(reportPath, reportFileExists(reportPath), identityOf(files.deck.get()));
+  files.reportFd = report.fd;
+  files.readOnly = report.readOnly;
   return files;
 }
 
@@ -62,13 +58,10 @@ int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* 
       return failure.error().number;
     }
   } else {
-    files.deckFd = ::open(deckPath, O_RDONLY);
-    if (files.deckFd < 0) return -1;
+    files.deck = UniqueFd(::open(deckPath, O_RDONLY));
+    if (!files.deck.isOpen()) return -1;
     files.reportFd = ::open(reportPath, O_RDWR | O_CREAT | O_TRUNC, 0644);
-    if (files.reportFd < 0) {
-      ::close(files.deckFd);
-      return -1;
-    }
+    if (files.reportFd < 0) return -1;
   }
   RunStamp stamp;
   copyStamp(stamp.dateText, dateText);
@@ -77,7 +70,7 @@ int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* 
   // The units are 5 (the deck) and 6 (the report), as in signfound's run.
   ReportWriter report(files.reportFd, reportPath, files.readOnly);
   try {
-    DeckReader deck(files.deckFd, DeckSource::File, 5, deckPath);
+    DeckReader deck(files.deck.get(), DeckSource::File, 5, deckPath);
     ReportConsumer consumer(stamp, report);
     DeckDriver::run(deck, consumer);
   } catch (const RunFailure& failure) {
@@ -90,6 +83,5 @@ int writeReportOfDeck(const char* deckPath, const char* reportPath, const char* 
   } catch (const RunFailure& failure) {
     if (status == 0) status = failure.error().number;
   }
-  ::close(files.deckFd);
   return status;
 }

@@ -15,7 +15,8 @@ function(signfound_same_bits_tests web native)
     "fault_names|file names are bytes"
     "fault_pipes|named pipes"
     "fault_report|signfound-report refuses"
-    "fault_signals|an ending signal")
+    "fault_signals|an ending signal"
+    "fault_ignored|a signal the parent ignored")
   foreach(part IN LISTS parts fault_parts)
     string(REPLACE "|" ";" part "${part}")
     list(GET part 0 name)

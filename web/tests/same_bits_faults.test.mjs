@@ -2,7 +2,8 @@
 // its surroundings, case by case as the native fault suites meet them:
 // standard input from a file, a deck named as its own output (by name, link
 // or stream), a full device, a missing deck, file names that are not UTF-8,
-// named pipes, and the signals that end a run. Each case runs in a folder
+// named pipes, the signals that end a run, and those the parent ignored,
+// through the launchers beside the scripts. Each case runs in a folder
 // of its own for each form; the statuses (or the ending signals), both
 // outputs and every file the folder holds afterwards must be the same.
 import { test } from 'node:test';
@@ -21,11 +22,13 @@ const kTable = 'problem,title,friction_angle,cohesion,unit_weight,safety_factor,
 const kEndless = "printf '*K710007ENDLESS\\n   30.0      0.0   120.0   2.0\\n'; yes '  100  20.00   5.00   30.00   3.0   0.00'";
 const bytes = (text) => Buffer.from(text, 'latin1');
 
+// A program's command: native, its Node form's script, or ('launched') the
+// launcher beside that script.
 function command(form, program) {
   if (form === 'native') return [path.join(nativeBuild, program)];
-  const script = program === 'signfound-report' ? path.join(webBuild, 'web', 'signfound-report.js')
-                                                : path.join(webBuild, program + '.js');
-  return [process.execPath, script];
+  const script = program === 'signfound-report' ? path.join(webBuild, 'web', 'signfound-report')
+                                                : path.join(webBuild, program);
+  return form === 'launched' ? [script] : [process.execPath, script + '.js'];
 }
 
 // A folder with a deck (d.dat), a link to it, a table and an earlier output.
@@ -52,19 +55,18 @@ function filesOf(dir) {
 }
 
 // Runs `script` under bash in a new folder, "$@" being the program;
-// `ready(dir, out)`, when given, tells when to send `signal`.
+// `ready(dir, out)`, when given, tells when to send `signal`; `then`, when
+// given, is a second signal, sent when `ready` holds again after the first.
 function runCase(form, c) {
   const dir = makeFolder();
   if (c.setUp) c.setUp(dir);
   const child = spawn('bash', ['-c', c.script, 'bash', ...command(form, c.program)],
                       { cwd: dir, env: { ...process.env, TMPDIR: dir }, stdio: ['ignore', 'pipe', 'pipe'] });
   const out = [], err = [];
-  let sent = false;
+  const signals = c.signal ? [c.signal, ...(c.then ? [c.then] : [])] : [];
+  let sent = 0;
   const poll = c.signal ? setInterval(() => {
-    if (!sent && c.ready(dir, Buffer.concat(out))) {
-      sent = true;
-      child.kill(c.signal);
-    }
+    if (sent < signals.length && c.ready(dir, Buffer.concat(out))) child.kill(signals[sent++]);
   }, 20) : null;
   child.stdout.on('data', (d) => out.push(d));
   child.stderr.on('data', (d) => err.push(d));
@@ -79,7 +81,7 @@ function runCase(form, c) {
 const kWhen = /\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d [+-]\d{4})?/g;
 
 async function assertSameRun(c) {
-  const [native, web] = await Promise.all([runCase('native', c), runCase('web', c)]);
+  const [native, web] = await Promise.all([runCase('native', c), runCase(c.launched ? 'launched' : 'web', c)]);
   // How far a run had come when the signal came is the clock's: not compared.
   if (c.signal) {
     for (const run of [native, web]) run.stdout = run.stdout.startsWith('deck,line,problem,') ? '(rows)' : run.stdout;
@@ -171,4 +173,33 @@ test('an ending signal leaves the output as it was, says so, and ends the run by
         signal, ready, expect: (run) => assert.equal(run.signal, signal) }));
     }
   }
+});
+
+// Node resets a signal its parent ignored; the launcher hands the ignored
+// ones on, so that the run goes on past one as the native run does, and the
+// second signal, not ignored, ends it. Without the launcher's word (the
+// script run by node itself) the ignored signal ends the run: the case that
+// shows what the launcher mends.
+test('a signal the parent ignored is ignored through the launcher', async () => {
+  const temporaryBeside = (dir) => fs.readdirSync(dir).some((n) => n.startsWith('.o.dat.'));
+  const endless = `--format=csv -o o.dat - < <(${kEndless})`;
+  for (const [script, signal] of [[`trap '' HUP; exec "$@" ${endless}`, 'SIGHUP'],
+                                  [`exec nohup "$@" ${endless}`, 'SIGHUP'],
+                                  [`trap '' INT QUIT; exec "$@" ${endless}`, 'SIGINT'],
+                                  [`trap '' INT QUIT; exec "$@" ${endless}`, 'SIGQUIT']]) {
+    const c = check(`ulimit -c 0; ${script}`, { signal, then: 'SIGTERM', ready: temporaryBeside, launched: true,
+                                               expect: (run) => assert.equal(run.signal, 'SIGTERM', script) });
+    await assertSameRun(c);
+    const bare = await runCase('web', c);
+    assert.equal(bare.signal, signal, `node itself: ${script}`);
+  }
+  // Through the launcher, a signal nobody ignored still ends the run.
+  await assertSameRun(check(`ulimit -c 0; exec "$@" ${endless}`, { signal: 'SIGHUP', ready: temporaryBeside, launched: true,
+                                                                  expect: (run) => assert.equal(run.signal, 'SIGHUP') }));
+  // Each launcher runs its own program, with its arguments as they are.
+  await assertSameRun(deck('exec "$@" --rekey --keep-warnings -o "$(printf "\\351.dat")" d.dat', { launched: true }));
+  const report = await runCase('launched', { program: 'signfound-report', script: 'exec "$@" d.dat "r 1.rpt"' });
+  assert.equal(report.status, 0, report.stderr);
+  assert.equal(report.stdout, 'r 1.rpt 0\n');
+  assert.ok(report.files['r 1.rpt'].length > 0);
 });
