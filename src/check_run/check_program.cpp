@@ -98,17 +98,12 @@ int checkDeck(const std::string& name, CheckSink& sink, const std::optional<File
               LineRange shown, ManifestDeck* record) {
   OpenDeck deck;
   Status wrong = openDeck(name, output, deck);
-<<<<<<< HEAD
   // The sheet and the manifest name the deck by the hash of the bytes walked.
   const bool hashed = sink.wantsPreview() || record != nullptr;
-  if (wrong.ok() && hashed) wrong = makeRereadable(name, deck);
+  const char* copier = sink.wantsPreview() ? "the sheet" : "the manifest";
+  if (wrong.ok() && hashed) wrong = makeRereadable(name, copier, deck);
   if (wrong.ok() && hashed) wrong = hashDeck(name, deck);
   if (record != nullptr) *record = {name, deck.size, deck.sha256, kUnreadable};
-=======
-  if (wrong.ok() && sink.wantsPreview()) wrong = makeRereadable(name, "the sheet", deck);
-  // The sheet names the deck by the hash of the bytes it walks.
-  if (wrong.ok() && sink.wantsPreview()) wrong = hashDeck(name, deck);
->>>>>>> misc
   if (!wrong.ok()) {
     closeDeck(name, deck);
     sink.deckNotRead(name, wrong.message());
