@@ -15,6 +15,7 @@
 #include "check/finding_text.h"
 #include "check/judgement_bounds.h"
 #include "check/keying_causes.h"
+#include "check/number_text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 #include "design/depth_evaluation.h"
@@ -327,8 +328,26 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
   const bool hidden = encodingSeen_ && summary_.problems == 0;
   bool numbers = false;
   bool problemSkipped = false;
+  const std::optional<QuotedRecord> between = quotedRecord(card.text);
   if (hidden) {
     numbers = holdsNumbers(card.text);
+  } else if (between && between->inner.starts_with(kControlMarker[0])) {
+    // A deck saved from a spreadsheet's column of text quotes every card:
+    // said once, at its first control card.
+    if (!quotedCardsSeen_) {
+      quotedCardsSeen_ = true;
+      if (!between->mark->ascii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+      add(FindingKind::QuotedCards, static_cast<long>(between->first) + 1,
+          findingText<FindingText::CardsQuoted>(
+              arg<"mark">(between->mark->name),
+              arg<"advice">(findingText<FindingText::CardAsKeyed>(arg<"card">(quoted(between->inner))))));
+    } else if (!between->mark->ascii) {
+      std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+    }
+    problemSkipped = true;
+  } else if (quotedCardsSeen_ && between) {
+    if (!between->mark->ascii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+    problemSkipped = true;
   } else if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
     add(FindingKind::SkippedProblem, 2,
         findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3)))));
