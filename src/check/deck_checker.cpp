@@ -106,6 +106,23 @@ long shiftedMarkerColumn(std::string_view record) {
   return static_cast<long>(first) + 1;
 }
 
+// The first card with the program code keyed in columns 2-4 and its own
+// problem number and title kept: digits in those columns are the problem
+// number keyed without the code, which moves on; anything else is a code
+// keyed wrong, replaced in its columns.
+std::string programCodeAdvice(std::string_view record) {
+  const std::string_view code = record.substr(1, std::min<size_t>(3, record.size() - 1));
+  const bool missing = !code.empty() && code.find_first_not_of("0123456789") == std::string_view::npos;
+  std::string card(1, kControlMarker[0]);
+  card.append(kProgramCode.data(), 3);
+  card += record.substr(missing ? 1 : std::min<size_t>(4, record.size()));
+  // The card's columns: what lies past them is never read.
+  card.resize(std::min(card.size(), static_cast<size_t>(kCardColumns)));
+  while (!card.empty() && card.back() == ' ') card.pop_back();
+  return missing ? findingText<FindingText::CodeMissing>(arg<"card">(quoted(card)))
+                 : findingText<FindingText::CodeReplaced>(arg<"card">(quoted(card)));
+}
+
 }  // namespace
 
 MissReason DeckChecker::missReason(const SignInput& sign, const SolveOutcome& outcome) const {
@@ -350,7 +367,8 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
     problemSkipped = true;
   } else if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
     add(FindingKind::SkippedProblem, 2,
-        findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3)))));
+        findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3))),
+                                         arg<"advice">(programCodeAdvice(card.text))));
     problemSkipped = true;
   } else if (const long column = shiftedMarkerColumn(card.text); column > 0) {
     add(FindingKind::SkippedProblem, column, findingText<FindingText::MarkerShifted>(arg<"column">(column)));
