@@ -91,7 +91,8 @@ std::optional<std::string> commaCard(CardRole role, std::span<const double> valu
     const bool last = i + 1 == values.size();
     // Room for the text before the comma that ends the field within it.
     const size_t room = last ? width : width - 1;
-    std::string text = i < keyed.size() ? withPoint(std::string(trimmed(keyed[i]))) : std::string();
+    const std::string_view given = i < keyed.size() ? trimmed(keyed[i]) : std::string_view();
+    std::string text = given.empty() ? std::string() : withPoint(std::string(given));
     if (text.empty() || text.size() > room) text = withPoint(shortestDecimal(static_cast<float>(values[i])));
     if (text.find_first_of("eEnN") != std::string::npos || text.size() > width) return std::nullopt;
     card += text;
