@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/decimal_numbers.h"
@@ -159,6 +160,30 @@ std::optional<std::string> spreadsheetError(std::string_view word, const FieldVi
       arg<"means">(matches > 1 ? std::string_view("see the cell in the table") : found->means));
 }
 
+// The card with every quote mark taken out and its numbers separated by
+// commas, advised where each is a number and the card reads back.
+std::string cardWithoutMarks(const CardView& view) {
+  std::string plain;
+  for (size_t at = 0; at < view.record.size();) {
+    const QuoteMark* mark = leadingQuote(view.record.substr(at));
+    plain.push_back(mark != nullptr ? ' ' : view.record[at]);
+    at += mark != nullptr ? mark->bytes.size() : 1;
+  }
+  std::vector<double> values;
+  std::vector<std::string> texts;
+  for (size_t at = plain.find_first_not_of(' '); at != std::string::npos; at = plain.find_first_not_of(' ', at)) {
+    const size_t end = std::min(plain.find(' ', at), plain.size());
+    texts.push_back(plain.substr(at, end - at));
+    const std::optional<double> value = readPlainNumber(texts.back());
+    if (!value) return {};
+    values.push_back(*value);
+    at = end;
+  }
+  const std::vector<std::string_view> keyed(texts.begin(), texts.end());
+  const std::optional<std::string> card = commaCard(view.role, values, keyed);
+  return card ? findingText<FindingText::CardAsKeyed>(arg<"card">(quoted(*card))) : std::string();
+}
+
 std::optional<std::string> quotedNumber(const CardView& view, size_t i, std::string_view word, bool& nonAscii) {
   const QuoteMark* open = leadingQuote(word);
   if (open == nullptr) return std::nullopt;
@@ -168,7 +193,12 @@ std::optional<std::string> quotedNumber(const CardView& view, size_t i, std::str
   const std::optional<double> value = readPlainNumber(trimmed(inner));
   if (!value) return std::nullopt;
   nonAscii = !open->ascii || (close != nullptr && !close->ascii);
-  const std::string advice = adviceFor(view, i, *value);
+  // Marks of several bytes, or a closing one past the field's columns, move
+  // the card's other fields too: the whole card is advised without them.
+  const FieldView& field = view.fields[i];
+  const bool within = !nonAscii && word.data() >= view.record.data() &&
+                      static_cast<long>(word.data() - view.record.data() + word.size()) <= field.lastColumn;
+  const std::string advice = within ? adviceFor(view, i, *value) : cardWithoutMarks(view);
   if (open->bytes == "'" && close == nullptr)
     return findingText<FindingText::LeadingApostrophe>(arg<"advice">(advice));
   return findingText<FindingText::QuotedNumber>(arg<"mark">(std::string(open->name) + "s"), arg<"advice">(advice));

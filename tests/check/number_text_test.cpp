@@ -85,12 +85,14 @@ std::vector<Form> forms() {
        "the spreadsheet error #DIV/0!", std::nullopt},
       {"spreadsheet error, cut and alone", false, "240.0  24.00   6.00  #VALUE   3.0   6.00", K::RunEnds,
        "the spreadsheet error #VALUE!, cut to the field's 8 columns", std::nullopt},
-      {"leading apostrophe", false, "'240.0 24.00   6.00   30.00   3.0   6.00", K::RunEnds, "a leading apostrophe",
-       240.0, 1, 5},
+      {"leading apostrophe", false, "240.0 '24.0   6.00   30.00   3.0   6.00", K::RunEnds, "a leading apostrophe",
+       24.0, 6, 7},
+      {"leading apostrophe pushing the number out of its field", false, "'240.0 24.00   6.00   30.00   3.0   6.00",
+       K::RunEnds, "a leading apostrophe", std::nullopt},
       {"quotes around a field", false, "240.0 \"24.0\"   6.00   30.00   3.0   6.00", K::RunEnds,
        "double quotes around the number", 24.0, 6, 7},
       {"typographic quotes around a field", false, "240.0\xE2\x80\x9C" "24.0\xE2\x80\x9D 6.00   30.00   3.0   6.00",
-       K::RunEnds, "typographic double quotes around the number", 24.0, 6, 7},
+       K::RunEnds, "typographic double quotes around the number", std::nullopt},
       {"quotes around the card", false, "\"240.0  24.00   6.00   30.00   3.0   6.00\"", K::RunEnds,
        "the card is between double quote marks (columns 1 and 42)", std::nullopt},
       {"letter O for a zero", false, "24O.0  24.00   6.00   30.00   3.0   6.00", K::RunEnds,
@@ -153,6 +155,8 @@ TEST(TextForms, AdvisedCardsReadBackAsMeant) {
   // of another locale reads the values of the right card.
   const std::vector<float> meant = valuesOf(kSign, false);
   for (const std::string card : {"\"240.0  24.00   6.00   30.00   3.0   6.00\"",
+                                 "'240.0 24.00   6.00   30.00   3.0   6.00",
+                                 "240.0\xE2\x80\x9C" "24.0\xE2\x80\x9D 6.00   30.00   3.0   6.00",
                                  "240.0,,24.00,6.00,30.00,3.0,6.00", "240,0;24,00;6,00;30,00;3,0;6,00",
                                  "\"240,0\";\"24,00\";\"6,00\";\"30,00\";\"3,0\";\"6,00\""}) {
     SCOPED_TRACE(card);
