@@ -1,5 +1,6 @@
 #include "check/number_text_forms.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -351,9 +352,25 @@ std::string unitNames(Quantity quantity) {
   return names;
 }
 
+// The blank-separated words of `record` made of letters alone.
+size_t lettersWords(std::string_view record) {
+  size_t words = 0;
+  for (size_t at = record.find_first_not_of(' '); at != std::string_view::npos;
+       at = record.find_first_not_of(' ', at)) {
+    const size_t end = std::min(record.find(' ', at), record.size());
+    bool letters = true;
+    for (size_t i = at; i < end; ++i)
+      letters = letters && ((record[i] >= 'A' && record[i] <= 'Z') || (record[i] >= 'a' && record[i] <= 'z'));
+    if (letters) ++words;
+    at = end;
+  }
+  return words;
+}
+
 std::optional<std::string> unitAfter(const CardView& view, size_t i, std::string_view word,
                                      const LeadingNumber& lead) {
-  if (lead.rest.empty()) return std::nullopt;
+  // A unit starts with no digit: digits after a blank are more of a number.
+  if (lead.rest.empty() || isDigit(lead.rest.front()) || lead.rest.front() == '.') return std::nullopt;
   const CardFieldEntry& entry = entryOf(view.role, i);
   const std::string own = entry.unit.empty() ? std::string() : findingText<FindingText::OwnUnit>(arg<"unit">(entry.unit));
   if (const QuantityUnit* unit = findUnit(entry.quantity, lead.rest)) {
@@ -380,6 +397,9 @@ std::optional<std::string> unitAfter(const CardView& view, size_t i, std::string
                                                    arg<"field">(entry.name),
                                                    arg<"quantity">(quantityName(entry.quantity)), arg<"own">(own));
   }
+  // Words of letters elsewhere on the card make it a title or a comment,
+  // said as such, not a number with a word after it.
+  if (lettersWords(view.record) > 1) return std::nullopt;
   const std::string names = unitNames(entry.quantity);
   return findingText<FindingText::WordAfterNumber>(arg<"number">(quoted(lead.number)), arg<"word">(quoted(lead.rest)),
                                                    arg<"quantity">(quantityName(entry.quantity)),

@@ -87,7 +87,8 @@ std::string DeckChecker::stopCause(const DeckFailure& failure, const CardView& v
     // A typographic quote's bytes are said by its clause.
     if (nonAscii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
   } else if (text.find_first_of("0123456789") != std::string_view::npos &&
-             text.find_first_of("OoIl") != std::string_view::npos)
+             text.find_first_of("OoIl") != std::string_view::npos &&
+             text.find_first_of("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz") == std::string_view::npos)
     cause = findingText<FindingText::LetterForDigit>();
   else if (const std::string_view word = trimmed(record); failure.expected == ExpectedCard::Sign && !word.empty() &&
                                                            word.size() <= kSentinelWordMost &&
