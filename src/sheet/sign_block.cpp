@@ -60,11 +60,7 @@ void HtmlSink::writeSignRows(const CheckedCard& card) {
   if (row != nullptr) {
     design = designOf(card);
     // A design's working is read back as printed before its verdict.
-    if (design->isDesign() && design->solved()) {
-      working = workSign(*design);
-      design->workingFault = working.lines.empty() ? std::string("no working could be shown for it")
-                                                   : recomputeWords(working);
-    }
+    working = workDesign(*design);
     verdict = judgeVerdict(*design, card.findings);
     appendVerdict(buffer_, *design, verdict);
   } else {

@@ -114,6 +114,14 @@ SignWorking workSign(const SignDesign& design) {
   return working;
 }
 
+SignWorking workDesign(SignDesign& design) {
+  if (!design.isDesign() || !design.solved()) return {};
+  SignWorking working = workSign(design);
+  design.workingFault = working.lines.empty() ? std::string("no working could be shown for it")
+                                              : recomputeWords(working);
+  return working;
+}
+
 std::string recomputeWords(const SignWorking& working) {
   if (working.failures.empty()) return {};
   const RecomputeFailure& first = working.failures.front();

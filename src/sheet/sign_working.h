@@ -23,6 +23,11 @@ struct SignWorking {
 // own text.
 SignWorking workSign(const SignDesign& design);
 
+// The working of a design that was solved, read back as printed; why it
+// does not recompute is kept in design.workingFault for its verdict. A
+// trial or a missed sign has none. The sheet and the page judge by it.
+SignWorking workDesign(SignDesign& design);
+
 // Reads printed lines back (the check the corpus tests run on a sheet).
 std::vector<RecomputeFailure> recomputePrinted(const std::vector<PrintedWorkingLine>& lines);
 

@@ -104,6 +104,13 @@ function bytesToText(bytes) {
   return text;
 }
 
+// The deck written as a file of the module's, its time of last change the
+// deck's (the file's as opened, or the last edit's), as the checker tells it.
+function writeDeck(m, path, deck) {
+  m.FS.writeFile(path, deckBytes(deck));
+  if (deck.modified) m.FS.utime(path, deck.modified, deck.modified);
+}
+
 // The deck's bytes cut into lines, each with its own ending.
 function cutLines(bytes) {
   const text = bytesToText(bytes);
@@ -148,11 +155,12 @@ const stem = (name) => name.replace(/\.[^.]*$/, '') || 'deck';
 // and named after "--" so that no name is read as an option; the outputs
 // are written beside it under the names the page saves them as, so that
 // every message names a file of the user's.
-function inFolder(m, name, bytes, run) {
+function inFolder(m, name, bytes, run, modified) {
   try { m.FS.mkdir('/w/named'); } catch (e) { /* made by an earlier run */ }
   m.FS.chdir('/w/named');
   const safe = name === '.' || name === '..' || name === '' || /[/\0]/.test(name) ? 'deck.dat' : name;
   m.FS.writeFile(safe, bytes);
+  if (modified) m.FS.utime(safe, modified, modified);
   try {
     return run(safe);
   } finally {
@@ -192,13 +200,12 @@ async function openFile(m, msg) {
     bytes = new Uint8Array(deck);
     name = made;
   }
-  return Object.assign({ name, fromTable: form !== null }, cutLines(bytes));
+  return Object.assign({ name, fromTable: form !== null, modified: file.lastModified }, cutLines(bytes));
 }
 
-// One walk of the checker: the document of page_check.h.
+// One walk of the checker: the document of page_check.h, as its JSON text.
 function check(m, msg) {
-  m.FS.writeFile('/w/deck.dat', deckBytes(msg.deck));
-  post({ id: msg.id, progress: 'checking' });
+  writeDeck(m, '/w/deck.dat', msg.deck);
   const w = msg.window;
   const texts = cStrings(m, ['/w/deck.dat', msg.deck.name]);
   m._signfoundPageCheck(texts[0], texts[1], w.firstLine, w.lastLine, w.rowsKept, w.findingsKept);
@@ -206,8 +213,9 @@ function check(m, msg) {
   removeFile(m, '/w/deck.dat');
   if (hasFault(m)) throw faulted(m);
   const at = m._signfoundPageDocument();
-  const text = new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize()));
-  return { document: JSON.parse(text) };
+  // Handed over as text: a string crosses to the page at once, where an
+  // object of thousands of members would be copied member by member.
+  return { text: new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())) };
 }
 
 // A card's text (one character a byte) as a C string, its bytes as they are.
@@ -291,7 +299,7 @@ function programRun(m, msg) {
   const messages = inFolder(m, deck.name, deckBytes(deck), (input) => {
     removeFile(m, output);
     return runProgram(m, entry, args.concat(['--', input]));
-  });
+  }, deck.modified);
   return { file: takeFile(m, '/w/named/' + output), messages };
 }
 

@@ -14,6 +14,7 @@
 #include "deck/deck_reader.h"
 #include "sheet/sheet_parts.h"
 #include "sheet/sign_design.h"
+#include "sheet/sign_working.h"
 #include "table/table_columns.h"
 
 namespace {
@@ -136,6 +137,8 @@ class WindowCards : public CheckSink {
   }
   void deckFinding(const Finding& finding) override { list_.add(finding); }
   void deckFinished(const DeckSummary&) override {}
+  // A design's verdict takes its working read back, as on the sheet.
+  bool wantsSolveTrace() const override { return true; }
   const std::string& json() const { return json_; }
 
  private:
@@ -187,8 +190,10 @@ class WindowCards : public CheckSink {
       return;
     }
     const SignRow& row = *card.row;
-    const SignDesign design{card.view.line, row.sign, card.problem->soil, card.problem->coefficients,
-                            row.outcome, missReasonWords(row.missReason), kDefaultBuildStep, nullptr, {}};
+    SignDesign design{card.view.line, row.sign, card.problem->soil, card.problem->coefficients,
+                      row.outcome, missReasonWords(row.missReason), kDefaultBuildStep, row.trace, {}};
+    // Only the window's cards: a what-if or a screenful, never the deck.
+    (void)workDesign(design);
     const SignVerdict verdict = judgeVerdict(design, card.findings);
     json_ += "{\"kind\":";
     appendJsonString(json_, verdictKind(verdict));
@@ -308,6 +313,11 @@ class EverySink : public CheckSink {
   void deckFinding(const Finding& finding) override {
     for (CheckSink* sink : sinks_) sink->deckFinding(finding);
   }
+  bool wantsSolveTrace() const override {
+    for (const CheckSink* sink : sinks_)
+      if (sink->wantsSolveTrace()) return true;
+    return false;
+  }
   void deckFinished(const DeckSummary& summary) override {
     for (CheckSink* sink : sinks_) sink->deckFinished(summary);
   }
@@ -344,7 +354,8 @@ std::string_view statusWord(const DeckSummary& summary, const DeckReader& reader
 
 }  // namespace
 
-std::string checkDeckForPage(int deckFd, std::string_view name, const PageWindow& window) {
+std::string checkDeckForPage(int deckFd, const DeckInfo& deck, const PageWindow& window) {
+  const std::string_view name = deck.name;
   std::string shownDeck;
   appendShown(shownDeck, shownDeckName(name));
   std::string rowLines;
@@ -357,7 +368,7 @@ std::string checkDeckForPage(int deckFd, std::string_view name, const PageWindow
   EverySink every{&cards, &rows, &parts};
   DeckReader reader(deckFd, DeckSource::File, unit::kDeck, std::string(name));
   reader.keepAtMost(kCheckedLineBytes);
-  const DeckSummary summary = walkDeckInto(reader, DeckInfo{name, -1, {}}, every);
+  const DeckSummary summary = walkDeckInto(reader, deck, every);
 
   std::string out = "{";
   appendKey(out, "status");

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "check/check_sink.h"
+
 // What of a deck the page shows: the first rows and findings, and the cards
 // of lines firstLine..lastLine in full. A deck of millions of cards keeps
 // memory bounded by these, not by its size.
@@ -26,6 +28,6 @@ struct PageWindow {
   long findingsKept = 0;
 };
 
-// Walks the deck open at `deckFd` from its start, named `name` in what it
-// says, and returns the document above.
-std::string checkDeckForPage(int deckFd, std::string_view name, const PageWindow& window);
+// Walks the deck open at `deckFd` from its start, named `deck.name` in what
+// it says, and returns the document above.
+std::string checkDeckForPage(int deckFd, const DeckInfo& deck, const PageWindow& window);

@@ -10,9 +10,11 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "check_run/check_program.h"
+#include "check_run/deck_files.h"
 #include "deck_run/deck_program.h"
 #include "page_check.h"
 #include "page_compare.h"
@@ -69,18 +71,16 @@ EMSCRIPTEN_KEEPALIVE int signfoundPageCheck(const char* deckPath, const char* na
   // A deck that cannot be checked leaves no earlier deck's document behind.
   lastDocument = std::string();
   return guarded([&] {
-    const int fd = ::open(deckPath, O_RDONLY);
-    if (fd < 0) {
+    // Opened as signfound-check opens a deck, so that the walk is told of
+    // it what the checker's own walk is (its size, its time of change).
+    OpenDeck deck;
+    if (!openDeck(deckPath, std::nullopt, deck).ok()) {
       lastFault = "the deck could not be opened in the page's module";
       return -1;
     }
-    try {
-      lastDocument = checkDeckForPage(fd, name, PageWindow{firstLine, lastLine, rowsKept, findingsKept});
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd);
+    lastDocument = checkDeckForPage(deck.fd, DeckInfo{name, deck.size, deck.modified, deck.sha256},
+                                    PageWindow{firstLine, lastLine, rowsKept, findingsKept});
+    (void)closeDeck(deckPath, deck);
     return 0;
   });
 }

@@ -59,6 +59,14 @@ def main():
         before = int(body(driver, "checked") or 0)
         driver.find_element(By.ID, "file").send_keys(os.path.join(SOURCE, "examples", "route-9.dat"))
         WebDriverWait(driver, LIMIT).until(lambda d: int(body(d, "checked") or 0) > before)
+        # A card edited, so that its mark of a change is there to be judged too.
+        before = int(body(driver, "checked") or 0)
+        driver.find_element(By.ID, "card-input-2").send_keys(Keys.END, " EDITED")
+        WebDriverWait(driver, LIMIT).until(lambda d: int(body(d, "checked") or 0) > before)
+        marked = driver.find_elements(By.CSS_SELECTOR, "#card-2 .change:not([hidden])")
+        print("an edited card is marked: %s" % ("yes" if marked else "no"))
+        if not marked:
+            found.append({"id": "changed-card-mark"})
         found += violations(driver, "card view")
         # A finding followed to its field by the keyboard.
         finding = driver.find_element(By.CSS_SELECTOR, "#findings li[data-line]")

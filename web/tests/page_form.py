@@ -74,6 +74,7 @@ def what_if_is_a_whole_check(driver, work):
     if not wait(driver, lambda d: checked_count(d) > before, "the what-if is checked"):
         return
     of = driver.find_element(By.TAG_NAME, "body").get_attribute("data-last-check-of")
+    shot(driver, "9-what-if")
     shown = page_state(driver)
     lines = [card(driver, n) for n in range(1, 30)]
     fresh = os.path.join(work, "what-if", "form route.dat")

@@ -82,6 +82,24 @@ def run_all(driver, work):
     driver.find_element(By.CSS_SELECTOR, "#changes button[data-line='%d']" % moved["new_line"]).click()
     check("a change leads to its card", driver.switch_to.active_element.get_attribute("id") == "card-input-%d" % moved["new_line"])
 
+    # The cards are marked against the revision compared with, in words.
+    marks = driver.execute_script("""
+        return Object.fromEntries([...document.querySelectorAll('#cards .change:not([hidden])')].map(
+            (m) => [Number(m.id.slice(7)), m.textContent]));""")
+    def words(c):
+        kind = c["kind"].replace("-", " ")
+        if c["kind"] == "result-moved":
+            return kind + ": "
+        return c["what"] if c["what"].startswith(kind) else "%s: %s" % (kind, c["what"])
+    want = {str(c["new_line"]): "Against route 9 rev A.dat, " + words(c) for c in native}
+    check("each card the comparison names is marked Changed against the earlier revision, in its words",
+          marks.keys() == want.keys() and all(marks[k].startswith(w) for k, w in want.items()) and
+          all("base %s ft -> solved: " % c["old_base"] in marks[str(c["new_line"])] and
+              marks[str(c["new_line"])].endswith("base %s ft." % c["new_base"])
+              for c in native if c["kind"] == "result-moved"),
+          "\n  page:   %r\n  native: %r" % (marks, want))
+    shot(driver, "13-changed-against-revision")
+
     same = os.path.join(folder, "copy of rev B.dat")
     shutil.copy(newer, same)
     if compare_with(driver, same):

@@ -33,6 +33,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import page_deck_state
 import page_form
+import page_provenance
 import page_revisions
 import page_units
 from page_helpers import (LIMIT, NATIVE, PAGE, SOURCE, card_input, check, checked_count, downloaded,
@@ -134,6 +135,7 @@ def run(driver, work, downloads):
         check("the deck and the report are saved", False, "no download")
 
     edit_cards(driver, work, downloads, deck)
+    page_provenance.run_all(driver, work, downloads)
 
     # Hostile text in a deck and in its name stays text.
     hostile_name = os.path.join(work, '<img src=x onerror="document.body.dataset.pwned=1">.dat')
@@ -440,6 +442,18 @@ def edit_cards(driver, work, downloads, deck):
                 == native, "after cards are added and deleted the page shows the checker's findings"):
         return
     check("after cards are added and deleted the page shows the checker's findings", True)
+    # Each card that differs from the deck as opened says how, in words.
+    marks = driver.execute_script("""
+        return Object.fromEntries([...document.querySelectorAll('#cards .change:not([hidden])')].map(
+            (m) => [m.id.slice(7), m.textContent]));""")
+    said = lambda words: words[0].upper() + words[1:] + "."
+    want = {"1": said("a card deleted just before it"), "5": said("changed since the deck was opened"),
+            "8": said("changed since the deck was opened"), "10": said("added since the deck was opened"),
+            "11": said("a card deleted just before it"), str(len(expected)): said("added since the deck was opened")}
+    note = driver.find_element(By.ID, "changes-note").text
+    check("the cards changed, added and beside those deleted since the deck was opened are marked in words",
+          marks == want and note.startswith("Since the deck was opened: 2 cards changed, 2 cards added, 2 cards deleted"),
+          "%r\n  %r" % (marks, note))
     shot(driver, "2b-cards-added-and-deleted")
     # The deck saved before is moved out of the way of this one's name.
     os.replace(os.path.join(downloads, "mistakes.dat"), os.path.join(work, "first-save.dat"))

@@ -12,9 +12,10 @@ import shutil
 import subprocess
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 from page_form import SIGN_COLUMNS, SOIL_COLUMNS, TABLE_COLUMNS, card, status, type_in
-from page_helpers import NATIVE, SOURCE, check, checked_count, open_file, shot, wait
+from page_helpers import NATIVE, SOURCE, card_input, check, checked_count, open_file, shot, wait
 
 
 def native_keyed_in(role, field, number, unit):
@@ -52,6 +53,7 @@ def run_all(driver, work):
     if wait(driver, lambda d: checked_count(d) > before, "the deck of the units is checked"):
         broms_line(driver, deck)
         units_as_spoken(driver)
+        card_view_units(driver)
         control_fields(driver)
 
 
@@ -111,6 +113,13 @@ def units_as_spoken(driver):
     check("Undo puts the card back as it was before the conversion, and the conversion goes",
           converted != before and card(driver, 7) == before and conversion(driver) == "", card(driver, 7))
 
+    # Ctrl+Z is the same one step, from the cell the keyboard moved on to.
+    type_in(driver, 7, 3, "1.2 kPa")
+    converted = card(driver, 7)
+    driver.switch_to.active_element.send_keys(Keys.CONTROL, "z")
+    check("Ctrl+Z undoes a conversion in one step, as the Undo button does",
+          converted != before and card(driver, 7) == before and conversion(driver) == "", card(driver, 7))
+
     for typed, said in (("2 ksf", "knows no unit"), ("<img src=x onerror=alert(1)> m2", "does not start with a number"),
                         ("3 <b>kPa</b>", "knows no unit")):
         before = type_in(driver, 7, 0, typed)
@@ -143,3 +152,39 @@ def broms_line(driver, deck):
           all(cells.get(l) == "%s ft" % rows[l]["broms_depth"] for l in with_depth) and
           all(cells.get(l, "").startswith("none: ") for l in without), repr(cells))
     driver.find_element(By.CSS_SELECTOR, "[data-view=cards]").click()
+
+
+def type_in_card(driver, line, role, field, typed):
+    """Types `typed` over a field's columns in the card view, and leaves the card."""
+    first, last = (SOIL_COLUMNS if role == "soil" else SIGN_COLUMNS)[field]
+    before = card(driver, line)
+    entry = card_input(driver, line)
+    entry.click()
+    driver.execute_script("arguments[0].setSelectionRange(arguments[1], arguments[2])", entry, first - 1, last)
+    entry.send_keys(typed)
+    typed_card = card(driver, line)
+    entry.send_keys(Keys.TAB)
+    return before, typed_card
+
+
+def card_view_units(driver):
+    """A value typed with its unit over a card's field in the card view is
+    converted as the card is left, by the form's own keying, with the same
+    Undo (and Ctrl+Z); a number alone, or a unit of another quantity, stays
+    as typed."""
+    before, typed = type_in_card(driver, 6, "soil", 1, "2.2 ksf")
+    wait(driver, lambda d: card(d, 6) != typed, "a value with its unit typed in a card is converted")
+    got, want = field_of(driver, "soil", 6, 1), native_keyed_in("soil", 1, "2.2", "ksf")
+    check("2.2 ksf typed over a card's cohesion is keyed as signfound-deck keys it, the conversion shown",
+          got == want and "2.2 ksf = 2200 psf" in conversion(driver), "%r against %r; %r" % (got, want, conversion(driver)))
+    driver.switch_to.active_element.send_keys(Keys.CONTROL, "z")
+    check("Ctrl+Z in the cards puts the card back as it was before the typing",
+          card(driver, 6) == before and conversion(driver) == "", "%r against %r" % (card(driver, 6), before))
+    shot(driver, "12-card-view-conversion")
+    for line, role, field, typed, said in ((7, "sign", 0, "2 ksf", "is not converted"), (7, "sign", 1, "1500", "")):
+        before, typed_card = type_in_card(driver, line, role, field, typed)
+        if said:
+            wait(driver, lambda d: said in status(d), "a unit of another quantity is said")
+        check("%r typed over a card's field stays as typed%s" % (typed, ", and is said" if said else ""),
+              card(driver, line) == typed_card != before and conversion(driver) == "" and
+              (said in status(driver) if said else True), "%r; %s" % (card(driver, line), status(driver)))

@@ -9,9 +9,12 @@ const byId = (id) => document.getElementById(id);
 // "1 sign", "2 signs".
 const counted = (n, word, plural) => n + ' ' + (n === 1 ? word : plural || word + 's');
 
+// The same words said again are left as they are: no layout, no announcement.
 function setStatus(text, isError) {
-  byId('status').textContent = text;
-  byId('status').className = isError ? 'error' : '';
+  const status = byId('status');
+  if (status.textContent !== text) status.textContent = text;
+  const className = isError ? 'error' : '';
+  if (status.className !== className) status.className = className;
 }
 
 // The messages of a program that wrote nothing, under the status; none

@@ -2,7 +2,7 @@
 // ruler with its fields boxed, named for screen readers with their units
 // and values as read, and its findings below it. A deck of 10 000 cards
 // stays quick, as only a window of them is laid out.
-/* global byId, fromTemplate, Deck */
+/* global byId, fromTemplate, counted, Deck, Revisions */
 /* exported CardView */
 
 const CardView = (function () {
@@ -50,8 +50,9 @@ const CardView = (function () {
     const input = card.querySelector('input');
     input.id = 'card-input-' + number;
     input.setAttribute('aria-label', 'Card at line ' + number);
-    input.setAttribute('aria-describedby', 'result-' + number + ' broms-' + number + ' said-' + number + ' findings-' +
-                       number);
+    input.setAttribute('aria-describedby', 'change-' + number + ' result-' + number + ' broms-' + number + ' said-' +
+                       number + ' findings-' + number);
+    card.querySelector('.change').id = 'change-' + number;
     card.querySelector('.result').id = 'result-' + number;
     card.querySelector('.broms').id = 'broms-' + number;
     card.querySelector('.said').id = 'said-' + number;
@@ -71,15 +72,21 @@ const CardView = (function () {
 
   // The last check's view of the window's cards; a card drawn as it is
   // checked now is left alone, so an edit redraws only the cards it changed.
+  // A what-if keeps the very objects of the cards outside its problem, which
+  // are passed over without a look inside.
   function showChecked() {
     for (const card of byId('cards').children) {
       const line = Number(card.id.slice(5));
       const seen = checked.get(line) || null;
+      if (seen !== null && card.seenCard === seen.card && card.seenRow === seen.row) continue;
+      card.seenCard = seen && seen.card;
+      card.seenRow = seen && seen.row;
       const drawn = seen ? JSON.stringify(seen) : '';
       if (card.drawn === drawn) continue;
       card.drawn = drawn;
-      drawCard(card, line, seen);
+      drawCard(card, line, seen && Object.assign({ row: seen.row }, seen.card));
     }
+    showChanges();
   }
 
   function drawCard(card, line, seen) {
@@ -117,8 +124,52 @@ const CardView = (function () {
   function setChecked(doc) {
     const rows = new Map(doc.rows.map((r) => [r.line, r]));
     units = doc.rowUnits || {};
-    checked = new Map(doc.cards.map((c) => [c.line, Object.assign({ row: rows.get(c.line) || null }, c)]));
+    checked = new Map(doc.cards.map((c) => [c.line, { card: c, row: rows.get(c.line) || null }]));
     showChecked();
+  }
+
+  const cards = (n) => (n === 1 ? 'a card' : n + ' cards');
+
+  // How a card differs from the deck as opened, in words.
+  function sinceOpenedWords(index) {
+    const since = Deck.sinceOpened(index);
+    if (!since) return '';
+    const words = [];
+    if (since.added) words.push('added since the deck was opened');
+    if (since.edited) words.push('changed since the deck was opened');
+    if (since.removedBefore) words.push(cards(since.removedBefore) + ' deleted just before it');
+    if (since.removedAfter) words.push(cards(since.removedAfter) + ' deleted after it');
+    return words.join('; ');
+  }
+
+  // Each card of the window marked, in words, where it differs from the
+  // revision compared with, when there is one, else from the deck as
+  // opened; and the changes counted under the view's buttons.
+  function showChanges() {
+    const against = Revisions.marks();
+    for (const card of byId('cards').children) {
+      const index = Number(card.id.slice(5)) - 1;
+      const words = against ? against.wordsOf(index) : sinceOpenedWords(index);
+      const mark = card.querySelector('.change');
+      const text = words ? words[0].toUpperCase() + words.slice(1) + '.' : '';
+      if (mark.textContent === text) continue;
+      mark.textContent = text;
+      mark.hidden = !text;
+      card.classList.toggle('changed', !!text);
+    }
+    const note = byId('changes-note');
+    let said = '';
+    if (against) {
+      said = against.summary;
+    } else if (Deck.state.open) {
+      const n = Deck.changesSinceOpened();
+      const parts = [];
+      if (n.edited) parts.push(counted(n.edited, 'card') + ' changed');
+      if (n.added) parts.push(counted(n.added, 'card') + ' added');
+      if (n.removed) parts.push(counted(n.removed, 'card') + ' deleted');
+      said = parts.length ? 'Since the deck was opened: ' + parts.join(', ') + '; each such card says so in the card view.' : '';
+    }
+    if (note.textContent !== said) note.textContent = said;
   }
 
   // A sign's result beside its card: outcome, depth, flange, base, verdict.
@@ -163,7 +214,8 @@ const CardView = (function () {
   }
 
   return {
-    render, setChecked, focusCard, windowLines, bromsText,
+    render, setChecked, focusCard, windowLines, bromsText, showChanges,
+    checkedCard: (line) => (checked.has(line) ? checked.get(line).card : null),
     move: (by) => { showWindowOf(firstShown + by); render(); },
     reset: () => { firstShown = 0; checked = new Map(); },
     forget: () => { checked = new Map(); showChecked(); },

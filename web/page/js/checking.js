@@ -7,7 +7,6 @@
 const Checking = (function () {
   let running = false;
   let again = false;
-  let pending = null;
   let editedAt = null;  // when the oldest edit not yet checked was made
   let lastDocument = null;
   let lastWindow = null;
@@ -17,13 +16,19 @@ const Checking = (function () {
 
   const kSaves = ['older', 'save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet'];
 
-  // No pause for typing: the events of one paste or key are checked once.
-  // `line` is the one line an edit changed in place, if it was one.
-  function schedule(line) {
+  // No pause for typing: the events of one paste or key are checked once,
+  // right after the task that made them. `line` is the one line an edit
+  // changed in place, if it was one; `at` the time of its input event.
+  let queued = false;
+  function schedule(line, at) {
     editedLine = line !== undefined && (editedLine === null || editedLine === line) ? line : 'many';
-    if (editedAt === null) editedAt = performance.now();
-    clearTimeout(pending);
-    pending = setTimeout(run, 0);
+    if (editedAt === null) editedAt = at === undefined ? performance.now() : at;
+    if (queued) return;
+    queued = true;
+    queueMicrotask(() => {
+      queued = false;
+      run();
+    });
   }
 
   async function run() {
@@ -35,13 +40,13 @@ const Checking = (function () {
     again = false;
     const edited = editedAt;
     editedAt = null;
-    const deck = Deck.snapshot();
     const only = editedLine;
     editedLine = null;
+    const deck = { name: Deck.state.name, generation: Deck.state.generation, lines: Deck.state.lines };
     try {
       const started = performance.now();
-      const part = typeof only === 'number' ? await whatIf(deck, only) : null;
-      const checked = part || await whole(deck);
+      const part = typeof only === 'number' ? await whatIf(only) : null;
+      const checked = part || await whole(Object.assign(deck, Deck.snapshot()));
       document.body.dataset.lastCheckOf = part ? 'problem' : 'deck';
       const answered = performance.now();
       if (deck.generation !== Deck.state.generation) return;
@@ -76,18 +81,19 @@ const Checking = (function () {
   async function whole(deck) {
     const window = Object.assign(CardView.windowLines(), { rowsKept: 0, findingsKept: FindingList.kept() });
     const answer = await Jobs.ask('check', { deck, window }, 'Checking ' + deck.name);
-    return { answer, document: answer.document, window };
+    return { answer, document: JSON.parse(answer.text), window };
   }
 
   // The problem of the line edited checked alone and put in place; null
   // where only a whole check can say what the edit did.
-  async function whatIf(deck, line) {
+  async function whatIf(line) {
     const range = WhatIf.problemOf(lastDocument, line);
     if (!range || !lastWindow) return null;
     const base = lastDocument;
     const window = { firstLine: range.first, lastLine: range.last, rowsKept: 0, findingsKept: 100000 };
-    const answer = await Jobs.ask('check', { deck: WhatIf.sliceOf(deck, range), window }, 'Checking ' + deck.name);
-    const merged = base === lastDocument ? WhatIf.merge(base, answer.document, range) : null;
+    const name = Deck.state.name;
+    const answer = await Jobs.ask('check', { deck: WhatIf.sliceOf(Deck.state, range), window }, 'Checking ' + name);
+    const merged = base === lastDocument ? WhatIf.merge(base, JSON.parse(answer.text), range) : null;
     return merged && { answer, document: merged, window: lastWindow };
   }
 

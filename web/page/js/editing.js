@@ -2,7 +2,7 @@
 // to delete one, the arrows between cards, and the buttons of each card. A
 // character past Latin-1 is refused where it is typed or pasted, and said,
 // rather than changed.
-/* global byId, setStatus, pastLatin1, Deck, CardView, FormView, Views, Checking */
+/* global byId, setStatus, pastLatin1, Deck, CardView, FormView, Views, Checking, CardUnits */
 /* exported Editing */
 
 const Editing = (function () {
@@ -20,7 +20,7 @@ const Editing = (function () {
     note.hidden = false;
   }
 
-  function edited(input, index) {
+  function edited(input, index, at) {
     if (input.readOnly) return;
     if (pastLatin1(input.value) !== undefined) {
       refuse(input, index, input.value);
@@ -28,7 +28,7 @@ const Editing = (function () {
     }
     input.closest('.card').querySelector('.refused').hidden = true;
     Deck.setLine(index, input.value);
-    Checking.schedule(index + 1);
+    Checking.schedule(index + 1, at);
   }
 
   function insertCard(index) {
@@ -45,8 +45,17 @@ const Editing = (function () {
     Checking.schedule();
   }
 
+  // The card's text when it was entered, for a value typed with its unit
+  // converted as it is left; Enter and the arrows leave it too.
+  function left(input, index) {
+    const before = input.enteredAs;
+    input.enteredAs = Deck.state.lines[index];
+    CardUnits.leave(index, before);
+  }
+
   function key(event, index) {
     const input = event.target;
+    if (event.key === 'Enter' || event.key === 'ArrowDown' || event.key === 'ArrowUp') left(input, index);
     if (event.key === 'Enter') {
       event.preventDefault();
       insertCard(index);
@@ -66,10 +75,16 @@ const Editing = (function () {
     const cardIndex = (element) => Number(element.closest('.card').id.slice(5)) - 1;
     // Caught on the way down, so that an event that does not bubble is seen too.
     cards.addEventListener('input', (e) => {
-      if (e.target.tagName === 'INPUT') edited(e.target, cardIndex(e.target));
+      if (e.target.tagName === 'INPUT') edited(e.target, cardIndex(e.target), e.timeStamp);
     }, true);
     cards.addEventListener('keydown', (e) => {
       if (e.target.tagName === 'INPUT') key(e, cardIndex(e.target));
+    }, true);
+    cards.addEventListener('focusin', (e) => {
+      if (e.target.tagName === 'INPUT') e.target.enteredAs = Deck.state.lines[cardIndex(e.target)];
+    });
+    cards.addEventListener('change', (e) => {
+      if (e.target.tagName === 'INPUT') left(e.target, cardIndex(e.target));
     }, true);
     cards.addEventListener('click', (e) => {
       if (e.target.classList.contains('add')) insertCard(cardIndex(e.target));

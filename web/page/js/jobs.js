@@ -46,11 +46,6 @@ const Jobs = (function () {
       const msg = event.data;
       const job = waiting.get(msg.id);
       if (!job) return;
-      if (msg.progress) {
-        progressText = job.what + '…';
-        if (!byId('progress').hidden) setStatus(progressText);
-        return;
-      }
       waiting.delete(msg.id);
       if (waiting.size === 0) showBusy(false);
       if (msg.fault) job.reject(new JobFault(msg.fault));

@@ -23,7 +23,7 @@ const Opening = (function () {
       return;
     }
     showMessages([]);
-    Deck.replace(made.name, made.lines, made.endings);
+    Deck.replace(made.name, made.lines, made.endings, made.modified);
     Conversions.hide();
     CardView.reset();
     FindingList.reset();

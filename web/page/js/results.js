@@ -6,7 +6,7 @@
 /* exported Results */
 
 const Results = (function () {
-  let rowsShown = [];
+  let rowsShown = [];  // {row, text} of each row shown
   let sheetLines = '';  // the part chosen, as --lines takes it ("A-B"); '' for the whole deck
 
   function showRows(doc, window) {
@@ -20,8 +20,10 @@ const Results = (function () {
       rowsShown = [];
       return;
     }
-    // The rows name the deck as the user's file is named.
-    const texts = rows.map((row) => JSON.stringify(row));
+    // The rows name the deck as the user's file is named. A what-if keeps
+    // the very objects of the rows outside its problem: those are not looked into.
+    const texts = rows.map((row, i) => (rowsShown[i] && rowsShown[i].row === row ? rowsShown[i].text
+      : JSON.stringify(row)));
     const columns = Object.keys(rows[0]).filter((k) => k !== 'findings');
     if (!table.tHead || table.tHead.rows[0].cells.length !== columns.length) {
       table.replaceChildren();
@@ -37,14 +39,14 @@ const Results = (function () {
     }
     const body = table.tBodies[0];
     rows.forEach((row, i) => {
-      if (rowsShown[i] === texts[i]) return;
+      if (rowsShown[i] && rowsShown[i].text === texts[i]) return;
       const tr = document.createElement('tr');
       for (const c of columns) tr.insertCell().textContent = row[c] === null ? '' : String(row[c]);
       if (i < body.rows.length) body.rows[i].replaceWith(tr);
       else body.append(tr);
     });
     while (body.rows.length > rows.length) body.rows[body.rows.length - 1].remove();
-    rowsShown = texts;
+    rowsShown = rows.map((row, i) => ({ row, text: texts[i] }));
   }
 
   function partName(part, i) {

@@ -6,6 +6,10 @@
 
 const Revisions = (function () {
   let older = null; // the File of the earlier revision
+  // The last comparison, for the marks of the cards: the changes by the id
+  // of the line each stands at, the lines as compared by id, and the deck
+  // (generation) it was made of.
+  let compared = null;
 
   const kColumns = ['Line', 'Earlier line', 'Change', 'Problem', 'Sign', 'Result before', 'Result now',
                     'What changed'];
@@ -57,12 +61,54 @@ const Revisions = (function () {
         (answer.status === 'moved' ? ', ' + counted(moved, 'result') + ' moved.' : '; every result the same.');
   }
 
+  // A change in words for its card's mark: its kind, and what changed, or
+  // for a moved result the result before and now.
+  function markWords(change) {
+    const kind = change.kind.replace(/-/g, ' ');
+    if (change.kind === 'result-moved') return kind + ': ' + change.old.words + ' -> ' + change.new.words;
+    if (!change.what) return kind;
+    return change.what.startsWith(kind) ? change.what : kind + ': ' + change.what;
+  }
+
+  // The comparison's changes kept by the lines they stand at, which keep
+  // their ids through later edits.
+  function remember(answer, deck) {
+    const byLine = new Map();
+    for (const change of answer.changes) {
+      const id = deck.ids[change.newLine - 1];
+      if (id === undefined) continue;
+      const words = markWords(change);
+      byLine.set(id, byLine.has(id) ? byLine.get(id) + '; ' + words : words);
+    }
+    const textOf = new Map(deck.ids.map((id, i) => [id, deck.lines[i]]));
+    compared = { generation: deck.generation, olderName: answer.olderName, byLine, textOf };
+  }
+
+  // What the card at `index` shows of the comparison, in words.
+  function wordsOf(index) {
+    const id = Deck.state.ids[index];
+    const words = [];
+    if (compared.byLine.has(id)) words.push('against ' + compared.olderName + ', ' + compared.byLine.get(id));
+    const was = compared.textOf.get(id);
+    if (was === undefined) words.push('added since the comparison');
+    else if (was !== Deck.state.lines[index]) words.push('changed since the comparison');
+    return words.join('; ');
+  }
+
+  // The comparison the cards are marked against, while it is of the deck open.
+  function marks() {
+    if (!compared || compared.generation !== Deck.state.generation) return null;
+    return { wordsOf, summary: 'The card view marks each card changed against ' + compared.olderName + ', as compared under ' +
+             'Revisions, and where edited since.' };
+  }
+
   async function compare() {
     if (!older || !Deck.state.open) return;
     const generation = Deck.state.generation;
+    const deck = Deck.snapshot();
     let answer;
     try {
-      answer = await Jobs.ask('compare', { file: older, deck: Deck.snapshot() }, 'Comparing with "' + older.name + '"');
+      answer = await Jobs.ask('compare', { file: older, deck }, 'Comparing with "' + older.name + '"');
     } catch (e) {
       if (!(e instanceof Cancelled)) setStatus('The comparison with "' + older.name + '" failed: ' + e.message + '.', true);
       return;
@@ -72,6 +118,9 @@ const Revisions = (function () {
       setStatus(answer.refused, true);
       return;
     }
+    compared = null;
+    if (answer.status !== 'trouble') remember(answer, deck);
+    CardView.showChanges();
     byId('compare-summary').textContent = summary(answer);
     showChanges(answer.status === 'trouble' ? { changes: [] } : answer);
     byId('compare-again').hidden = false;
@@ -94,5 +143,5 @@ const Revisions = (function () {
     byId('changes').addEventListener('click', toCard);
   }
 
-  return { wire, compare };
+  return { wire, compare, marks };
 })();
