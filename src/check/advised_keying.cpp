@@ -61,6 +61,50 @@ std::optional<std::string> advisedCard(CardRole role, std::span<const double> va
   return card;
 }
 
+namespace {
+
+// The values a soil or sign card reads, or empty when it cannot be read.
+std::vector<float> readBack(CardRole role, std::string_view card) {
+  if (role == CardRole::Soil) {
+    const RealCardRead<SoilParameters> read = readSoilCard(card);
+    if (!read.ok()) return {};
+    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
+  }
+  const RealCardRead<SignInput> read = readSignCard(card);
+  if (!read.ok()) return {};
+  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
+}
+
+std::string withPoint(std::string text) {
+  if (text.find('.') == std::string::npos) text += '.';
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> commaCard(CardRole role, std::span<const double> values,
+                                     std::span<const std::string_view> keyed) {
+  if (values.empty() || values.size() > fieldCountOf(role)) return std::nullopt;
+  std::string card;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const size_t width = entryOf(role, i).width;
+    const bool last = i + 1 == values.size();
+    // Room for the text before the comma that ends the field within it.
+    const size_t room = last ? width : width - 1;
+    const std::string_view given = i < keyed.size() ? trimmed(keyed[i]) : std::string_view();
+    std::string text = given.empty() ? std::string() : withPoint(std::string(given));
+    if (text.empty() || text.size() > room) text = withPoint(shortestDecimal(static_cast<float>(values[i])));
+    if (text.find_first_of("eEnN") != std::string::npos || text.size() > width) return std::nullopt;
+    card += text;
+    if (!last && text.size() < width) card += ',';
+  }
+  const std::vector<float> got = readBack(role, card);
+  if (got.empty()) return std::nullopt;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != (i < values.size() ? static_cast<float>(values[i]) : 0.0f)) return std::nullopt;
+  return card;
+}
+
 std::vector<double> cardValues(const CardView& view) {
   std::vector<double> values;
   for (size_t i = 0; i < view.fieldCount; ++i) {

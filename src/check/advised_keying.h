@@ -26,6 +26,15 @@ std::optional<std::string> advisedField(CardRole role, size_t field, double valu
 // reads back otherwise.
 std::optional<std::string> advisedCard(CardRole role, std::span<const double> values);
 
+// A soil or sign card of `values` (the first fields; those after read 0)
+// separated by commas: each keyed as `keyed` gives it (a point added) where
+// that text is shorter than its field, else in its shortest text with a
+// point, so that the comma after it ends its own field and not the next;
+// a text that fills its field exactly stands without a comma. Nullopt when
+// one does not fit or the card reads back otherwise.
+std::optional<std::string> commaCard(CardRole role, std::span<const double> values,
+                                     std::span<const std::string_view> keyed = {});
+
 // The values of a soil or sign card view whose every field read as a number;
 // empty otherwise.
 std::vector<double> cardValues(const CardView& view);

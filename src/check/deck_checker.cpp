@@ -15,6 +15,7 @@
 #include "check/finding_text.h"
 #include "check/judgement_bounds.h"
 #include "check/keying_causes.h"
+#include "check/number_text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 #include "design/depth_evaluation.h"
@@ -103,6 +104,23 @@ long shiftedMarkerColumn(std::string_view record) {
   const size_t first = record.find_first_not_of(' ');
   if (first == std::string_view::npos || first == 0 || first > 3 || record[first] != '*') return 0;
   return static_cast<long>(first) + 1;
+}
+
+// The first card with the program code keyed in columns 2-4 and its own
+// problem number and title kept: digits in those columns are the problem
+// number keyed without the code, which moves on; anything else is a code
+// keyed wrong, replaced in its columns.
+std::string programCodeAdvice(std::string_view record) {
+  const std::string_view code = record.substr(1, std::min<size_t>(3, record.size() - 1));
+  const bool missing = !code.empty() && code.find_first_not_of("0123456789") == std::string_view::npos;
+  std::string card(1, kControlMarker[0]);
+  card.append(kProgramCode.data(), 3);
+  card += record.substr(missing ? 1 : std::min<size_t>(4, record.size()));
+  // The card's columns: what lies past them is never read.
+  card.resize(std::min(card.size(), static_cast<size_t>(kCardColumns)));
+  while (!card.empty() && card.back() == ' ') card.pop_back();
+  return missing ? findingText<FindingText::CodeMissing>(arg<"card">(quoted(card)))
+                 : findingText<FindingText::CodeReplaced>(arg<"card">(quoted(card)));
 }
 
 }  // namespace
@@ -327,11 +345,30 @@ void DeckChecker::cardSkipped(const DeckCard& card, const CardWords& words, Skip
   const bool hidden = encodingSeen_ && summary_.problems == 0;
   bool numbers = false;
   bool problemSkipped = false;
+  const std::optional<QuotedRecord> between = quotedRecord(card.text);
   if (hidden) {
     numbers = holdsNumbers(card.text);
+  } else if (between && between->inner.starts_with(kControlMarker[0])) {
+    // A deck saved from a spreadsheet's column of text quotes every card:
+    // said once, at its first control card.
+    if (!quotedCardsSeen_) {
+      quotedCardsSeen_ = true;
+      if (!between->mark->ascii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+      add(FindingKind::QuotedCards, static_cast<long>(between->first) + 1,
+          findingText<FindingText::CardsQuoted>(
+              arg<"mark">(between->mark->name),
+              arg<"advice">(findingText<FindingText::CardAsKeyed>(arg<"card">(quoted(between->inner))))));
+    } else if (!between->mark->ascii) {
+      std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+    }
+    problemSkipped = true;
+  } else if (quotedCardsSeen_ && between) {
+    if (!between->mark->ascii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
+    problemSkipped = true;
   } else if (firstCard_ && words.marker == kControlMarker && words.programCode != kProgramCode) {
     add(FindingKind::SkippedProblem, 2,
-        findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3)))));
+        findingText<FindingText::NotK71>(arg<"code">(quoted(std::string_view(words.programCode.data(), 3))),
+                                         arg<"advice">(programCodeAdvice(card.text))));
     problemSkipped = true;
   } else if (const long column = shiftedMarkerColumn(card.text); column > 0) {
     add(FindingKind::SkippedProblem, column, findingText<FindingText::MarkerShifted>(arg<"column">(column)));

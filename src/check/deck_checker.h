@@ -87,7 +87,8 @@ class DeckChecker : public DeckConsumer {
   bool problemCause_ = false;      // the soil card is spoilt by a keying slip
   bool soilFlagged_ = false;       // the soil card has a warning
   bool encodingSeen_ = false;      // the first line shows another encoding
-  bool lineEndsSeen_ = false;      // a line ended in a carriage return has been noted
+  bool lineEndsSeen_ = false;
+  bool quotedCardsSeen_ = false;   // a control card between quotes has been said      // a line ended in a carriage return has been noted
   long fourNinesLine_ = 0;         // of the current problem's sign card of four nines
   std::string soilRecord_;         // the current problem's soil card as keyed
   size_t lastTailBytes_ = 0;  // of the card being checked: bytes past those the reader kept

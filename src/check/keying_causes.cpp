@@ -1,11 +1,13 @@
 #include "check/keying_causes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "base/ascii.h"
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
+#include "check/advised_keying.h"
 #include "check/card_fields.h"
 #include "check/checker_words.h"
 #include "check/finding_text.h"
@@ -70,16 +72,18 @@ bool allNumbers(const std::vector<Token>& tokens) {
   return !tokens.empty();
 }
 
-// The numbers as a comma-separated card keys them, each with its point, so
-// that no implied decimals apply: "100.,20.,5.,30.,3.,0.".
-std::string commaForm(const std::vector<Token>& tokens) {
-  std::string out;
+
+// The card of `tokens` separated by commas, as advised_keying builds and
+// proves it: each number as keyed where it leaves room for its comma.
+std::optional<std::string> commaCardOf(const CardView& view, const std::vector<Token>& tokens) {
+  if (!allNumbers(tokens)) return std::nullopt;
+  std::vector<double> values;
+  std::vector<std::string_view> texts;
   for (const Token& token : tokens) {
-    if (!out.empty()) out += ',';
-    out += token.text;
-    if (token.text.find('.') == std::string_view::npos) out += '.';
+    values.push_back(*token.value);
+    texts.push_back(token.text);
   }
-  return out;
+  return commaCard(view.role, values, texts);
 }
 
 template <size_t N>
@@ -132,23 +136,6 @@ std::optional<CardCause> fourNines(const CardView& view) {
           arg<"area">(view.fields[0].value ? shortestDecimal(*view.fields[0].value) : std::string("?")))};
 }
 
-// Whether a card of comma-separated `text` reads back as `tokens`' values,
-// every field: the advice is proved by the reader it is for.
-bool readsAs(const CardView& view, const std::string& text, const std::vector<Token>& tokens) {
-  std::vector<float> got;
-  if (view.role == CardRole::Soil) {
-    const RealCardRead<SoilParameters> read = readSoilCard(text);
-    if (!read.ok() || tokens.size() != kSoilFieldTable.size()) return false;
-    got = {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
-  } else {
-    const RealCardRead<SignInput> read = readSignCard(text);
-    if (!read.ok() || tokens.size() != kSignFieldTable.size()) return false;
-    got = {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
-  }
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (!tokens[i].value || got[i] != static_cast<float>(*tokens[i].value)) return false;
-  return true;
-}
 
 // A comma with three digits and a point after it, as "3,000.0": the comma
 // that groups thousands, never a decimal point (a number has one point).
@@ -171,10 +158,8 @@ std::optional<CardCause> thousandsComma(const CardView& view) {
     // The whole card, as its numbers stand once the commas are out.
     std::string plain(record);
     std::erase(plain, ',');
-    const std::vector<Token> tokens = tokensOf(plain);
-    const std::string form = commaForm(tokens);
-    if (allNumbers(tokens) && readsAs(view, form, tokens))
-      appendFindingText<FindingText::WholeCardAs>(message, arg<"card">(quoted(form)));
+    if (const std::optional<std::string> card = commaCardOf(view, tokensOf(plain)))
+      appendFindingText<FindingText::WholeCardAs>(message, arg<"card">(quoted(*card)));
     return CardCause{FindingKind::ThousandsComma, static_cast<long>(i) + 1, std::move(message)};
   }
   return std::nullopt;
@@ -195,24 +180,78 @@ std::optional<CardCause> commaAfterFullField(const CardView& view) {
     std::string split(view.record);
     for (char& c : split)
       if (c == ',') c = ' ';
-    const std::vector<Token> tokens = tokensOf(split);
-    const std::string form = commaForm(tokens);
-    // Each number with its point and no trailing zeros fits its field.
-    std::string shortForm;
-    for (const Token& token : tokens) {
-      if (!shortForm.empty()) shortForm += ',';
-      if (token.value) shortForm += shortestDecimal(static_cast<float>(*token.value));
-      if (shortForm.find('.', shortForm.rfind(',') + 1) == std::string::npos) shortForm += '.';
-    }
-    if (allNumbers(tokens) && readsAs(view, shortForm, tokens))
-      appendFindingText<FindingText::KeyShorter>(message, arg<"card">(quoted(shortForm)));
-    else if (allNumbers(tokens) && readsAs(view, form, tokens))
-      appendFindingText<FindingText::KeyCardAs>(message, arg<"card">(quoted(form)));
+    // Each number in fewer columns than its field, so that its comma ends it.
+    if (const std::optional<std::string> card = commaCardOf(view, tokensOf(split)))
+      appendFindingText<FindingText::KeyShorter>(message, arg<"card">(quoted(*card)));
     else
       appendFindingText<FindingText::KeyWithinField>(message);
     return CardCause{FindingKind::CommaAfterFullField, static_cast<long>(after) + 1, std::move(message)};
   }
   return std::nullopt;
+}
+
+// Two commas in a row on a card whose values then outnumber its fields: the
+// second comma ends a field, empty, and every value after it moves on.
+std::optional<CardCause> doubledComma(const CardView& view) {
+  const std::string_view record = view.record;
+  const size_t twice = record.find(",,");
+  if (twice == std::string_view::npos) return std::nullopt;
+  std::string once(record);
+  while (once.find(",,") != std::string::npos) once.erase(once.find(",,"), 1);
+  const size_t fields = view.role == CardRole::Soil ? kSoilFieldTable.size() : kSignFieldTable.size();
+  const size_t items = static_cast<size_t>(std::count(record.begin(), record.end(), ',')) + 1;
+  if (items <= fields) return std::nullopt;
+  std::string next = "next";
+  for (size_t i = 0; i < view.fieldCount; ++i)
+    if (view.fields[i].firstColumn == static_cast<long>(twice) + 2) next = std::string(view.fields[i].name);
+  std::string split = once;
+  for (char& c : split)
+    if (c == ',') c = ' ';
+  std::string advice;
+  if (const std::optional<std::string> card = commaCardOf(view, tokensOf(split)))
+    advice = findingText<FindingText::WholeCardAs>(arg<"card">(quoted(*card)));
+  return CardCause{FindingKind::DoubledComma, static_cast<long>(twice) + 2,
+                   findingText<FindingText::CommaTwice>(
+                       arg<"columns">(columnsText(static_cast<long>(twice) + 1, static_cast<long>(twice) + 2)),
+                       arg<"next">(next), arg<"readAs">(readAs(view)), arg<"advice">(advice))};
+}
+
+// Semicolons between numbers: a CSV saved where the comma is the decimal
+// mark, its numbers perhaps between quotes.
+std::optional<CardCause> localeCsv(const CardView& view) {
+  const std::string_view record = view.record;
+  const size_t semicolon = record.find(';');
+  if (semicolon == std::string_view::npos || semicolon == 0) return std::nullopt;
+  bool decimalCommas = false;
+  std::vector<std::string> numbers;
+  for (size_t at = 0; at <= record.size();) {
+    const size_t end = std::min(record.find(';', at), record.size());
+    std::string item(trimmed(record.substr(at, end - at)));
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+    for (char& c : item)
+      if (c == ',') {
+        c = '.';
+        decimalCommas = true;
+      }
+    numbers.push_back(item);
+    at = end + 1;
+  }
+  std::vector<Token> tokens;
+  for (const std::string& number : numbers) {
+    Token token;
+    token.text = number;
+    token.value = number.empty() ? std::optional<double>(0.0) : readPlainNumber(number);
+    tokens.push_back(token);
+  }
+  // At least the numbers of two fields, or it is a title's punctuation.
+  if (tokens.size() < 2 || !tokens[0].value || !tokens[1].value) return std::nullopt;
+  std::string advice;
+  if (const std::optional<std::string> card = commaCardOf(view, tokens))
+    advice = findingText<FindingText::WholeCardAs>(arg<"card">(quoted(*card)));
+  return CardCause{FindingKind::LocaleCsv, static_cast<long>(semicolon) + 1,
+                   findingText<FindingText::SemicolonsBetween>(
+                       arg<"commas">(decimalCommas ? findingText<FindingText::DecimalCommas>() : std::string()),
+                       arg<"readAs">(readAs(view)), arg<"advice">(advice))};
 }
 
 // The problem's soil card keyed again where its signs begin, or any card
@@ -294,10 +333,15 @@ std::optional<CardCause> notInColumns(const CardView& view, const std::vector<To
       break;
     }
   }
+  const std::optional<std::string> card = commaCardOf(view, tokens);
+  if (!card)
+    return CardCause{FindingKind::NotInColumns, column,
+                     findingText<FindingText::OutOfColumnsWithin>(arg<"how">(how), arg<"readAs">(readAs(view)),
+                                                                  arg<"layout">(layoutText(fields)))};
   return CardCause{FindingKind::NotInColumns, column,
                    findingText<FindingText::OutOfColumns>(arg<"how">(how), arg<"readAs">(readAs(view)),
                                                           arg<"layout">(layoutText(fields)),
-                                                          arg<"card">(quoted(commaForm(tokens))))};
+                                                          arg<"card">(quoted(*card)))};
 }
 
 std::optional<CardCause> blankField(const CardView& view) {
@@ -340,7 +384,9 @@ std::optional<CardCause> findKeyingCause(const CardView& view, std::string_view 
   if (auto cause = blankLine(view, problem)) return cause;
   if (view.role == CardRole::Sign)
     if (auto cause = fourNines(view)) return cause;
+  if (auto cause = localeCsv(view)) return cause;
   if (view.record.find(',') != std::string_view::npos) {
+    if (auto cause = doubledComma(view)) return cause;
     if (auto cause = thousandsComma(view)) return cause;
     if (auto cause = commaDecimal(view)) return cause;
     if (auto cause = commaAfterFullField(view)) return cause;

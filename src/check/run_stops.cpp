@@ -11,6 +11,7 @@
 #include "check/deck_checker.h"
 #include "check/finding_text.h"
 #include "check/keying_causes.h"
+#include "check/number_text_forms.h"
 #include "deck/card_reads.h"
 #include "deck/deck_driver.h"
 
@@ -52,6 +53,7 @@ std::string DeckChecker::degreeCause(const DeckFailure& failure, size_t degree) 
 
 std::string DeckChecker::stopCause(const DeckFailure& failure, const CardView& view, const FieldView& field) {
   std::string cause;
+  bool nonAscii = false;
   const std::string_view text = field.text;
   std::optional<CardCause> keyed = findKeyingCause(view, problemLabel());
   if (keyed && keyed->kind == FindingKind::BlankField) keyed.reset();  // a field that is not a number is no blank
@@ -79,8 +81,14 @@ std::string DeckChecker::stopCause(const DeckFailure& failure, const CardView& v
   else if (failure.expected == ExpectedCard::Sign && view.fields[0].value && isSentinel(*view.fields[0].value)) {
     cause =
         findingText<FindingText::TextOnSentinel>(arg<"first">(view.fields[1].firstColumn), arg<"last">(kSignCardEnd));
+  } else if (std::optional<std::string> form =
+                 numberTextCause(view, static_cast<size_t>(view.badField < 0 ? 0 : view.badField), nonAscii)) {
+    cause = std::move(*form);
+    // A typographic quote's bytes are said by its clause.
+    if (nonAscii) std::erase_if(findings_, [](const Finding& f) { return f.kind == FindingKind::NonAscii; });
   } else if (text.find_first_of("0123456789") != std::string_view::npos &&
-             text.find_first_of("OoIl") != std::string_view::npos)
+             text.find_first_of("OoIl") != std::string_view::npos &&
+             text.find_first_of("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz") == std::string_view::npos)
     cause = findingText<FindingText::LetterForDigit>();
   else if (const std::string_view word = trimmed(record); failure.expected == ExpectedCard::Sign && !word.empty() &&
                                                            word.size() <= kSentinelWordMost &&

@@ -118,6 +118,28 @@ std::string factorText(double value) {
 
 }  // namespace
 
+std::string_view quantityName(Quantity quantity) {
+  switch (quantity) {
+    case Q::Length:
+      return "a length";
+    case Q::Area:
+      return "an area";
+    case Q::Pressure:
+      return "a pressure";
+    case Q::UnitWeight:
+      return "a unit weight";
+    case Q::Strength:
+      return "a strength";
+    case Q::Angle:
+      return "an angle";
+    case Q::Coefficient:
+      return "a coefficient";
+    case Q::Ratio:
+      return "a ratio";
+  }
+  return "a number";
+}
+
 std::string_view deckUnit(Quantity quantity) {
   const std::span<const QuantityUnit> units = ofQuantity(quantity);
   return units.empty() ? std::string_view() : units.front().name;

@@ -37,6 +37,9 @@ struct QuantityUnit {
   std::string_view derived;  // how the factor follows from the definitions
 };
 
+// A quantity as a sentence names it: "a length", "a unit weight".
+std::string_view quantityName(Quantity quantity);
+
 // The deck's unit of a quantity: "psf"; empty for a pure number.
 std::string_view deckUnit(Quantity quantity);
 
