@@ -183,7 +183,7 @@ std::string conversionText(const QuantityUnit& unit, Quantity quantity) {
   switch (unit.reading) {
     case R::Scale:
       return "1 " + std::string(unit.name) + " = " + factorText(unit.factor) + (own.empty() ? "" : " ") +
-             std::string(own) + " (" + std::string(unit.derived) + ")";
+             std::string(own) + "; " + std::string(unit.derived);
     case R::Tangent:
       return "the angle in degrees whose tangent it is";
     case R::Reciprocal:

@@ -240,8 +240,8 @@ TEST(DeckFromTable, ColumnsInOtherUnitsAreConvertedAndSaid) {
                                   false, header);
   EXPECT_EQ(written.errors, 0) << written.messages;
   const std::string deck = written.deck;
-  EXPECT_NE(deck.find("UNITS CONVERTED, cohesion from kPa: 1 kPa = 20.88543 psf (1 ft = 0.3048 m, 1 lbf = "
-                      "4.4482216152605 N)\n"),
+  EXPECT_NE(deck.find("UNITS CONVERTED, cohesion from kPa: 1 kPa = 20.88543 psf; 1 ft = 0.3048 m, 1 lbf = "
+                      "4.4482216152605 N\n"),
             std::string::npos)
       << deck;
   EXPECT_LT(deck.find("UNITS CONVERTED, target base from in"), deck.find("*K717")) << deck;

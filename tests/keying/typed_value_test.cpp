@@ -70,7 +70,7 @@ TEST(TypedValue, TheConversionIsStatedAndTheNearestFloatKeyed) {
   ASSERT_TRUE(keyed.ok);
   EXPECT_EQ(keyed.value, 2200.0f);
   EXPECT_EQ(keyed.keyed, "2200.");
-  EXPECT_EQ(keyed.conversion, "2.2 ksf = 2200 psf (1 ksf = 1000 psf (1 kip = 1000 lbf))");
+  EXPECT_EQ(keyed.conversion, "2.2 ksf = 2200 psf (1 ksf = 1000 psf; 1 kip = 1000 lbf)");
   // 12 kPa is 250.6252... psf: the float nearest it, keyed in the shortest text.
   const KeyedValue kpa = keyTypedValue("12 kPa", soil(1));
   ASSERT_TRUE(kpa.ok);
