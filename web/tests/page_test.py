@@ -99,6 +99,25 @@ def run(driver, work, downloads):
     check("a deck whose sheet prints at once offers no parts of it",
           not driver.find_element(By.ID, "sheet-part-choice").is_displayed() and
           not driver.find_element(By.ID, "sheet-part-hint").is_displayed())
+    # Each field's box stands under its own columns of the ruler (a box
+    # placed in its own small letters' ch stood left of them and narrower).
+    misplaced = driver.execute_script("""
+      const card = document.getElementById('card-9');
+      const text = card.querySelector('.ruler').firstChild;
+      const range = document.createRange();
+      range.setStart(text, 81);
+      range.setEnd(text, 161);
+      const line = range.getBoundingClientRect();
+      const ch = line.width / 80;
+      const wrong = [];
+      for (const box of card.querySelectorAll('.box')) {
+        const [first, last] = box.title.match(/columns (\\d+)–(\\d+)/).slice(1).map(Number);
+        const at = box.getBoundingClientRect();
+        if (Math.abs(at.left - (line.left + (first - 1) * ch)) > 1.5 ||
+            Math.abs(at.width - (last - first + 1) * ch) > 1.5) wrong.push(box.title);
+      }
+      return wrong.length ? wrong : (card.querySelectorAll('.box').length ? [] : ['no box']);""")
+    check("each field's box stands under its columns of the ruler", misplaced == [], repr(misplaced))
     shot(driver, "1-deck-opened")
 
     # Editing the field in place removes its finding.

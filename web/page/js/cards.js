@@ -99,7 +99,9 @@ const CardView = (function () {
       box.className = 'box';
       box.style.left = (field.first - 1) + 'ch';
       box.style.width = (field.last - field.first + 1) + 'ch';
-      box.textContent = field.name;
+      const name = document.createElement('span');
+      name.textContent = field.name;
+      box.append(name);
       const read = field.number ? (field.value === null ? 'not a number' : field.value + (field.unit ? ' ' + field.unit : '')) : '"' + field.keyed + '"';
       box.title = field.name + ', columns ' + field.first + '–' + field.last + ': read as ' + read;
       said.push(field.name + (field.unit ? ' (' + field.unit + ')' : '') + ', columns ' + field.first + '–' +
