@@ -64,16 +64,7 @@ std::optional<std::string> advisedCard(CardRole role, std::span<const double> va
 namespace {
 
 // The values a soil or sign card reads, or empty when it cannot be read.
-std::vector<float> readBack(CardRole role, std::string_view card) {
-  if (role == CardRole::Soil) {
-    const RealCardRead<SoilParameters> read = readSoilCard(card);
-    if (!read.ok()) return {};
-    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
-  }
-  const RealCardRead<SignInput> read = readSignCard(card);
-  if (!read.ok()) return {};
-  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
-}
+std::vector<float> readBack(CardRole role, std::string_view card) { return readCardValues(card, role == CardRole::Soil); }
 
 std::string withPoint(std::string text) {
   if (text.find('.') == std::string::npos) text += '.';

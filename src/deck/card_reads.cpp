@@ -103,6 +103,17 @@ RealCardRead<SignInput> readSignCard(std::string_view record, std::array<RealFie
   return readRealCard(record, kSignCardLayout, spans);
 }
 
+std::vector<float> readCardValues(std::string_view record, bool soilCard) {
+  if (soilCard) {
+    const RealCardRead<SoilParameters> read = readSoilCard(record);
+    if (!read.ok()) return {};
+    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
+  }
+  const RealCardRead<SignInput> read = readSignCard(record);
+  if (!read.ok()) return {};
+  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
+}
+
 std::optional<CardWords> readCardWords(DeckReader& deck) {
   std::string_view record;
   if (!fetchRecord(deck, &record, true, deck.unit(), deck.fileName())) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deck/card_words.h"
 #include "deck/deck_reader.h"
@@ -32,6 +33,10 @@ CardWords readCardWords(std::string_view record);
 // and including the first bad one) when given.
 RealCardRead<SoilParameters> readSoilCard(std::string_view record, std::array<RealFieldSpan, 4>* spans = nullptr);
 RealCardRead<SignInput> readSignCard(std::string_view record, std::array<RealFieldSpan, 6>* spans = nullptr);
+
+// The values a soil or sign card reads, in its fields' order; empty when it
+// cannot be read. What advice is proved against: signfound's own reading.
+std::vector<float> readCardValues(std::string_view record, bool soilCard);
 
 // Returns the next card read with the control layout, or nullopt at the end
 // of the deck. Raises 39 or 98.

@@ -16,14 +16,7 @@
 namespace {
 
 std::vector<float> valuesOf(CardRole role, const std::string& card) {
-  if (role == CardRole::Soil) {
-    const RealCardRead<SoilParameters> read = readSoilCard(card);
-    if (!read.ok()) return {};
-    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
-  }
-  const RealCardRead<SignInput> read = readSignCard(card);
-  if (!read.ok()) return {};
-  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
+  return readCardValues(card, role == CardRole::Soil);
 }
 
 template <size_t N>

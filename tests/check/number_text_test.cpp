@@ -18,16 +18,7 @@ const std::string kControl = "*K710001TEXT IN NUMBER FIELDS";
 const std::string kSoil = "   32.0      0.0   115.0   2.0";
 const std::string kSign = "240.0  24.00   6.00   30.00   3.0   6.00";
 
-std::vector<float> valuesOf(const std::string& record, bool soil) {
-  if (soil) {
-    const RealCardRead<SoilParameters> read = readSoilCard(record);
-    if (!read.ok()) return {};
-    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
-  }
-  const RealCardRead<SignInput> read = readSignCard(record);
-  if (!read.ok()) return {};
-  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
-}
+std::vector<float> valuesOf(const std::string& record, bool soil) { return readCardValues(record, soil); }
 
 // A card with `text` right-justified in field `field` (columns from 1).
 std::string keyedInto(std::string card, size_t first, size_t width, const std::string& text) {

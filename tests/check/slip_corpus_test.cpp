@@ -91,16 +91,7 @@ std::pair<size_t, size_t> fieldColumns(bool soil, size_t field) {
   return {start, soil ? kSoil[field] : kSign[field]};
 }
 
-std::vector<float> readValues(const std::string& record, bool soil) {
-  if (soil) {
-    const RealCardRead<SoilParameters> read = readSoilCard(record);
-    if (!read.ok()) return {};
-    return {read.card.frictionAngle, read.card.cohesion, read.card.unitWeight, read.card.safetyFactor};
-  }
-  const RealCardRead<SignInput> read = readSignCard(record);
-  if (!read.ok()) return {};
-  return {read.card.area, read.card.height, read.card.depth, read.card.intensity, read.card.k, read.card.targetBase};
-}
+std::vector<float> readValues(const std::string& record, bool soil) { return readCardValues(record, soil); }
 
 // Keys the advice of `finding` into the slipped deck and proves it.
 void proveAdvice(const Slip& slip, const Finding& finding) {
