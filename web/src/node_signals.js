@@ -28,16 +28,32 @@ var nodeSignalState = null, nodeSignalBytes = null;
 // with EPIPE as a native program's does.
 var nodePipeIgnored = false;
 
-// The names of the signals the launcher found ignored, from its mask.
+// The numbers of the signals the launcher found ignored, from its mask.
 function nodeIgnoredSignals(mask) {
-  var ignored = new Set(), signals = require('os').constants.signals;
+  var ignored = new Set();
   if (typeof mask !== 'string' || !/^[0-9a-fA-F]{1,16}$/.test(mask)) return ignored;
   var bits = BigInt('0x' + mask);
-  Object.keys(signals).forEach(function (name) {
-    var number = signals[name];
-    if (number >= 1 && number <= 64 && ((bits >> BigInt(number - 1)) & BigInt(1)) === BigInt(1)) ignored.add(name);
-  });
+  for (var number = 1; number <= 64; ++number) {
+    if (((bits >> BigInt(number - 1)) & BigInt(1)) === BigInt(1)) ignored.add(number);
+  }
   return ignored;
+}
+
+// Node names no real-time signal, yet each ends a native run as SIGTERM
+// does; its signal binding takes them by number. The binding is
+// deprecated, so the warning for reaching it is held back; without it
+// these signals end the run as they would any process.
+function nodeRealTimeSignals() {
+  if (process.platform !== 'linux') return [];
+  var binding = null, quiet = process.noDeprecation;
+  process.noDeprecation = true;
+  try { binding = process.binding('signal_wrap'); } catch (e) {}
+  process.noDeprecation = quiet;
+  if (!binding || typeof binding.Signal !== 'function') return [];
+  // glibc's SIGRTMIN..SIGRTMAX: it keeps 32 and 33 for its threads.
+  var numbers = [];
+  for (var number = 34; number <= 64; ++number) numbers.push(number);
+  return numbers.map(function (number) { return { number: number, Signal: binding.Signal }; });
 }
 
 function nodeSignalMemory(shared) {
@@ -62,12 +78,13 @@ function nodeSignalMemory(shared) {
   // This thread runs no module of its own.
   Module['noInitialRun'] = true;
   Module['instantiateWasm'] = function () { return {}; };
+  var nodeFs = require('fs'), os = require('os');
   var ignored = nodeIgnoredSignals(process.env.SIGNFOUND_IGNORED_SIGNALS);
   delete process.env.SIGNFOUND_IGNORED_SIGNALS;
   var worker = new threads.Worker(__filename, { argv: process.argv.slice(2),
-    workerData: { signfoundSignals: shared, signfoundPipeIgnored: ignored.has('SIGPIPE') } });
-  var nodeFs = require('fs'), os = require('os');
-  var stopBy = function (name) {
+    workerData: { signfoundSignals: shared, signfoundPipeIgnored: ignored.has(os.constants.signals.SIGPIPE) } });
+  // `unlisten` takes this script's handling away: the signal's own action again.
+  var stopBy = function (number, unlisten) {
     for (;;) {
       var was = Atomics.compareExchange(nodeSignalState, 0, 0, 2);
       if (was !== 1) break;
@@ -78,20 +95,32 @@ function nodeSignalMemory(shared) {
       try { nodeFs.unlinkSync(Buffer.from(nodeSignalBytes.slice(kNodeTemporaryAt, kNodeTemporaryAt + temporary))); } catch (e) {}
     }
     // A closed pipe is how a reader such as head says it has enough: no word.
-    if (name !== 'SIGPIPE' && message > 0) {
+    if (number !== os.constants.signals.SIGPIPE && message > 0) {
       try { nodeFs.writeSync(2, Buffer.from(nodeSignalBytes.slice(kNodeMessageAt, kNodeMessageAt + message))); } catch (e) {}
     }
-    // Without a listener the signal has its default action again: it ends the process.
-    process.removeAllListeners(name);
-    process.kill(process.pid, name);
+    // Without this script's handling the signal has its default action again: it ends the process.
+    unlisten();
+    process.kill(process.pid, number);
     Atomics.wait(nodeSignalState, 3, 0, 1000);
-    process.exit(128 + os.constants.signals[name]);
+    process.exit(128 + number);
   };
   ['SIGHUP', 'SIGINT', 'SIGQUIT', 'SIGTRAP', 'SIGABRT', 'SIGUSR1', 'SIGUSR2', 'SIGPIPE', 'SIGALRM', 'SIGTERM',
    'SIGSTKFLT', 'SIGXCPU', 'SIGVTALRM', 'SIGPROF', 'SIGIO', 'SIGPWR', 'SIGSYS'].forEach(function (name) {
+    var number = os.constants.signals[name];
+    if (number === undefined) return;
     // Ignored by the parent: a listener that does nothing stands for SIG_IGN.
-    var listener = ignored.has(name) ? function () {} : function () { stopBy(name); };
+    var listener = ignored.has(number) ? function () {} : function () {
+      stopBy(number, function () { process.removeAllListeners(name); });
+    };
     try { process.on(name, listener); } catch (e) {}
+  });
+  // Node leaves a real-time signal its parent ignored as it was: ignored.
+  nodeRealTimeSignals().forEach(function (real) {
+    if (ignored.has(real.number)) return;
+    var handle = new real.Signal();
+    handle.onsignal = function () { stopBy(real.number, function () { handle.close(); }); };
+    // Not a reason to keep the process alive: the worker is.
+    if (handle.start(real.number) === 0 && typeof handle.unref === 'function') handle.unref();
   });
   worker.on('exit', function (status) { process.exit(status); });
   worker.on('error', function (error) {

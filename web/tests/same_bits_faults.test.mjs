@@ -54,24 +54,52 @@ function filesOf(dir) {
   return files;
 }
 
+// Node reports a child ended by a signal it has no name for (a real-time
+// one) as status 0. A run sent such a signal is started by this parent
+// instead, which writes the child's pid beside its report of how the child
+// ended: "<exit status or -1> <signal number or 0>".
+const kWaiter = [
+  'import os, signal, sys',
+  'pid = os.fork()',
+  'if pid == 0:',
+  '    for name in ("SIGPIPE", "SIGXFSZ"):',
+  '        signal.signal(getattr(signal, name), signal.SIG_DFL)',
+  '    os.execvp(sys.argv[2], sys.argv[2:])',
+  'open(sys.argv[1] + ".pid", "w").write(str(pid))',
+  '_, status = os.waitpid(pid, 0)',
+  'ended = (os.WEXITSTATUS(status), 0) if os.WIFEXITED(status) else (-1, os.WTERMSIG(status))',
+  'open(sys.argv[1], "w").write("%d %d" % ended)',
+].join('\n');
+const signalName = (number) => Object.keys(os.constants.signals).find((n) => os.constants.signals[n] === number) ?? number;
+
 // Runs `script` under bash in a new folder, "$@" being the program;
 // `ready(dir, out)`, when given, tells when to send `signal`; `then`, when
 // given, is a second signal, sent when `ready` holds again after the first.
 function runCase(form, c) {
   const dir = makeFolder();
   if (c.setUp) c.setUp(dir);
-  const child = spawn('bash', ['-c', c.script, 'bash', ...command(form, c.program)],
-                      { cwd: dir, env: { ...process.env, TMPDIR: dir }, stdio: ['ignore', 'pipe', 'pipe'] });
-  const out = [], err = [];
   const signals = c.signal ? [c.signal, ...(c.then ? [c.then] : [])] : [];
+  const bash = ['bash', '-c', c.script, 'bash', ...command(form, c.program)];
+  const waited = signals.some((s) => typeof s === 'number');
+  const report = waited ? path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'signfound-waiter-')), 'ended') : null;
+  const child = spawn(waited ? 'python3' : bash[0], waited ? ['-c', kWaiter, report, ...bash] : bash.slice(1),
+                      { cwd: dir, env: { ...process.env, TMPDIR: dir }, stdio: ['ignore', 'pipe', 'pipe'] });
+  const target = () => (waited ? (fs.existsSync(report + '.pid') ? Number(fs.readFileSync(report + '.pid', 'latin1')) : 0)
+                               : child.pid);
+  const out = [], err = [];
   let sent = 0;
   const poll = c.signal ? setInterval(() => {
-    if (sent < signals.length && c.ready(dir, Buffer.concat(out))) child.kill(signals[sent++]);
+    if (sent < signals.length && target() > 0 && c.ready(dir, Buffer.concat(out))) process.kill(target(), signals[sent++]);
   }, 20) : null;
   child.stdout.on('data', (d) => out.push(d));
   child.stderr.on('data', (d) => err.push(d));
   return new Promise((resolve) => child.on('close', (status, signal) => {
     if (poll) clearInterval(poll);
+    if (waited) {
+      const [exit, number] = fs.readFileSync(report, 'latin1').split(' ').map(Number);
+      [status, signal] = number ? [null, signalName(number)] : [exit, null];
+      fs.rmSync(path.dirname(report), { recursive: true, force: true });
+    }
     const files = filesOf(dir);
     fs.rmSync(dir, { recursive: true, force: true });
     resolve({ status, signal, stdout: Buffer.concat(out).toString('latin1'), stderr: Buffer.concat(err).toString('latin1'), files });
@@ -95,6 +123,8 @@ async function assertSameRun(c) {
 
 const check = (script, more = {}) => ({ program: 'signfound-check', script, ...more });
 const deck = (script, more = {}) => ({ program: 'signfound-deck', script, ...more });
+// A real-time signal, which Node does not name, is given by its number.
+const endedBy = (run, signal, what) => assert.deepEqual([run.status, run.signal], [null, signal], what);
 const keptDeck = (run) => assert.equal(run.files['d.dat'], deckBytes.toString('latin1'));
 
 test('standard input from a file, a pipe or at an offset is read whole, and can be read twice', async () => {
@@ -165,12 +195,13 @@ test('signfound-report refuses the deck as its report and ends as signfound does
 
 test('an ending signal leaves the output as it was, says so, and ends the run by that signal', async () => {
   const temporaryBeside = (dir) => fs.readdirSync(dir).some((n) => n.startsWith('.o.dat.'));
+  // 34 and 64: the first and last real-time signals, which Node does not name.
   for (const signal of ['SIGINT', 'SIGTERM', 'SIGQUIT', 'SIGHUP', 'SIGALRM', 'SIGUSR1', 'SIGUSR2', 'SIGPIPE', 'SIGXCPU',
-                        'SIGVTALRM', 'SIGPROF', 'SIGIO', 'SIGPWR', 'SIGSYS']) {
+                        'SIGVTALRM', 'SIGPROF', 'SIGIO', 'SIGPWR', 'SIGSYS', 34, 64]) {
     for (const [toFile, ready] of [[true, temporaryBeside], [false, (dir, out) => out.includes('deck,line,problem,')]]) {
       const output = toFile ? '-o o.dat' : '';
       await assertSameRun(check(`ulimit -c 0; exec "$@" --format=csv ${output} - < <(${kEndless})`, {
-        signal, ready, expect: (run) => assert.equal(run.signal, signal) }));
+        signal, ready, expect: (run) => endedBy(run, signal) }));
     }
   }
 });
@@ -186,12 +217,13 @@ test('a signal the parent ignored is ignored through the launcher', async () => 
   for (const [script, signal] of [[`trap '' HUP; exec "$@" ${endless}`, 'SIGHUP'],
                                   [`exec nohup "$@" ${endless}`, 'SIGHUP'],
                                   [`trap '' INT QUIT; exec "$@" ${endless}`, 'SIGINT'],
-                                  [`trap '' INT QUIT; exec "$@" ${endless}`, 'SIGQUIT']]) {
+                                  [`trap '' INT QUIT; exec "$@" ${endless}`, 'SIGQUIT'],
+                                  [`trap '' 34; exec "$@" ${endless}`, 34]]) {
     const c = check(`ulimit -c 0; ${script}`, { signal, then: 'SIGTERM', ready: temporaryBeside, launched: true,
                                                expect: (run) => assert.equal(run.signal, 'SIGTERM', script) });
     await assertSameRun(c);
     const bare = await runCase('web', c);
-    assert.equal(bare.signal, signal, `node itself: ${script}`);
+    endedBy(bare, signal, `node itself: ${script}`);
   }
   // Through the launcher, a signal nobody ignored still ends the run.
   await assertSameRun(check(`ulimit -c 0; exec "$@" ${endless}`, { signal: 'SIGHUP', ready: temporaryBeside, launched: true,
