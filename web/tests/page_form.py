@@ -119,12 +119,12 @@ def form_view(driver, work):
     before = checked_count(driver)
     driver.find_element(By.CSS_SELECTOR, ".problem .add-sign").click()
     if wait(driver, lambda d: checked_count(d) > before, "the deck with a sign added is checked"):
-        rows = driver.find_elements(By.CSS_SELECTOR, ".problem:first-of-type tbody tr")
+        rows = driver.find_elements(By.CSS_SELECTOR, ".problem:first-of-type tr[id^=row-]")
         check("a sign added is a row of its problem, read before the sentinel, with no error",
               len(rows) == 5 and card(driver, 11) == original[9] and card(driver, 12).startswith("99999") and
               " 0 errors" in status(driver), status(driver))
     before = checked_count(driver)
-    driver.find_element(By.CSS_SELECTOR, "#row-11 .remove-sign").click()
+    driver.find_element(By.CSS_SELECTOR, "#more-11 .remove-sign").click()
     if wait(driver, lambda d: checked_count(d) > before, "the deck with the sign removed is checked"):
         check("a sign removed leaves the deck as it was", [card(driver, n) for n in range(1, 30)] == original)
 

@@ -146,8 +146,8 @@ def broms_line(driver, deck):
           any("both cohesion and friction" in t for t in reasons.values()) and
           all(t.startswith("Broms' depth: none, ") for t in reasons.values()), repr(reasons))
     driver.find_element(By.CSS_SELECTOR, "[data-view=form]").click()
-    cells = {int(tr.get_attribute("id")[4:]): tr.find_element(By.CSS_SELECTOR, "td.broms").get_attribute("textContent")
-             for tr in driver.find_elements(By.CSS_SELECTOR, "#form tbody tr")}
+    cells = {int(tr.get_attribute("id")[5:]): tr.find_element(By.CSS_SELECTOR, ".broms").get_attribute("textContent")
+             for tr in driver.find_elements(By.CSS_SELECTOR, "#form tr[id^=more-]")}
     check("the form gives each sign's row its Broms depth or the reason for none",
           all(cells.get(l) == "%s ft" % rows[l]["broms_depth"] for l in with_depth) and
           all(cells.get(l, "").startswith("none: ") for l in without), repr(cells))

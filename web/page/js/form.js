@@ -84,7 +84,7 @@ const FormView = (function () {
     const head = table.createTHead().insertRow();
     const units = doc.rowUnits || {};
     const headers = ['Line'].concat(fields.map(named), kResults.map((k) => k + (units[k] ? ' (' + units[k] + ')' : '')),
-                                    ['verdict', "Broms' depth", 'findings', 'remove']);
+                                    ['verdict']);
     for (const text of headers) {
       const th = document.createElement('th');
       th.scope = 'col';
@@ -92,30 +92,44 @@ const FormView = (function () {
       head.append(th);
     }
     const rows = new Map(doc.rows.map((r) => [r.line, r]));
-    const body = table.createTBody();
+    // Each sign is two rows: its fields and results, then, spanning the
+    // table, its second opinion, findings and removal, so the table stays
+    // as wide as the page and its results beside the fields.
     for (const sign of problem.signs) {
+      const body = table.createTBody();
+      body.className = 'sign';
       const tr = body.insertRow();
       tr.id = 'row-' + sign.line;
       const th = document.createElement('th');
       th.scope = 'row';
+      th.id = 'line-' + sign.line;
+      th.rowSpan = 2;
       th.textContent = String(sign.line);
       tr.append(th);
       sign.fields.forEach((field, i) => tr.insertCell().append(fieldInput(sign, i, named(field))));
       const row = rows.get(sign.line) || {};
       for (const key of kResults) tr.insertCell().textContent = row[key] === undefined || row[key] === null ? '' : String(row[key]);
       tr.insertCell().textContent = sign.verdict ? sign.verdict.kind + ' ' + sign.verdict.result : '';
-      const broms = tr.insertCell();
-      broms.className = 'broms';
-      broms.textContent = !sign.broms ? '' : sign.broms.depth !== null ? sign.broms.depth + ' ft' : 'none: ' + sign.broms.reason;
-      const found = tr.insertCell();
-      found.className = 'findings';
-      found.textContent = sign.findings.map((f) => f.severity + ': ' + f.message).join('\n');
+      const more = body.insertRow();
+      more.id = 'more-' + sign.line;
+      const cell = more.insertCell();
+      cell.colSpan = headers.length - 1;
+      cell.className = 'more';
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.className = 'remove-sign';
       remove.dataset.line = String(sign.line);
       remove.textContent = 'Remove sign at line ' + sign.line;
-      tr.insertCell().append(remove);
+      const broms = document.createElement('span');
+      broms.className = 'broms';
+      broms.textContent = !sign.broms ? '' : sign.broms.depth !== null ? sign.broms.depth + ' ft' : 'none: ' + sign.broms.reason;
+      const opinion = document.createElement('p');
+      opinion.className = 'opinion';
+      opinion.append("Broms' depth: ", broms);
+      const found = document.createElement('p');
+      found.className = 'findings';
+      found.textContent = sign.findings.map((f) => f.severity + ': ' + f.message).join('\n');
+      cell.append(remove, opinion, found);
     }
   }
 
