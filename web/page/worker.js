@@ -234,7 +234,14 @@ function key(m, msg) {
   texts.forEach((p) => m._free(p));
   if (hasFault(m)) throw faulted(m);
   const at = m._signfoundPageDocument();
-  return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
+  const keyed = JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
+  // `then`: the card's problem alone, checked here with the card as keyed.
+  if (msg.then && !keyed.refused && keyed.card !== msg.card) {
+    const lines = msg.then.deck.lines.slice();
+    lines[msg.then.line - 1] = keyed.card;
+    keyed.checked = check(m, { deck: Object.assign({}, msg.then.deck, { lines }), window: msg.then.window });
+  }
+  return keyed;
 }
 
 // An earlier revision of the deck (a deck or a table, opened as any file is)

@@ -81,6 +81,13 @@ def what_if_is_a_whole_check(driver, work):
     os.makedirs(os.path.dirname(fresh), exist_ok=True)
     with open(fresh, "wb") as f:
         f.write(("\n".join(lines) + "\n").encode("latin1"))
+    # The form's row of the sign edited, drawn again alone, against the checker.
+    rows = subprocess.run([os.path.join(NATIVE, "signfound-check"), "--format=json", fresh], capture_output=True).stdout
+    row = [json.loads(r) for r in rows.decode("utf-8").splitlines() if json.loads(r)["line"] == 18][0]
+    cells = [c.get_attribute("textContent") for c in driver.find_elements(By.CSS_SELECTOR, "#row-18 td")][6:10]
+    check("the what-if's sign shows in the form the result the checker gives the deck as edited",
+          cells[0] == row["outcome"] and [float(c) for c in cells[1:]] == [row[k] for k in ("depth", "flange", "base")],
+          "%r against %r" % (cells, row))
     before = open_file(driver, fresh)
     if wait(driver, lambda d: checked_count(d) > before, "the deck of the what-if is opened afresh"):
         check("a value keyed re-solves only its problem, and shows what a whole check shows",

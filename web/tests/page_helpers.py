@@ -84,9 +84,13 @@ def downloaded(downloads, name, known):
 
 def page_state(driver):
     """What the page shows of a deck: its findings and the cards they lead
-    to, each card's caption, fields and findings, and the results table."""
+    to, each card's caption, fields and findings, the results table, and
+    the form view's problems with their cells, when it is shown."""
     return driver.execute_script("""
         const text = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent);
+        const form = document.getElementById('form').hidden ? [] :
+            [text('#form .problem'), [...document.querySelectorAll('#form input')].map(
+                (e) => e.id + ' ' + e.value + ' ' + e.getAttribute('aria-label'))];
         return [text('#findings li'), text('#cards .caption'), text('#cards .box'), text('#cards .finding'),
                 [...document.querySelectorAll('#cards input')].map((e) => e.value), text('#results tr'),
-                [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line)];""")
+                [...document.querySelectorAll('#findings li')].map((e) => e.dataset.line), form];""")

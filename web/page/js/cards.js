@@ -39,6 +39,15 @@ const CardView = (function () {
     showChecked();
   }
 
+  // One card's text changed in place (from the form view): only its card
+  // is made again, not the window's.
+  function showLine(line) {
+    const card = byId('card-' + line);
+    if (!card) return;
+    card.replaceWith(cardElement(line - 1, Deck.state.lines[line - 1]));
+    showChecked();
+  }
+
   function cardElement(index, line) {
     const card = fromTemplate('card-template');
     const number = index + 1;
@@ -216,7 +225,7 @@ const CardView = (function () {
   }
 
   return {
-    render, setChecked, focusCard, windowLines, bromsText, showChanges,
+    render, showLine, setChecked, focusCard, windowLines, bromsText, showChanges,
     checkedCard: (line) => (checked.has(line) ? checked.get(line).card : null),
     move: (by) => { showWindowOf(firstShown + by); render(); },
     reset: () => { firstShown = 0; checked = new Map(); },

@@ -16,12 +16,19 @@ const Checking = (function () {
 
   const kSaves = ['older', 'save-deck', 'save-rekeyed', 'save-report', 'save-csv', 'save-sheet', 'open-sheet'];
 
+  // The what-if of the one line edited, checked already with its edit (a
+  // cell of the form is keyed and its problem checked in one job):
+  // {plan, checked, version}, good while the deck is at that version.
+  let readyPart = null;
+
   // No pause for typing: the events of one paste or key are checked once,
   // right after the task that made them. `line` is the one line an edit
-  // changed in place, if it was one; `at` the time of its input event.
+  // changed in place, if it was one; `at` the time of its input event;
+  // `ready` its problem's check, when made with the edit.
   let queued = false;
-  function schedule(line, at) {
+  function schedule(line, at, ready) {
     editedLine = line !== undefined && (editedLine === null || editedLine === line) ? line : 'many';
+    readyPart = editedLine === line && ready ? ready : null;
     if (editedAt === null) editedAt = at === undefined ? performance.now() : at;
     if (queued) return;
     queued = true;
@@ -42,10 +49,12 @@ const Checking = (function () {
     editedAt = null;
     const only = editedLine;
     editedLine = null;
+    const ready = readyPart;
+    readyPart = null;
     const deck = { name: Deck.state.name, generation: Deck.state.generation, lines: Deck.state.lines };
     try {
       const started = performance.now();
-      const part = typeof only === 'number' ? await whatIf(only) : null;
+      const part = typeof only === 'number' ? await whatIf(only, ready) : null;
       const checked = part || await whole(Object.assign(deck, Deck.snapshot()));
       document.body.dataset.lastCheckOf = part ? 'problem' : 'deck';
       const answered = performance.now();
@@ -84,16 +93,24 @@ const Checking = (function () {
     return { answer, document: JSON.parse(answer.text), window };
   }
 
-  // The problem of the line edited checked alone and put in place; null
-  // where only a whole check can say what the edit did.
-  async function whatIf(line) {
+  // How the problem of `line` is checked alone: the last whole check it is
+  // put into, its lines, and the job that checks it; null where only a
+  // whole check can say what an edit of it did.
+  function planOf(line) {
     const range = WhatIf.problemOf(lastDocument, line);
     if (!range || !lastWindow) return null;
-    const base = lastDocument;
     const window = { firstLine: range.first, lastLine: range.last, rowsKept: 0, findingsKept: 100000 };
-    const name = Deck.state.name;
-    const answer = await Jobs.ask('check', { deck: WhatIf.sliceOf(Deck.state, range), window }, 'Checking ' + name);
-    const merged = base === lastDocument ? WhatIf.merge(base, JSON.parse(answer.text), range) : null;
+    return { base: lastDocument, range, job: { deck: WhatIf.sliceOf(Deck.state, range), window, line } };
+  }
+
+  // The problem of the line edited checked alone and put in place; null
+  // where only a whole check can say what the edit did.
+  async function whatIf(line, ready) {
+    const made = ready && ready.version === Deck.state.version && ready.plan.base === lastDocument;
+    const plan = made ? ready.plan : planOf(line);
+    if (!plan) return null;
+    const answer = made ? ready.checked : await Jobs.ask('check', plan.job, 'Checking ' + Deck.state.name);
+    const merged = plan.base === lastDocument ? WhatIf.merge(plan.base, JSON.parse(answer.text), plan.range) : null;
     return merged && { answer, document: merged, window: lastWindow };
   }
 
@@ -133,5 +150,5 @@ const Checking = (function () {
     return true;
   }
 
-  return { schedule, run, forget, cancelled, last: () => lastDocument };
+  return { schedule, run, forget, cancelled, planOf, last: () => lastDocument };
 })();

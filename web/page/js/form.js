@@ -77,60 +77,96 @@ const FormView = (function () {
     });
   }
 
-  function signTable(section, problem) {
+  const signHeaders = (fields, units) => ['Line'].concat(fields.map(named),
+      kResults.map((k) => k + (units[k] ? ' (' + units[k] + ')' : '')), ['verdict']);
+
+  function signTable(section, problem, rows) {
     const table = section.querySelector('table');
     if (!problem.signs.length) return;
-    const fields = problem.signs[0].fields;
+    const headers = signHeaders(problem.signs[0].fields, doc.rowUnits || {});
     const head = table.createTHead().insertRow();
-    const units = doc.rowUnits || {};
-    const headers = ['Line'].concat(fields.map(named), kResults.map((k) => k + (units[k] ? ' (' + units[k] + ')' : '')),
-                                    ['verdict']);
     for (const text of headers) {
       const th = document.createElement('th');
       th.scope = 'col';
       th.textContent = text;
       head.append(th);
     }
-    const rows = new Map(doc.rows.map((r) => [r.line, r]));
-    // Each sign is two rows: its fields and results, then, spanning the
-    // table, its second opinion, findings and removal, so the table stays
-    // as wide as the page and its results beside the fields.
-    for (const sign of problem.signs) {
-      const body = table.createTBody();
-      body.className = 'sign';
-      const tr = body.insertRow();
-      tr.id = 'row-' + sign.line;
-      const th = document.createElement('th');
-      th.scope = 'row';
-      th.id = 'line-' + sign.line;
-      th.rowSpan = 2;
-      th.textContent = String(sign.line);
-      tr.append(th);
-      sign.fields.forEach((field, i) => tr.insertCell().append(fieldInput(sign, i, named(field))));
-      const row = rows.get(sign.line) || {};
-      for (const key of kResults) tr.insertCell().textContent = row[key] === undefined || row[key] === null ? '' : String(row[key]);
-      tr.insertCell().textContent = sign.verdict ? sign.verdict.kind + ' ' + sign.verdict.result : '';
-      const more = body.insertRow();
-      more.id = 'more-' + sign.line;
-      const cell = more.insertCell();
-      cell.colSpan = headers.length - 1;
-      cell.className = 'more';
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.className = 'remove-sign';
-      remove.dataset.line = String(sign.line);
-      remove.textContent = 'Remove sign at line ' + sign.line;
-      const broms = document.createElement('span');
-      broms.className = 'broms';
-      broms.textContent = !sign.broms ? '' : sign.broms.depth !== null ? sign.broms.depth + ' ft' : 'none: ' + sign.broms.reason;
-      const opinion = document.createElement('p');
-      opinion.className = 'opinion';
-      opinion.append("Broms' depth: ", broms);
-      const found = document.createElement('p');
-      found.className = 'findings';
-      found.textContent = sign.findings.map((f) => f.severity + ': ' + f.message).join('\n');
-      cell.append(remove, opinion, found);
-    }
+    for (const sign of problem.signs) table.append(signBody(sign, rows.get(sign.line), headers.length));
+  }
+
+  // A sign is two rows: its fields and results, then, spanning the table,
+  // its second opinion, findings and removal, so the table stays as wide as
+  // the page and its results beside the fields.
+  function signBody(sign, row, columns) {
+    row = row || {};
+    const body = document.createElement('tbody');
+    body.className = 'sign';
+    const tr = body.insertRow();
+    tr.id = 'row-' + sign.line;
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.id = 'line-' + sign.line;
+    th.rowSpan = 2;
+    th.textContent = String(sign.line);
+    tr.append(th);
+    sign.fields.forEach((field, i) => tr.insertCell().append(fieldInput(sign, i, named(field))));
+    for (const key of kResults) tr.insertCell().textContent = row[key] === undefined || row[key] === null ? '' : String(row[key]);
+    tr.insertCell().textContent = sign.verdict ? sign.verdict.kind + ' ' + sign.verdict.result : '';
+    const more = body.insertRow();
+    more.id = 'more-' + sign.line;
+    const cell = more.insertCell();
+    cell.colSpan = columns - 1;
+    cell.className = 'more';
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.className = 'remove-sign';
+    remove.dataset.line = String(sign.line);
+    remove.textContent = 'Remove sign at line ' + sign.line;
+    const broms = document.createElement('span');
+    broms.className = 'broms';
+    broms.textContent = !sign.broms ? '' : sign.broms.depth !== null ? sign.broms.depth + ' ft' : 'none: ' + sign.broms.reason;
+    const opinion = document.createElement('p');
+    opinion.className = 'opinion';
+    opinion.append("Broms' depth: ", broms);
+    const found = document.createElement('p');
+    found.className = 'findings';
+    found.textContent = sign.findings.map((f) => f.severity + ': ' + f.message).join('\n');
+    cell.append(remove, opinion, found);
+    return body;
+  }
+
+  function problemSection(problem, rows) {
+    const section = fromTemplate('problem-template');
+    controlAndSoil(section, problem);
+    signTable(section, problem, rows);
+    section.querySelector('.add-sign').textContent = 'Add sign to problem at line ' + problem.control.line;
+    const last = problem.signs[problem.signs.length - 1];
+    section.querySelector('.add-sign').dataset.after = String(last ? last.line :
+        problem.soil ? problem.soil.line : problem.control.line);
+    section.querySelector('.add-sign').dataset.copy = last ? 'yes' : '';
+    offerCopy(section.querySelector('.add-problem'), problem);
+    return section;
+  }
+
+  // The sections shown, by their problem's line, with what each was drawn
+  // from. A section whose check objects are the very ones drawn is left as
+  // it is (a what-if keeps the objects of every problem but its own); one
+  // whose control, soil and sign lines are as drawn has only the signs
+  // whose text changed drawn again; any other is made anew.
+  let shown = new Map();
+
+  const sameObjects = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+  const objectsOf = (problem, rows) => [problem.control, problem.soil, problem.sentinel, doc.rowUnits].concat(
+      problem.signs, problem.signs.map((sign) => rows.get(sign.line)));
+
+  function drawn(problem, rows, objects) {
+    return {
+      objects,
+      frame: JSON.stringify([problem.control, problem.soil, problem.sentinel, doc.rowUnits,
+                             problem.signs.map((sign) => sign.line)]),
+      signs: problem.signs.map((sign) => JSON.stringify([sign, rows.get(sign.line) || null])),
+    };
   }
 
   function render(checked) {
@@ -138,25 +174,47 @@ const FormView = (function () {
     const holder = byId('form');
     if (holder.hidden || !doc) return;
     const focused = document.activeElement && document.activeElement.id;
-    const made = document.createDocumentFragment();
-    for (const problem of problemsOf(doc.cards)) {
-      const section = fromTemplate('problem-template');
-      controlAndSoil(section, problem);
-      signTable(section, problem);
-      section.querySelector('.add-sign').textContent = 'Add sign to problem at line ' + problem.control.line;
-      const last = problem.signs[problem.signs.length - 1];
-      section.querySelector('.add-sign').dataset.after = String(last ? last.line :
-          problem.soil ? problem.soil.line : problem.control.line);
-      section.querySelector('.add-sign').dataset.copy = last ? 'yes' : '';
-      offerCopy(section.querySelector('.add-problem'), problem);
-      made.append(section);
-    }
-    if (!made.children.length) {
+    const rows = new Map(doc.rows.map((r) => [r.line, r]));
+    const problems = problemsOf(doc.cards);
+    if (!problems.length) {
       const none = document.createElement('p');
       none.textContent = 'No problem opens among the cards shown.';
-      made.append(none);
+      holder.replaceChildren(none);
+      shown = new Map();
+      return;
     }
-    holder.replaceChildren(made);
+    const next = new Map();
+    const placed = problems.map((problem) => {
+      const line = problem.control.line;
+      const was = shown.get(line);
+      let section = was && holder.contains(was.section) ? was.section : null;
+      const objects = objectsOf(problem, rows);
+      if (section && sameObjects(was.objects, objects)) {
+        next.set(line, was);
+        return section;
+      }
+      const now = drawn(problem, rows, objects);
+      if (section && was.frame === now.frame) {
+        const bodies = section.querySelectorAll('tbody.sign');
+        problem.signs.forEach((sign, i) => {
+          if (was.signs[i] === now.signs[i]) return;
+          const columns = signHeaders(sign.fields, doc.rowUnits || {}).length;
+          bodies[i].replaceWith(signBody(sign, rows.get(sign.line), columns));
+        });
+      } else {
+        section = problemSection(problem, rows);
+      }
+      next.set(line, Object.assign(now, { section }));
+      return section;
+    });
+    const kept = new Set(placed);
+    for (const child of [...holder.children]) if (!kept.has(child)) child.remove();
+    let at = holder.firstElementChild;
+    for (const section of placed) {
+      if (at === section) at = at.nextElementSibling;
+      else holder.insertBefore(section, at);
+    }
+    shown = next;
     if (focused && byId(focused) && holder.contains(byId(focused))) byId(focused).focus();
   }
 
@@ -171,14 +229,19 @@ const FormView = (function () {
   }
 
   // A cell's value keyed into its card; the check follows as after any edit.
-  async function commit(input) {
+  // `at` is the time of the event that ended the typing, from which the edit is timed.
+  async function commit(input, at) {
     const line = Number(input.dataset.line);
     const card = Deck.state.lines[line - 1];
     const typed = input.value;
     const generation = Deck.state.generation;
+    const version = Deck.state.version;
+    // The card's problem is checked with the value as keyed in the same
+    // job, so that the edit waits for one answer of the worker, not two.
+    const plan = Checking.planOf(line);
     try {
-      const keyed = await Jobs.ask('key', { card, role: input.dataset.role, field: Number(input.dataset.field), typed },
-                                   'Keying line ' + line);
+      const keyed = await Jobs.ask('key', { card, role: input.dataset.role, field: Number(input.dataset.field), typed,
+                                            then: plan && plan.job }, 'Keying line ' + line);
       if (generation !== Deck.state.generation || Deck.state.lines[line - 1] !== card) return;
       if (keyed.refused) {
         setStatus('Line ' + line + ': ' + keyed.refused + '; the card is left as it was.', true);
@@ -186,11 +249,13 @@ const FormView = (function () {
       }
       Conversions.keyed(line, card, keyed.card, keyed);
       if (keyed.card === card) return;
+      // Checked with the deck as it was asked for: of no use after another edit.
+      const checked = version === Deck.state.version && keyed.checked && Object.assign(keyed.checked, { workMs: keyed.workMs });
       Deck.setLine(line - 1, keyed.card);
       setStatus('Line ' + line + ': "' + typed.trim() + '" keyed as "' + keyed.keyed + '", read as ' + keyed.value +
                 (keyed.unit ? ' ' + keyed.unit : '') + '.');
-      CardView.render();
-      Checking.schedule(line);
+      CardView.showLine(line);
+      Checking.schedule(line, at, checked ? { plan, checked, version: Deck.state.version } : undefined);
     } catch (e) {
       if (!(e instanceof Cancelled)) setStatus('Keying line ' + line + ' failed: ' + e.message + '. The deck is unchanged.', true);
     }
@@ -219,7 +284,7 @@ const FormView = (function () {
     if (!moves) return;
     e.preventDefault();
     const next = neighbour(input, e.key === 'Enter' ? 'ArrowDown' : e.key);
-    if (e.key === 'Enter') commit(input);
+    if (e.key === 'Enter') commit(input, e.timeStamp);
     if (next) {
       next.focus();
       next.select();
@@ -264,7 +329,7 @@ const FormView = (function () {
 
   function wire() {
     const holder = byId('form');
-    holder.addEventListener('change', (e) => { if (e.target.classList.contains('cell')) commit(e.target); });
+    holder.addEventListener('change', (e) => { if (e.target.classList.contains('cell')) commit(e.target, e.timeStamp); });
     holder.addEventListener('keydown', keydown);
     holder.addEventListener('click', (e) => {
       if (e.target.classList.contains('add-sign')) addSign(Number(e.target.dataset.after), e.target.dataset.copy === 'yes');
