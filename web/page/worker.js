@@ -236,10 +236,16 @@ function key(m, msg) {
   const at = m._signfoundPageDocument();
   const keyed = JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._signfoundPageDocumentSize())));
   // `then`: the card's problem alone, checked here with the card as keyed.
+  // A check that fails leaves the keying as it is: the page's own check
+  // follows and says what failed.
   if (msg.then && !keyed.refused && keyed.card !== msg.card) {
     const lines = msg.then.deck.lines.slice();
     lines[msg.then.line - 1] = keyed.card;
-    keyed.checked = check(m, { deck: Object.assign({}, msg.then.deck, { lines }), window: msg.then.window });
+    try {
+      keyed.checked = check(m, { deck: Object.assign({}, msg.then.deck, { lines }), window: msg.then.window });
+    } catch (e) {
+      faultWords(e);  // a module stopped by it is started afresh for the next job
+    }
   }
   return keyed;
 }
