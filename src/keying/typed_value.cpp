@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ascii.h"
 #include "base/decimal_numbers.h"
 #include "base/text_forms.h"
 #include "keying/value_keying.h"
@@ -91,6 +92,21 @@ KeyedValue keyTypedValue(std::string_view typed, const WrittenField& field, doub
     return out;
   }
   const std::string_view unitName = trimmed(text.substr(end));
+  // A comma among the digits separates thousands or marks a decimal: what
+  // is typed says neither, so nothing is keyed and both readings are named.
+  if (!unitName.empty() && unitName.front() == ',' && text[end] == ',' && end + 1 < text.size() &&
+      isDigit(text[end + 1])) {
+    size_t digits = end + 1;
+    while (digits < text.size() && isDigit(text[digits])) ++digits;
+    const std::string_view whole = text.substr(0, end), after = text.substr(end + 1, digits - end - 1);
+    out.problem = "\"";
+    appendShown(out.problem, text.substr(0, 40));
+    out.problem += "\" has a comma among its digits: key ";
+    if (after.size() == 3 && whole.find('.') == std::string_view::npos)
+      out.problem += std::string(whole) + std::string(after) + " (a comma between thousands) or ";
+    out.problem += std::string(whole) + "." + std::string(after) + " (a decimal comma), with a point for the decimal";
+    return out;
+  }
   if (unitName.empty()) return keyConverted(number, nullptr, field, area);
   const QuantityUnit* unit = findUnit(field.quantity, unitName);
   if (unit == nullptr) {

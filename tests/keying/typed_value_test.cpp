@@ -92,6 +92,22 @@ TEST(TypedValue, AnUnknownUnitOrNoNumberIsRefusedByName) {
   const KeyedValue hostile = keyTypedValue("2 \x1b[31m", soil(1));
   EXPECT_FALSE(hostile.ok);
   EXPECT_EQ(hostile.problem.find('\x1b'), std::string::npos) << hostile.problem;
+  // A comma among the digits is read neither way: both readings are named.
+  const struct {
+    const char* typed;
+    const char* said;
+  } commas[] = {
+      {"1,500", "key 1500 (a comma between thousands) or 1.500 (a decimal comma)"},
+      {"1,500 psf", "key 1500 (a comma between thousands) or 1.500 (a decimal comma)"},
+      {"2,5", "key 2.5 (a decimal comma)"},
+      {"12,25 ft", "key 12.25 (a decimal comma)"},
+      {"-1,250", "key -1250 (a comma between thousands) or -1.250 (a decimal comma)"},
+  };
+  for (const auto& c : commas) {
+    const KeyedValue keyed = keyTypedValue(c.typed, soil(1));
+    EXPECT_FALSE(keyed.ok) << c.typed;
+    EXPECT_NE(keyed.problem.find(c.said), std::string::npos) << c.typed << ": " << keyed.problem;
+  }
   // A value no field's width holds.
   EXPECT_FALSE(keyTypedValue("123456.789", sign(1)).ok);
   // A conversion no text of the field holds is keyed as the nearest it

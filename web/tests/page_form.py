@@ -62,8 +62,10 @@ def keys_as_signfound_deck(driver):
               got == want, "%r against %r" % (got, want))
     for typed in ("1,500", "abc", "123456", "nan"):
         before = type_in(driver, 7, 0, typed)
-        check("%r typed in the area is refused, the card left as it was" % typed,
-              card(driver, 7) == before and "left as it was" in status(driver), status(driver))
+        shown = driver.find_element(By.ID, "cell-7-0").get_attribute("value")
+        check("%r typed in the area is refused, the card left as it was and the cell showing it" % typed,
+              card(driver, 7) == before and "left as it was" in status(driver) and shown == before[:SIGN_COLUMNS[0][1]].strip(),
+              "%s; the cell shows %r" % (status(driver), shown))
 
 
 def what_if_is_a_whole_check(driver, work):

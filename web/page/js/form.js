@@ -40,7 +40,7 @@ const FormView = (function () {
     input.spellcheck = false;
     input.className = 'cell';
     input.id = 'cell-' + card.line + '-' + index;
-    input.value = card.fields[index].keyed.trim();
+    input.defaultValue = card.fields[index].keyed.trim();
     input.dataset.line = String(card.line);
     input.dataset.field = String(index);
     input.dataset.role = card.role;
@@ -244,7 +244,10 @@ const FormView = (function () {
                                             then: plan && plan.job }, 'Keying line ' + line);
       if (generation !== Deck.state.generation || Deck.state.lines[line - 1] !== card) return;
       if (keyed.refused) {
-        setStatus('Line ' + line + ': ' + keyed.refused + '; the card is left as it was.', true);
+        // The cell shows the card again: what it shows is what the deck holds.
+        input.value = input.defaultValue;
+        setStatus('Line ' + line + ': "' + typed.trim() + '" is not keyed: ' + keyed.refused +
+                  '; the card is left as it was.', true);
         return;
       }
       Conversions.keyed(line, card, keyed.card, keyed);
