@@ -251,7 +251,11 @@ const FormView = (function () {
         return;
       }
       Conversions.keyed(line, card, keyed.card, keyed);
-      if (keyed.card === card) return;
+      if (keyed.card === card) {
+        // Keyed as the card already holds it: the cell shows the card's own text.
+        input.value = input.defaultValue;
+        return;
+      }
       // Checked with the deck as it was asked for: of no use after another edit.
       const checked = version === Deck.state.version && keyed.checked && Object.assign(keyed.checked, { workMs: keyed.workMs });
       Deck.setLine(line - 1, keyed.card);
